@@ -1,0 +1,52 @@
+#pragma once
+// Debug output, message boxes and process exit of the stand-in layer.
+#include <functional>
+#include <string>
+
+namespace plat {
+
+// Sends one piece of text to the debug output (no line feed is added).
+// Thread-safe: every call reaches the sink whole. The default sink writes the
+// text as UTF-8 to stderr and, when THORNWALL_DEBUG_LOG names a file, appends it
+// there too.
+void DebugOutput(const std::wstring& text);
+
+using DebugSink = std::function<void(const std::wstring&)>;
+// Replaces the sink (tests capture the output); an empty function restores the
+// default sink. Returns the previous sink (empty for the default one).
+DebugSink SetDebugSink(DebugSink sink);
+
+// Message box flags and results, shaped after the system's.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Shows a message box and answers the button pressed. Without a handler (no
+// window backend, headless) the text goes to stderr and the answer is IDOK, or
+// IDYES for a yes/no box.
+int MessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags);
+
+using MessageBoxHandler =
+    std::function<int(const std::wstring& text, const std::wstring& caption, unsigned flags)>;
+// The window backend installs a real box; tests install a recorder. Returns the
+// previous handler.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+// Runs at process exit, before the process ends (flushes of our own sinks).
+void AtExitFlush(std::function<void()> flush);
+
+// Flushes our sinks and ends the process at once with the given code, without
+// running static destructors or waiting for other threads.
+[[noreturn]] void ExitProcess(int code);
+
+// Encodes UTF-16 units (held one per wchar_t) as UTF-8; lone surrogates become U+FFFD.
+std::string ToUtf8(const std::wstring& text);
+
+}  // namespace plat

@@ -1,0 +1,13 @@
+#pragma once
+// The process-wide pseudo-random generator with the classic runtime's range.
+
+namespace plat {
+
+constexpr int RAND_MAX_VALUE = 32767;
+
+// seed = seed * 214013 + 2531011; value = (seed >> 16) & 0x7FFF. Seed 1 until
+// SRand. One generator for the whole process, safe to call from any thread.
+int Rand();
+void SRand(unsigned seed);
+
+}  // namespace plat

@@ -1,0 +1,194 @@
+#include "platform/system/Thread.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/system/Debug.h"
+#include "platform/system/Files.h"
+
+namespace plat {
+
+struct ThreadState {
+  std::thread thread;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> finished{false};
+  std::atomic<int> exitCode{0};
+  uint32_t id = 0;
+  std::mutex joinMutex;
+  bool joined = false;
+};
+
+namespace {
+
+std::atomic<uint32_t> g_nextId{1};
+std::atomic<bool> g_creationFails{false};
+thread_local ThreadState* t_current = nullptr;
+thread_local uint32_t t_id = 0;
+
+}  // namespace
+
+uint32_t GetCurrentThreadId() {
+  if (t_id == 0) t_id = g_nextId.fetch_add(1);
+  return t_id;
+}
+
+void SetThreadCreationFails(bool fails) { g_creationFails.store(fails); }
+
+ThreadHandle CreateThread(std::function<int()> fn, uint32_t* id) {
+  if (g_creationFails.load()) return nullptr;
+  auto state = std::make_shared<ThreadState>();
+  state->id = g_nextId.fetch_add(1);
+  // The thread keeps its own reference, so a handle may be dropped while it runs.
+  try {
+    state->thread = std::thread([state, fn = std::move(fn)]() {
+      t_current = state.get();
+      t_id = state->id;
+      const int code = fn ? fn() : 0;
+      state->exitCode.store(code);
+      state->finished.store(true);
+      t_current = nullptr;
+    });
+  } catch (...) {
+    return nullptr;
+  }
+  if (id) *id = state->id;
+  return state;
+}
+
+void RequestStop(const ThreadHandle& thread) {
+  if (thread) thread->stop.store(true);
+}
+
+bool StopRequested() { return t_current && t_current->stop.load(); }
+
+bool Join(const ThreadHandle& thread, int* exitCode) {
+  if (!thread) return false;
+  std::lock_guard<std::mutex> lock(thread->joinMutex);
+  if (!thread->joined) {
+    if (!thread->thread.joinable()) {
+      // Detached: wait for the flag instead.
+      while (!thread->finished.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else {
+      if (thread->thread.get_id() == std::this_thread::get_id()) return false;
+      thread->thread.join();
+    }
+    thread->joined = true;
+  }
+  if (exitCode) *exitCode = thread->exitCode.load();
+  return true;
+}
+
+void Detach(const ThreadHandle& thread) {
+  if (!thread) return;
+  std::lock_guard<std::mutex> lock(thread->joinMutex);
+  if (thread->thread.joinable()) thread->thread.detach();
+}
+
+bool IsFinished(const ThreadHandle& thread) { return thread && thread->finished.load(); }
+
+struct RecursiveMutex::Impl {
+  std::mutex m;
+  std::condition_variable cv;
+  uint32_t owner = 0;  // thread id of the holder, 0 when free
+  int depth = 0;
+};
+
+RecursiveMutex::RecursiveMutex() : _impl(std::make_unique<Impl>()) {}
+RecursiveMutex::~RecursiveMutex() = default;
+
+void RecursiveMutex::Lock() {
+  const uint32_t me = GetCurrentThreadId();
+  std::unique_lock<std::mutex> lock(_impl->m);
+  if (_impl->owner == me) {
+    ++_impl->depth;
+    return;
+  }
+  _impl->cv.wait(lock, [&] { return _impl->owner == 0; });
+  _impl->owner = me;
+  _impl->depth = 1;
+}
+
+bool RecursiveMutex::TryLock() {
+  const uint32_t me = GetCurrentThreadId();
+  std::lock_guard<std::mutex> lock(_impl->m);
+  if (_impl->owner == me) {
+    ++_impl->depth;
+    return true;
+  }
+  if (_impl->owner != 0) return false;
+  _impl->owner = me;
+  _impl->depth = 1;
+  return true;
+}
+
+bool RecursiveMutex::Unlock() {
+  const uint32_t me = GetCurrentThreadId();
+  {
+    std::lock_guard<std::mutex> lock(_impl->m);
+    if (_impl->owner == me) {
+      if (--_impl->depth == 0) {
+        _impl->owner = 0;
+        _impl->cv.notify_one();
+      }
+      return true;
+    }
+  }
+  DebugOutput(L"RecursiveMutex::Unlock() - ignored: the calling thread does not hold the lock\n");
+  return false;
+}
+
+bool RecursiveMutex::IsHeldByMe() const {
+  const uint32_t me = GetCurrentThreadId();
+  std::lock_guard<std::mutex> lock(_impl->m);
+  return _impl->owner == me;
+}
+
+int RecursiveMutex::Depth() const {
+  std::lock_guard<std::mutex> lock(_impl->m);
+  return _impl->depth;
+}
+
+InstanceLock CreateInstanceLock(const std::wstring& name) {
+  InstanceLock result;
+  std::string file;
+  for (wchar_t c : name) {
+    // Only a plain file name inside the runtime folder.
+    const bool plain = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') ||
+                       (c >= L'0' && c <= L'9') || c == L'_' || c == L'-' || c == L'.';
+    file += plain ? static_cast<char>(c) : '_';
+  }
+  const std::string folder = GetRuntimeFolder();
+  MakeDirectories(folder);
+  const std::string path = folder + "/" + file + ".lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    DebugOutput(L"CreateInstanceLock() - cannot open the lock file\n");
+    return result;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Another holder: answered as the system answers for an existing named mutex.
+    result.fd = fd;
+    result.lastError = ERROR_ALREADY_EXISTS_CODE;
+    return result;
+  }
+  result.fd = fd;
+  result.lastError = ERROR_SUCCESS_CODE;
+  return result;
+}
+
+void ReleaseInstanceLock(InstanceLock& lock) {
+  if (lock.fd >= 0) {
+    if (lock.lastError == ERROR_SUCCESS_CODE) ::flock(lock.fd, LOCK_UN);
+    ::close(lock.fd);
+  }
+  lock.fd = -1;
+  lock.lastError = ERROR_SUCCESS_CODE;
+}
+
+}  // namespace plat

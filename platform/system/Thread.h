@@ -1,0 +1,71 @@
+#pragma once
+// Threads with a cooperative stop, and owner-tracked recursive mutexes.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+struct ThreadState;
+using ThreadHandle = std::shared_ptr<ThreadState>;
+
+// Starts a thread that runs fn at once. Null when the thread cannot be made
+// (or when a test made creation fail). id receives the thread's id (never 0).
+ThreadHandle CreateThread(std::function<int()> fn, uint32_t* id = nullptr);
+
+// Asks the thread to stop: StopRequested() turns true inside it. Threads cannot
+// be killed here; the thread's loop must read the flag.
+void RequestStop(const ThreadHandle& thread);
+// True inside a thread whose stop was requested.
+bool StopRequested();
+// Waits for the thread to end; true with its exit code when it did.
+bool Join(const ThreadHandle& thread, int* exitCode = nullptr);
+// Lets the thread run on unattended; the handle stays usable for queries.
+void Detach(const ThreadHandle& thread);
+bool IsFinished(const ThreadHandle& thread);
+
+// Id of the calling thread (never 0).
+uint32_t GetCurrentThreadId();
+
+// Test hook: while set, CreateThread fails.
+void SetThreadCreationFails(bool fails);
+
+// A recursive mutex that knows its owner. The holder may lock again; each
+// Unlock undoes one Lock. An Unlock by a thread that does not hold it is
+// ignored and logged.
+class RecursiveMutex {
+ public:
+  RecursiveMutex();
+  ~RecursiveMutex();
+  RecursiveMutex(const RecursiveMutex&) = delete;
+  RecursiveMutex& operator=(const RecursiveMutex&) = delete;
+
+  void Lock();
+  bool TryLock();
+  // False (and nothing changes) when the caller is not the holder.
+  bool Unlock();
+  bool IsHeldByMe() const;
+  // Lock depth of the holder (0 when free).
+  int Depth() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+};
+
+using CriticalSection = RecursiveMutex;
+
+// The single-instance lock: flock on a 0600 file named after the lock in the
+// user's runtime folder ($XDG_RUNTIME_DIR, else a per-user folder under /tmp).
+constexpr uint32_t ERROR_SUCCESS_CODE = 0;
+constexpr uint32_t ERROR_ALREADY_EXISTS_CODE = 183;
+struct InstanceLock {
+  int fd = -1;             // -1 when the lock file could not be opened
+  uint32_t lastError = 0;  // ERROR_ALREADY_EXISTS_CODE when another holder has it
+};
+InstanceLock CreateInstanceLock(const std::wstring& name);
+void ReleaseInstanceLock(InstanceLock& lock);
+
+}  // namespace plat

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/system/Debug.h"
+#include "platform/system/Thread.h"
+#include "platform/system/Time.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+TEST(ThreadsTest, RunsJoinsAndReportsItsCode) {
+  uint32_t id = 0;
+  plat::ThreadHandle t = plat::CreateThread([] { return 42; }, &id);
+  ASSERT_TRUE(t);
+  EXPECT_NE(id, 0u);
+  int code = 0;
+  EXPECT_TRUE(plat::Join(t, &code));
+  EXPECT_EQ(code, 42);
+  EXPECT_TRUE(plat::IsFinished(t));
+  EXPECT_NE(plat::GetCurrentThreadId(), id);
+}
+
+TEST(ThreadsTest, StopIsCooperative) {
+  std::atomic<bool> started{false};
+  plat::ThreadHandle t = plat::CreateThread([&] {
+    started = true;
+    while (!plat::StopRequested()) plat::Sleep(1);
+    return 7;
+  });
+  ASSERT_TRUE(t);
+  while (!started) plat::Sleep(1);
+  EXPECT_FALSE(plat::IsFinished(t));
+  EXPECT_FALSE(plat::StopRequested());  // only inside the stopped thread
+  plat::RequestStop(t);
+  plat::Detach(t);
+  int code = 0;
+  EXPECT_TRUE(plat::Join(t, &code));  // a detached thread can still be waited for
+  EXPECT_EQ(code, 7);
+}
+
+TEST(ThreadsTest, InjectedCreationFailureGivesNoHandle) {
+  plat::SetThreadCreationFails(true);
+  EXPECT_FALSE(plat::CreateThread([] { return 0; }));
+  plat::SetThreadCreationFails(false);
+  EXPECT_TRUE(plat::Join(plat::CreateThread([] { return 0; })));
+}
+
+TEST(RecursiveMutexTest, HolderMayRelockAndOthersWaitForTheLastUnlock) {
+  plat::RecursiveMutex m;
+  m.Lock();
+  m.Lock();
+  EXPECT_EQ(m.Depth(), 2);
+  EXPECT_TRUE(m.IsHeldByMe());
+  std::atomic<bool> got{false};
+  plat::ThreadHandle other = plat::CreateThread([&] {
+    m.Lock();
+    got = true;
+    m.Unlock();
+    return 0;
+  });
+  m.Unlock();
+  plat::Sleep(20);
+  EXPECT_FALSE(got);  // one Lock is still held
+  m.Unlock();
+  plat::Join(other);
+  EXPECT_TRUE(got);
+  EXPECT_EQ(m.Depth(), 0);
+}
+
+TEST(RecursiveMutexTest, UnlockByANonHolderIsIgnoredAndLogged) {
+  std::wstring log;
+  plat::SetDebugSink([&](const std::wstring& text) { log += text; });
+  plat::RecursiveMutex m;
+  EXPECT_FALSE(m.Unlock());  // never locked
+  m.Lock();
+  bool otherResult = true;
+  plat::Join(plat::CreateThread([&] {
+    otherResult = m.Unlock();
+    return 0;
+  }));
+  EXPECT_FALSE(otherResult);
+  EXPECT_TRUE(m.IsHeldByMe());
+  EXPECT_EQ(m.Depth(), 1);
+  EXPECT_TRUE(m.Unlock());
+  EXPECT_FALSE(m.TryLock() == false);
+  m.Unlock();
+  plat::SetDebugSink(nullptr);
+  EXPECT_NE(log.find(L"does not hold"), std::wstring::npos);
+}
+
+TEST(InstanceLockTest, SecondHolderIsToldItAlreadyExists) {
+  testsupport::TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
+  plat::InstanceLock first = plat::CreateInstanceLock(L"OmbrelAppIsLoaded");
+  EXPECT_GE(first.fd, 0);
+  EXPECT_EQ(first.lastError, plat::ERROR_SUCCESS_CODE);
+  plat::InstanceLock second = plat::CreateInstanceLock(L"OmbrelAppIsLoaded");
+  EXPECT_EQ(second.lastError, plat::ERROR_ALREADY_EXISTS_CODE);
+  plat::ReleaseInstanceLock(second);
+  plat::ReleaseInstanceLock(first);
+  plat::InstanceLock third = plat::CreateInstanceLock(L"OmbrelAppIsLoaded");
+  EXPECT_EQ(third.lastError, plat::ERROR_SUCCESS_CODE);
+  plat::ReleaseInstanceLock(third);
+  // A name cannot leave the runtime folder.
+  plat::InstanceLock odd = plat::CreateInstanceLock(L"../escape");
+  EXPECT_TRUE(dir.Exists(".._escape.lock"));
+  plat::ReleaseInstanceLock(odd);
+  unsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
