@@ -22,6 +22,11 @@ struct ThreadState {
   uint32_t id = 0;
   std::mutex joinMutex;
   bool joined = false;
+  // A handle may be dropped without Join or Detach (even by the thread itself,
+  // which holds the last reference while it ends): the thread is then let go.
+  ~ThreadState() {
+    if (thread.joinable()) thread.detach();
+  }
 };
 
 namespace {

@@ -47,6 +47,17 @@ TEST(ThreadsTest, InjectedCreationFailureGivesNoHandle) {
   EXPECT_TRUE(plat::Join(plat::CreateThread([] { return 0; })));
 }
 
+TEST(ThreadsTest, DroppingAHandleLetsTheThreadRunOn) {
+  std::atomic<bool> done{false};
+  plat::CreateThread([&] {
+    plat::Sleep(5);
+    done = true;
+    return 0;
+  }).reset();
+  while (!done) plat::Sleep(1);
+  plat::Sleep(5);  // the thread has released the last reference by now
+}
+
 TEST(RecursiveMutexTest, HolderMayRelockAndOthersWaitForTheLastUnlock) {
   plat::RecursiveMutex m;
   m.Lock();

@@ -1,0 +1,37 @@
+#pragma once
+// A position or a size in logical screen pixels (origin top left, y downward).
+#include <cstdint>
+
+namespace om {
+
+class Point {
+ public:
+  Point() = default;
+  Point(int32_t px, int32_t py) : x(px), y(py) {}
+  Point(const Point& other) = default;
+  Point& operator=(const Point& other) = default;
+  virtual ~Point();
+
+  void Set(int32_t px, int32_t py) { x = px; y = py; }
+  int32_t X() const { return x; }
+  int32_t Y() const { return y; }
+
+  Point& operator+=(const Point& o) { x += o.x; y += o.y; return *this; }
+  Point& operator-=(const Point& o) { x -= o.x; y -= o.y; return *this; }
+  Point operator+(const Point& o) const { return Point(x + o.x, y + o.y); }
+  Point operator-(const Point& o) const { return Point(x - o.x, y - o.y); }
+  // (-x, -y).
+  Point Negate() const { return Point(-x, -y); }
+  Point operator-() const { return Negate(); }
+  Point operator*(int32_t f) const { return Point(x * f, y * f); }
+  bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+  bool operator!=(const Point& o) const { return x != o.x || y != o.y; }
+
+  // True exactly when |other.x - x| < d and |other.y - y| < d (both strict).
+  bool IsNear(const Point& other, int32_t d) const;
+
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+}  // namespace om
