@@ -8,4 +8,8 @@ Display::~Display() = default;
 
 Display* GetDisplay() { return g_display; }
 
+void ShowHardwareCursor(bool show) {
+  if (g_display) g_display->ShowCursor(show);
+}
+
 }  // namespace om

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/StubDisplay.h"
+
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace {
 using plat::VirtualClock;
 
 // A display that only records the debug text it was asked to draw.
-class RecordingDisplay : public om::Display {
+class RecordingDisplay : public testsupport::StubDisplay {
  public:
   void DrawDebugText(const std::wstring& text) override { drawn.push_back(text); }
   std::vector<std::wstring> drawn;

@@ -1,0 +1,366 @@
+// The display device's rasteriser against SDL2's own software renderer, on the
+// same scenes: 500 sprites of 64 x 64 with alpha onto 800 x 600
+//   unscaled    with a modulation colour (alpha blending)
+//   additive    one / one blending
+//   rotated     rotated and scaled, bilinear filtering
+// and the full-screen copy of an 800 x 600 target scaled to a 1920 x 1080 back
+// buffer (bilinear, letterboxed). Prints the time per frame of each and the
+// ratio SDL / ours (above 1: ours is faster).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/display/GfxDevice.h"
+#include "platform/display/GfxSystem.h"
+#include "platform/display/ScreenEnvironment.h"
+#include "platform/system/Random.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr int kSprites = 500;
+constexpr int kSpriteSize = 64;
+
+enum Scene { kUnscaled, kAdditive, kRotated };
+
+struct Placement {
+  float x, y, angle, scale;
+};
+
+// The sprite: a soft disc with a hard-edged ring, transparent corners.
+uint32_t SpritePixel(int x, int y) {
+  const float dx = x - 31.5f, dy = y - 31.5f;
+  const float r = std::sqrt(dx * dx + dy * dy);
+  const uint32_t a = r >= 32 ? 0 : (r > 28 ? 255 : static_cast<uint32_t>(255 * (1 - r / 40)));
+  return (a << 24) | (static_cast<uint32_t>(x * 4) << 16) | (static_cast<uint32_t>(y * 4) << 8) | 0x60;
+}
+
+const std::vector<Placement>& Placements() {
+  static const std::vector<Placement> placements = [] {
+    std::vector<Placement> p;
+    SRand(12345);
+    for (int i = 0; i < kSprites; ++i) {
+      Placement q;
+      q.x = static_cast<float>(Rand() % (kWidth - kSpriteSize));
+      q.y = static_cast<float>(Rand() % (kHeight - kSpriteSize));
+      q.angle = static_cast<float>(Rand() % 360);
+      q.scale = 0.75f + static_cast<float>(Rand() % 750) / 1000.0f;
+      p.push_back(q);
+    }
+    return p;
+  }();
+  return placements;
+}
+
+// ---------------------------------------------------------------- our device
+class OurScene {
+ public:
+  OurScene(int width, int height) {
+    _system = GfxCreateSystem(GFX_SDK_VERSION);
+    GfxPresentParameters p;
+    p.backBufferWidth = static_cast<uint32_t>(width);
+    p.backBufferHeight = static_cast<uint32_t>(height);
+    p.backBufferFormat = GFXFMT_X8R8G8B8;
+    p.backBufferCount = 2;
+    p.swapEffect = GFXSWAPEFFECT_DISCARD;
+    p.windowed = true;
+    _system->CreateDevice(0, GFXDEVTYPE_HAL, nullptr, GFXCREATE_MULTITHREADED, &p, &_device);
+    GfxDevice* d = _device;
+    d->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+    d->SetRenderState(GFXRS_LIGHTING, 0);
+    d->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    d->SetTextureStageState(0, GFXTSS_COLORARG1, GFXTA_TEXTURE);
+    d->SetTextureStageState(0, GFXTSS_COLORARG2, GFXTA_DIFFUSE);
+    d->SetTextureStageState(0, GFXTSS_COLOROP, GFXTOP_MODULATE);
+    d->SetTextureStageState(1, GFXTSS_COLORARG1, GFXTA_CURRENT);
+    d->SetTextureStageState(1, GFXTSS_COLORARG2, GFXTA_TFACTOR);
+    d->SetTextureStageState(1, GFXTSS_COLOROP, GFXTOP_ADD);
+    d->SetTextureStageState(0, GFXTSS_ALPHAARG1, GFXTA_TEXTURE);
+    d->SetTextureStageState(0, GFXTSS_ALPHAARG2, GFXTA_DIFFUSE);
+    d->SetTextureStageState(0, GFXTSS_ALPHAOP, GFXTOP_MODULATE);
+    d->SetTextureStageState(1, GFXTSS_ALPHAOP, GFXTOP_DISABLE);
+    d->SetTextureStageState(0, GFXTSS_ADDRESSU, GFXTADDRESS_CLAMP);
+    d->SetTextureStageState(0, GFXTSS_ADDRESSV, GFXTADDRESS_CLAMP);
+    d->SetVertexShader(GFXFVF_XYZ | GFXFVF_DIFFUSE | GFXFVF_TEX1);
+    SetView(width, height);
+    d->CreateTexture(kSpriteSize, kSpriteSize, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &_sprite);
+    GfxLockedRect lr;
+    _sprite->LockRect(0, &lr, nullptr, 0);
+    for (int y = 0; y < kSpriteSize; ++y)
+      for (int x = 0; x < kSpriteSize; ++x)
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.bits) + y * lr.pitch)[x] = SpritePixel(x, y);
+    _sprite->UnlockRect(0);
+  }
+  ~OurScene() {
+    if (_sprite) _sprite->Release();
+    if (_device) _device->Release();
+    if (_system) _system->Release();
+  }
+  GfxDevice* Device() const { return _device; }
+
+  // The display's view: logical pixels onto target pixels with the half-pixel shift.
+  void SetView(int w, int h) {
+    GfxViewport vp;
+    vp.width = static_cast<uint32_t>(w);
+    vp.height = static_cast<uint32_t>(h);
+    _device->SetViewport(&vp);
+    GfxMatrix proj;
+    proj.m[0][0] = 2.0f / w;
+    proj.m[1][1] = 2.0f / h;
+    _device->SetTransform(GFXTS_PROJECTION, &proj);
+    GfxMatrix view;
+    view.m[1][1] = -1;
+    view.m[3][0] = -w / 2.0f - 0.5f;
+    view.m[3][1] = h / 2.0f + 0.5f;
+    _device->SetTransform(GFXTS_VIEW, &view);
+  }
+  void SetFilter(bool linear) {
+    const uint32_t f = linear ? GFXTEXF_LINEAR : GFXTEXF_POINT;
+    _device->SetTextureStageState(0, GFXTSS_MAGFILTER, f);
+    _device->SetTextureStageState(0, GFXTSS_MINFILTER, f);
+  }
+  // A quad as the display's surfaces draw it.
+  void Quad(GfxTexture* t, float x, float y, float w, float h, uint32_t color, uint32_t add) {
+    const GfxVertex q[4] = {{x, y, 0, color, 0, 0},
+                            {x + w, y, 0, color, 1, 0},
+                            {x, y + h, 0, color, 0, 1},
+                            {x + w, y + h, 0, color, 1, 1}};
+    _device->SetRenderState(GFXRS_TEXTUREFACTOR, add);
+    _device->SetTexture(0, t);
+    _device->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, q, sizeof(GfxVertex));
+  }
+
+  void DrawFrame(Scene scene) {
+    GfxDevice* d = _device;
+    d->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF203040u, 1.0f, 0);
+    d->BeginScene();
+    d->SetRenderState(GFXRS_SRCBLEND, scene == kAdditive ? GFXBLEND_ONE : GFXBLEND_SRCALPHA);
+    d->SetRenderState(GFXRS_DESTBLEND, scene == kAdditive ? GFXBLEND_ONE : GFXBLEND_INVSRCALPHA);
+    SetFilter(scene == kRotated);
+    GfxMatrix world;
+    for (const Placement& p : Placements()) {
+      if (scene == kRotated) {
+        // Turn and scale about the sprite's centre, then move it into place.
+        const float a = p.angle * 3.1415927f / 180.0f;
+        const float c = std::cos(a) * p.scale, s = std::sin(a) * p.scale;
+        world.m[0][0] = c, world.m[0][1] = s, world.m[1][0] = -s, world.m[1][1] = c;
+        world.m[3][0] = p.x + 32 - 32 * c + 32 * s;
+        world.m[3][1] = p.y + 32 - 32 * s - 32 * c;
+        d->SetTransform(GFXTS_WORLD, &world);
+        Quad(_sprite, 0, 0, kSpriteSize, kSpriteSize, 0xFFFFFFFFu, 0);
+      } else {
+        Quad(_sprite, p.x, p.y, kSpriteSize, kSpriteSize, scene == kUnscaled ? 0xC0FFC080u : 0xFFFFFFFFu, 0);
+      }
+    }
+    world = GfxMatrix();
+    d->SetTransform(GFXTS_WORLD, &world);
+    d->EndScene();
+  }
+
+ private:
+  GfxSystem* _system = nullptr;
+  GfxDevice* _device = nullptr;
+  GfxTexture* _sprite = nullptr;
+};
+
+// The full-screen copy: an 800 x 600 render target drawn at 1.8 times its size
+// onto the middle of a 1920 x 1080 back buffer, as the display's EndFrame does.
+class OurCopy {
+ public:
+  OurCopy() : _scene(1920, 1080) {
+    GfxDevice* d = _scene.Device();
+    d->CreateTexture(kWidth, kHeight, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &_target);
+    GfxLockedRect lr;
+    _target->LockRect(0, &lr, nullptr, 0);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.bits) + y * lr.pitch)[x] =
+            SpritePixel(x & 63, y & 63) | 0xFF000000u;
+    _target->UnlockRect(0);
+  }
+  ~OurCopy() { _target->Release(); }
+  void DrawFrame() {
+    GfxDevice* d = _scene.Device();
+    d->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    d->BeginScene();
+    const float s = 1080.0f / kHeight;
+    GfxMatrix world;
+    world.m[0][0] = world.m[1][1] = s;
+    world.m[3][0] = (1920 - kWidth * s) / 2;
+    _scene.SetFilter(true);
+    d->SetTransform(GFXTS_WORLD, &world);
+    d->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
+    _scene.Quad(_target, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 0);
+    d->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    d->SetTexture(0, nullptr);
+    d->EndScene();
+  }
+
+ private:
+  OurScene _scene;
+  GfxTexture* _target = nullptr;
+};
+
+// ---------------------------------------------------------------- SDL's software renderer
+SDL_Surface* MakeSpriteSurface(int w, int h, bool tile) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] =
+          tile ? (SpritePixel(x & 63, y & 63) | 0xFF000000u) : SpritePixel(x, y);
+  return s;
+}
+
+class SdlScene {
+ public:
+  SdlScene(int width, int height) {
+    _target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    _renderer = SDL_CreateSoftwareRenderer(_target);
+  }
+  ~SdlScene() {
+    if (_texture) SDL_DestroyTexture(_texture);
+    SDL_DestroyRenderer(_renderer);
+    SDL_FreeSurface(_target);
+  }
+  SDL_Renderer* Renderer() const { return _renderer; }
+  void SetTexture(SDL_Surface* image, SDL_ScaleMode mode) {
+    _texture = SDL_CreateTextureFromSurface(_renderer, image);
+    SDL_FreeSurface(image);
+    SDL_SetTextureScaleMode(_texture, mode);
+  }
+  SDL_Texture* Texture() const { return _texture; }
+
+  void DrawFrame(Scene scene) {
+    SDL_SetRenderDrawColor(_renderer, 0x20, 0x30, 0x40, 0xFF);
+    SDL_RenderClear(_renderer);
+    SDL_SetTextureBlendMode(_texture, scene == kAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(_texture, scene == kRotated ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (scene == kUnscaled) {
+      SDL_SetTextureColorMod(_texture, 0xFF, 0xC0, 0x80);
+      SDL_SetTextureAlphaMod(_texture, 0xC0);
+    } else {
+      SDL_SetTextureColorMod(_texture, 0xFF, 0xFF, 0xFF);
+      SDL_SetTextureAlphaMod(_texture, 0xFF);
+    }
+    for (const Placement& p : Placements()) {
+      if (scene == kRotated) {
+        const float size = kSpriteSize * p.scale;
+        const SDL_FRect dst{p.x + 32 - size / 2, p.y + 32 - size / 2, size, size};
+        SDL_RenderCopyExF(_renderer, _texture, nullptr, &dst, p.angle, nullptr, SDL_FLIP_NONE);
+      } else {
+        const SDL_Rect dst{static_cast<int>(p.x), static_cast<int>(p.y), kSpriteSize, kSpriteSize};
+        SDL_RenderCopy(_renderer, _texture, nullptr, &dst);
+      }
+    }
+    SDL_RenderFlush(_renderer);
+  }
+
+ private:
+  SDL_Surface* _target = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Texture* _texture = nullptr;
+};
+
+// ---------------------------------------------------------------- benchmarks
+void BM_Ours(benchmark::State& state) {
+  const Scene scene = static_cast<Scene>(state.range(0));
+  OurScene s(kWidth, kHeight);
+  for (auto _ : state) s.DrawFrame(scene);
+}
+
+void BM_Sdl(benchmark::State& state) {
+  const Scene scene = static_cast<Scene>(state.range(0));
+  SdlScene s(kWidth, kHeight);
+  s.SetTexture(MakeSpriteSurface(kSpriteSize, kSpriteSize, false), SDL_ScaleModeNearest);
+  for (auto _ : state) s.DrawFrame(scene);
+}
+
+void BM_OursFullScreenCopy(benchmark::State& state) {
+  OurCopy copy;
+  for (auto _ : state) copy.DrawFrame();
+}
+
+void BM_SdlFullScreenCopy(benchmark::State& state) {
+  SdlScene s(1920, 1080);
+  s.SetTexture(MakeSpriteSurface(kWidth, kHeight, true), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(s.Texture(), SDL_BLENDMODE_NONE);
+  const float scale = 1080.0f / kHeight;
+  const SDL_Rect dst{static_cast<int>((1920 - kWidth * scale) / 2), 0, static_cast<int>(kWidth * scale), 1080};
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(s.Renderer(), 0, 0, 0, 0xFF);
+    SDL_RenderClear(s.Renderer());
+    SDL_RenderCopy(s.Renderer(), s.Texture(), nullptr, &dst);
+    SDL_RenderFlush(s.Renderer());
+  }
+}
+
+BENCHMARK(BM_Ours)->Arg(kUnscaled)->Arg(kAdditive)->Arg(kRotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sdl)->Arg(kUnscaled)->Arg(kAdditive)->Arg(kRotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursFullScreenCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlFullScreenCopy)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table, then ours against SDL's case by case.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& reports) override {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& r : reports) {
+      if (r.error_occurred) continue;
+      const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+      if (r.run_type == Run::RT_Aggregate) {
+        // With repetitions the median stands for the case.
+        if (r.aggregate_name == "median") {
+          std::string name = r.run_name.str();
+          const size_t repeats = name.find("/repeats:");
+          if (repeats != std::string::npos) name.erase(repeats);
+          _median[name] = ms;
+        }
+      } else {
+        _ms[r.benchmark_name()] = ms;
+      }
+    }
+  }
+  void Summary() const {
+    static const char* const kCases[][3] = {
+        {"unscaled, modulated", "BM_Ours/0", "BM_Sdl/0"},
+        {"additive", "BM_Ours/1", "BM_Sdl/1"},
+        {"rotated + scaled, bilinear", "BM_Ours/2", "BM_Sdl/2"},
+        {"full-screen scaled copy", "BM_OursFullScreenCopy", "BM_SdlFullScreenCopy"}};
+    std::printf("\n%-28s %12s %12s %10s\n", "case", "ours ms", "SDL ms", "SDL/ours");
+    auto time = [this](const char* name, double& out) {
+      auto m = _median.find(name);
+      if (m != _median.end()) return out = m->second, true;
+      auto r = _ms.find(name);
+      if (r != _ms.end()) return out = r->second, true;
+      return false;
+    };
+    for (const auto& c : kCases) {
+      double ours = 0, sdl = 0;
+      if (!time(c[1], ours) || !time(c[2], sdl)) continue;
+      std::printf("%-28s %12.3f %12.3f %10.2f\n", c[0], ours, sdl, sdl / ours);
+    }
+  }
+
+ private:
+  std::map<std::string, double> _ms, _median;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SDL_SetMainReady();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.Summary();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The inner loops of the software rasteriser: texel fetches along a span and
+// the colour stage + blend applied to a span of target pixels. Every result is
+// computed in integers with exact rounding, so the vector and the plain code
+// give the same pixels on every machine.
+#include <cstdint>
+
+#include "platform/display/GfxTypes.h"
+
+namespace plat::raster {
+
+// round(x / 255) for 0 <= x <= 65025 (255 * 255), exactly.
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+// round(a * b / 255) for bytes a, b.
+inline uint32_t Mul255(uint32_t a, uint32_t b) { return Div255(a * b); }
+
+// What the texture stages do to a texel in the common case: every colour
+// channel becomes min(255, texel x modulate / 255 + add), the alpha becomes
+// texel alpha x modulate alpha / 255. The add colour's alpha is not used.
+struct SourceMod {
+  uint32_t modulate = 0xFFFFFFFFu;
+  uint32_t add = 0;
+  bool IsIdentity() const { return modulate == 0xFFFFFFFFu && (add & 0x00FFFFFFu) == 0; }
+};
+
+inline uint32_t ApplyMod(uint32_t t, const SourceMod& m) {
+  uint32_t out = Div255((t >> 24) * (m.modulate >> 24)) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    uint32_t c = Div255(((t >> shift) & 255) * ((m.modulate >> shift) & 255)) + ((m.add >> shift) & 255);
+    out |= (c > 255 ? 255 : c) << shift;
+  }
+  return out;
+}
+
+// How source pixels reach the target.
+enum class BlendKind {
+  Replace,   // blending off: the source replaces the target
+  Alpha,     // source alpha / inverse source alpha
+  Additive,  // one / one
+  Generic,   // any pair of factors, or the alpha test
+};
+
+struct BlendSetup {
+  BlendKind kind = BlendKind::Replace;
+  uint32_t srcBlend = GFXBLEND_ONE;
+  uint32_t dstBlend = GFXBLEND_ZERO;
+  bool alphaTest = false;
+  uint32_t alphaFunc = GFXCMP_ALWAYS;
+  uint32_t alphaRef = 0;
+  bool dstAlphaOne = false;  // the target has no alpha: it reads as 255
+};
+
+// Picks the kind from the render states.
+BlendSetup MakeBlendSetup(bool blendEnabled, uint32_t srcBlend, uint32_t dstBlend, bool alphaTest,
+                          uint32_t alphaFunc, uint32_t alphaRef, bool dstAlphaOne);
+
+// Applies `mod` to n source pixels and blends them into dst.
+void BlendSpan(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod,
+               const BlendSetup& blend);
+
+// One pixel of the generic blend (also the reference the fast kinds match).
+uint32_t BlendPixelGeneric(uint32_t dst, uint32_t src, const BlendSetup& blend, bool* written);
+
+// ---------------------------------------------------------------- sampling
+// A 32-bit A8R8G8B8 texture level as the samplers read it.
+struct TexelSource {
+  const uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int pitch = 0;  // in pixels
+  bool wrapU = false, wrapV = false;  // wrap addressing, else clamp
+};
+
+// Texel coordinates are 16.16 fixed point in texels. Point sampling takes the
+// texel floor(u), floor(v); linear sampling blends the four texels around
+// (u, v) that the caller has already moved by half a texel, with 8-bit weights:
+// first the two rows column by column (weight fv), then the two columns
+// (weight fu), rounding after each step.
+void SamplePointSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                     uint32_t* out);
+void SampleLinearSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                      uint32_t* out);
+uint32_t SamplePoint(const TexelSource& tex, int64_t u, int64_t v);
+uint32_t SampleLinear(const TexelSource& tex, int64_t u, int64_t v);
+
+// Blend of two pixels with weight f (0..256) on b.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) &
+                      0xFF00FF00u;
+  return rb | ag;
+}
+
+// Rows whose texel columns were worked out once for the whole draw (sprites
+// drawn without rotation): the point sampler reads row[columns[i]]; the linear
+// one first blends two rows into one (LerpRows, over the columns the taps use),
+// then blends the taps' two columns of that row.
+struct LinearTap {
+  int32_t i0, i1;
+  uint32_t f;
+};
+void SamplePointColumns(const uint32_t* row, const int32_t* columns, int n, uint32_t* out);
+void LerpRows(const uint32_t* row0, const uint32_t* row1, uint32_t fv, int n, uint32_t* out);
+void SampleLinearTaps(const uint32_t* row, const LinearTap* taps, int n, uint32_t* out);
+
+// n pixels of one colour.
+void FillSpan(uint32_t* dst, int n, uint32_t color);
+
+// Which vector code the kernels use: 0 none, 1 SSE2, 2 AVX2 (as far as the
+// processor has it; the best is the default). Every level gives the same
+// pixels; tests compare them.
+void SetSimdLevel(int level);
+int GetSimdLevel();
+
+}  // namespace plat::raster

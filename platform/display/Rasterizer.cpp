@@ -1,0 +1,628 @@
+#include "platform/display/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace plat::raster {
+
+namespace {
+
+constexpr int kSubPixelBits = 8;
+constexpr int64_t kOne = int64_t{1} << kSubPixelBits;  // one pixel in snapped units
+constexpr double kGuard = 1048576.0;                   // vertices farther out are clipped first
+constexpr int kChunk = 256;                            // pixels per buffered span piece
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  if ((a % b != 0) && (a < 0)) --q;
+  return q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }  // b > 0
+
+int64_t Snap(double v) { return static_cast<int64_t>(std::floor(v * static_cast<double>(kOne) + 0.5)); }
+
+// A double in texel units to 16.16 fixed point, kept in a safe range.
+int64_t ToFixed(double v) {
+  constexpr double kLimit = 1099511627776.0;  // 2^40
+  v = v * 65536.0;
+  if (!(v > -kLimit)) v = -kLimit;
+  if (v > kLimit) v = kLimit;
+  return static_cast<int64_t>(std::floor(v));
+}
+int64_t ToFixedStep(double v) {
+  constexpr double kLimit = 1099511627776.0;
+  v = v * 65536.0;
+  if (!(v > -kLimit)) v = -kLimit;
+  if (v > kLimit) v = kLimit;
+  return static_cast<int64_t>(std::llround(v));
+}
+
+int AddressIndex(int64_t i, int size, bool wrap) {
+  if (wrap) {
+    const int64_t m = i % size;
+    return static_cast<int>(m < 0 ? m + size : m);
+  }
+  return static_cast<int>(i < 0 ? 0 : (i >= size ? size - 1 : i));
+}
+
+uint32_t Op(uint32_t op, uint32_t x, uint32_t y) {
+  switch (op) {
+    case GFXTOP_SELECTARG1: return x;
+    case GFXTOP_SELECTARG2: return y;
+    case GFXTOP_ADD: return std::min<uint32_t>(255, x + y);
+    default: return Mul255(x, y);  // modulate (the device reports other operations)
+  }
+}
+
+bool UsesTexture(const StageSetup& s) {
+  if (s.colorOp == GFXTOP_DISABLE) return false;
+  auto tex = [](uint32_t arg) { return (arg & GFXTA_SELECTMASK) == GFXTA_TEXTURE; };
+  if (tex(s.colorArg1) || tex(s.colorArg2)) return true;
+  return s.alphaOp != GFXTOP_DISABLE && (tex(s.alphaArg1) || tex(s.alphaArg2));
+}
+
+bool IsPlain(uint32_t arg, uint32_t what) { return arg == what; }
+bool IsDiffuseAtStage0(uint32_t arg) { return arg == GFXTA_DIFFUSE || arg == GFXTA_CURRENT; }
+
+// What stage 0 makes of one part (colour or alpha): the texel, the diffuse
+// colour, their product, or something only the general combiner does.
+enum class Part { Texture, Diffuse, Product, Other };
+
+Part ClassifyPart(uint32_t op, uint32_t arg1, uint32_t arg2) {
+  switch (op) {
+    case GFXTOP_DISABLE: return Part::Diffuse;
+    case GFXTOP_SELECTARG1:
+    case GFXTOP_SELECTARG2: {
+      const uint32_t arg = op == GFXTOP_SELECTARG1 ? arg1 : arg2;
+      if (IsPlain(arg, GFXTA_TEXTURE)) return Part::Texture;
+      if (IsDiffuseAtStage0(arg)) return Part::Diffuse;
+      return Part::Other;
+    }
+    case GFXTOP_MODULATE:
+      if ((IsPlain(arg1, GFXTA_TEXTURE) && IsDiffuseAtStage0(arg2)) ||
+          (IsPlain(arg2, GFXTA_TEXTURE) && IsDiffuseAtStage0(arg1)))
+        return Part::Product;
+      return Part::Other;
+    default: return Part::Other;
+  }
+}
+
+}  // namespace
+
+uint32_t CombineStages(const StageSetup* stages, uint32_t texel0, uint32_t texel1,
+                       uint32_t diffuse, uint32_t textureFactor) {
+  uint32_t current = diffuse;
+  for (uint32_t s = 0; s < GFX_ACTIVE_TEXTURE_STAGES; ++s) {
+    const StageSetup& st = stages[s];
+    if (st.colorOp == GFXTOP_DISABLE) break;
+    const uint32_t texel = s == 0 ? texel0 : texel1;
+    auto arg = [&](uint32_t a) {
+      uint32_t v;
+      switch (a & GFXTA_SELECTMASK) {
+        case GFXTA_DIFFUSE: v = diffuse; break;
+        case GFXTA_TEXTURE: v = texel; break;
+        case GFXTA_TFACTOR: v = textureFactor; break;
+        default: v = current; break;
+      }
+      if (a & GFXTA_ALPHAREPLICATE) v = (v >> 24) * 0x01010101u;
+      if (a & GFXTA_COMPLEMENT) v = ~v;
+      return v;
+    };
+    const uint32_t c1 = arg(st.colorArg1), c2 = arg(st.colorArg2);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      out |= Op(st.colorOp, (c1 >> shift) & 255, (c2 >> shift) & 255) << shift;
+    uint32_t alpha = current >> 24;
+    if (st.alphaOp != GFXTOP_DISABLE)
+      alpha = Op(st.alphaOp, arg(st.alphaArg1) >> 24, arg(st.alphaArg2) >> 24);
+    current = out | (alpha << 24);
+  }
+  return current;
+}
+
+// How the pixels of the current draw are coloured.
+struct Rasterizer::Program {
+  enum Kind { TexMod, Constant, General } kind = General;
+  SourceMod mod;            // TexMod: texel x modulate + add
+  uint32_t constant = 0;    // Constant: the finished source colour
+  bool constantDiffuse = true;
+  uint32_t diffuse = 0;     // when constant
+  bool sample[GFX_ACTIVE_TEXTURE_STAGES] = {};  // General: the stage reads its texture
+  uint32_t constantBuffer[kChunk];
+};
+
+struct Rasterizer::Fixed {
+  int64_t x, y;       // snapped, in 1/256 pixel
+  double px, py;      // the same in pixels
+  double u, v;
+  uint32_t color;
+};
+
+// Attribute planes of one triangle: f(x, y) = f0 + a (x - x0) + b (y - y0).
+struct Plane {
+  double x0 = 0, y0 = 0, f0 = 0, a = 0, b = 0;
+  double At(double x, double y) const { return f0 + a * (x - x0) + b * (y - y0); }
+};
+
+struct Rasterizer::Planes {
+  Plane u, v;
+  bool colorPlanes = false;
+  Plane color[4];  // b, g, r, a
+  uint32_t color0 = 0;
+  bool linear[GFX_ACTIVE_TEXTURE_STAGES] = {};
+};
+
+namespace {
+
+Plane MakePlane(double x0, double y0, double f0, double x1, double y1, double f1, double x2,
+                double y2, double f2) {
+  Plane p;
+  p.x0 = x0;
+  p.y0 = y0;
+  p.f0 = f0;
+  const double det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+  if (det != 0.0) {
+    p.a = ((f1 - f0) * (y2 - y0) - (f2 - f0) * (y1 - y0)) / det;
+    p.b = ((f2 - f0) * (x1 - x0) - (f1 - f0) * (x2 - x0)) / det;
+  }
+  return p;
+}
+
+bool ChooseLinear(const StageTexture& t, double dudx, double dvdx, double dudy, double dvdy) {
+  const double w = t.source.width, h = t.source.height;
+  const double rx = dudx * w * dudx * w + dvdx * h * dvdx * h;
+  const double ry = dudy * w * dudy * w + dvdy * h * dvdy * h;
+  const uint32_t filter = std::max(rx, ry) > 1.0 ? t.minFilter : t.magFilter;
+  return filter == GFXTEXF_LINEAR;
+}
+
+}  // namespace
+
+Rasterizer::Rasterizer() : _program(std::make_unique<Program>()) {}
+Rasterizer::~Rasterizer() = default;
+
+void Rasterizer::Prepare(const DrawSetup& setup, const RasterVertex* v, int count) {
+  _setup = &setup;
+  Program& p = *_program;
+  p.constantDiffuse = true;
+  p.diffuse = count > 0 ? v[0].color : 0xFFFFFFFFu;
+  for (int i = 1; i < count; ++i) {
+    if (v[i].color != p.diffuse) {
+      p.constantDiffuse = false;
+      break;
+    }
+  }
+  for (uint32_t s = 0; s < GFX_ACTIVE_TEXTURE_STAGES; ++s)
+    p.sample[s] = UsesTexture(setup.stages[s]) && setup.textures[s].present;
+  p.kind = Program::General;
+  if (!p.constantDiffuse) return;
+
+  // The common set-ups: stage 0 takes the texel, the diffuse colour or their
+  // product; stage 1 is off or adds the texture factor to the colour.
+  const StageSetup& s0 = setup.stages[0];
+  const StageSetup& s1 = setup.stages[1];
+  uint32_t add = 0;
+  if (s0.colorOp != GFXTOP_DISABLE && s1.colorOp != GFXTOP_DISABLE) {
+    const bool addsFactor =
+        s1.colorOp == GFXTOP_ADD &&
+        ((s1.colorArg1 == GFXTA_CURRENT && s1.colorArg2 == GFXTA_TFACTOR) ||
+         (s1.colorArg1 == GFXTA_TFACTOR && s1.colorArg2 == GFXTA_CURRENT));
+    const bool keepsAlpha = s1.alphaOp == GFXTOP_DISABLE ||
+                            (s1.alphaOp == GFXTOP_SELECTARG1 && s1.alphaArg1 == GFXTA_CURRENT) ||
+                            (s1.alphaOp == GFXTOP_SELECTARG2 && s1.alphaArg2 == GFXTA_CURRENT);
+    if (!addsFactor || !keepsAlpha) return;
+    add = setup.textureFactor & 0x00FFFFFFu;
+  }
+  const Part color = s0.colorOp == GFXTOP_DISABLE
+                         ? Part::Diffuse
+                         : ClassifyPart(s0.colorOp, s0.colorArg1, s0.colorArg2);
+  const Part alpha = s0.colorOp == GFXTOP_DISABLE
+                         ? Part::Diffuse
+                         : ClassifyPart(s0.alphaOp, s0.alphaArg1, s0.alphaArg2);
+  if (color == Part::Other || alpha == Part::Other) return;
+  const uint32_t d = p.diffuse;
+  SourceMod mod;
+  mod.modulate = ((alpha == Part::Product ? d : (alpha == Part::Diffuse ? d : 0xFFFFFFFFu)) &
+                  0xFF000000u) |
+                 ((color == Part::Texture ? 0xFFFFFFFFu : d) & 0x00FFFFFFu);
+  mod.add = add;
+  const bool colorTex = color != Part::Diffuse, alphaTex = alpha != Part::Diffuse;
+  if (!colorTex && !alphaTex) {
+    p.kind = Program::Constant;
+    p.constant = ApplyMod(0xFFFFFFFFu, mod);
+  } else if (colorTex && alphaTex) {
+    if (setup.textures[0].present) {
+      p.kind = Program::TexMod;
+      p.mod = mod;
+    } else {
+      // A stage without a texture reads white.
+      p.kind = Program::Constant;
+      p.constant = ApplyMod(0xFFFFFFFFu, mod);
+    }
+  }
+  if (p.kind == Program::Constant) std::fill(std::begin(p.constantBuffer), std::end(p.constantBuffer), p.constant);
+}
+
+// ---------------------------------------------------------------- primitives
+void Rasterizer::DrawTriangleList(const DrawSetup& setup, const RasterVertex* v, int triangles) {
+  if (triangles <= 0) return;
+  Prepare(setup, v, triangles * 3);
+  for (int i = 0; i < triangles; ++i) Triangle(v[3 * i], v[3 * i + 1], v[3 * i + 2]);
+}
+
+void Rasterizer::DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v, int triangles) {
+  if (triangles <= 0) return;
+  Prepare(setup, v, triangles + 2);
+  if (triangles == 2 && setup.fastPaths && AxisQuad(v)) return;
+  for (int i = 0; i < triangles; ++i) {
+    if (i & 1) {
+      Triangle(v[i + 1], v[i], v[i + 2]);
+    } else {
+      Triangle(v[i], v[i + 1], v[i + 2]);
+    }
+  }
+}
+
+void Rasterizer::DrawTriangleFan(const DrawSetup& setup, const RasterVertex* v, int triangles) {
+  if (triangles <= 0) return;
+  Prepare(setup, v, triangles + 2);
+  for (int i = 0; i < triangles; ++i) Triangle(v[0], v[i + 1], v[i + 2]);
+}
+
+void Rasterizer::Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+  for (const RasterVertex* p : {&a, &b, &c}) {
+    if (std::isnan(p->x) || std::isnan(p->y)) return;
+  }
+  for (const RasterVertex* p : {&a, &b, &c}) {
+    if (!(std::fabs(p->x) <= kGuard && std::fabs(p->y) <= kGuard)) {
+      ClippedTriangle(a, b, c);
+      return;
+    }
+  }
+  auto fix = [](const RasterVertex& r) {
+    Fixed f;
+    f.x = Snap(r.x);
+    f.y = Snap(r.y);
+    f.px = static_cast<double>(f.x) / kOne;
+    f.py = static_cast<double>(f.y) / kOne;
+    f.u = r.u;
+    f.v = r.v;
+    f.color = r.color;
+    return f;
+  };
+  FixedTriangle(fix(a), fix(b), fix(c));
+}
+
+// Clips a triangle with far-away corners to the guard square, then draws the
+// pieces. Colours are interpolated per channel and rounded.
+void Rasterizer::ClippedTriangle(const RasterVertex& a, const RasterVertex& b,
+                                 const RasterVertex& c) {
+  struct V {
+    double x, y, u, v, ch[4];
+  };
+  auto from = [](const RasterVertex& r) {
+    V o{r.x, r.y, r.u, r.v, {}};
+    for (int i = 0; i < 4; ++i) o.ch[i] = (r.color >> (8 * i)) & 255;
+    return o;
+  };
+  std::vector<V> poly = {from(a), from(b), from(c)};
+  for (int plane = 0; plane < 4 && !poly.empty(); ++plane) {
+    auto dist = [plane](const V& p) {
+      switch (plane) {
+        case 0: return p.x + kGuard;
+        case 1: return kGuard - p.x;
+        case 2: return p.y + kGuard;
+        default: return kGuard - p.y;
+      }
+    };
+    std::vector<V> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const V& p = poly[i];
+      const V& q = poly[(i + 1) % poly.size()];
+      const double dp = dist(p), dq = dist(q);
+      if (dp >= 0) out.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) {
+        const double t = dp / (dp - dq);
+        V m;
+        m.x = p.x + (q.x - p.x) * t;
+        m.y = p.y + (q.y - p.y) * t;
+        m.u = p.u + (q.u - p.u) * t;
+        m.v = p.v + (q.v - p.v) * t;
+        for (int k = 0; k < 4; ++k) m.ch[k] = p.ch[k] + (q.ch[k] - p.ch[k]) * t;
+        out.push_back(m);
+      }
+    }
+    poly.swap(out);
+  }
+  if (poly.size() < 3) return;
+  auto to = [](const V& p) {
+    RasterVertex r;
+    r.x = std::clamp(p.x, -kGuard, kGuard);
+    r.y = std::clamp(p.y, -kGuard, kGuard);
+    r.u = p.u;
+    r.v = p.v;
+    r.color = 0;
+    for (int k = 0; k < 4; ++k)
+      r.color |= static_cast<uint32_t>(std::clamp(std::floor(p.ch[k] + 0.5), 0.0, 255.0)) << (8 * k);
+    return r;
+  };
+  const RasterVertex first = to(poly[0]);
+  for (size_t i = 1; i + 1 < poly.size(); ++i) Triangle(first, to(poly[i]), to(poly[i + 1]));
+}
+
+void Rasterizer::FixedTriangle(const Fixed& a0, const Fixed& b0, const Fixed& c0) {
+  const DrawSetup& s = *_setup;
+  const int64_t area = (b0.x - a0.x) * (c0.y - a0.y) - (c0.x - a0.x) * (b0.y - a0.y);
+  if (area == 0) return;
+  // With y growing downwards a positive area is a clockwise triangle.
+  if (s.cullMode == GFXCULL_CW && area > 0) return;
+  if (s.cullMode == GFXCULL_CCW && area < 0) return;
+  const Fixed& a = a0;
+  const Fixed& b = area > 0 ? b0 : c0;
+  const Fixed& c = area > 0 ? c0 : b0;
+  ++_stats.triangles;
+
+  const int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+  const int64_t minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+  const int64_t left = std::max<int64_t>(CeilDiv(minX, kOne), s.clipLeft);
+  const int64_t right = std::min<int64_t>(FloorDiv(maxX, kOne), s.clipRight - 1);
+  const int64_t top = std::max<int64_t>(CeilDiv(minY, kOne), s.clipTop);
+  const int64_t bottom = std::min<int64_t>(FloorDiv(maxY, kOne), s.clipBottom - 1);
+  if (left > right || top > bottom) return;
+
+  struct Edge {
+    int64_t ax, ay, dx, dy, bias;
+  };
+  auto edge = [](const Fixed& p, const Fixed& q) {
+    Edge e{p.x, p.y, q.x - p.x, q.y - p.y, 0};
+    const bool topEdge = e.dy == 0 && e.dx > 0;
+    const bool leftEdge = e.dy < 0;
+    e.bias = (topEdge || leftEdge) ? 0 : 1;
+    return e;
+  };
+  const Edge edges[3] = {edge(a, b), edge(b, c), edge(c, a)};
+
+  Planes planes;
+  planes.u = MakePlane(a.px, a.py, a.u, b.px, b.py, b.u, c.px, c.py, c.u);
+  planes.v = MakePlane(a.px, a.py, a.v, b.px, b.py, b.v, c.px, c.py, c.v);
+  planes.color0 = a.color;
+  planes.colorPlanes = !_program->constantDiffuse && !(a.color == b.color && a.color == c.color);
+  if (planes.colorPlanes) {
+    for (int k = 0; k < 4; ++k) {
+      auto ch = [k](uint32_t col) { return static_cast<double>((col >> (8 * k)) & 255); };
+      planes.color[k] = MakePlane(a.px, a.py, ch(a.color), b.px, b.py, ch(b.color), c.px, c.py,
+                                  ch(c.color));
+    }
+  }
+  for (uint32_t t = 0; t < GFX_ACTIVE_TEXTURE_STAGES; ++t) {
+    if (s.textures[t].present)
+      planes.linear[t] = ChooseLinear(s.textures[t], planes.u.a, planes.v.a, planes.u.b, planes.v.b);
+  }
+
+  for (int64_t y = top; y <= bottom; ++y) {
+    int64_t x0 = left, x1 = right;
+    for (const Edge& e : edges) {
+      // Inside: dx (y - ay) - dy (x - ax) >= bias, with x, y at pixel centres.
+      const int64_t k = e.dx * (y * kOne - e.ay) + e.dy * e.ax - e.bias;
+      if (e.dy == 0) {
+        if (k < 0) {
+          x0 = 1;
+          x1 = 0;
+          break;
+        }
+      } else if (e.dy < 0) {
+        x0 = std::max(x0, CeilDiv(-k, -e.dy * kOne));
+      } else {
+        x1 = std::min(x1, FloorDiv(k, e.dy * kOne));
+      }
+    }
+    if (x0 <= x1) ShadeSpan(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), planes);
+  }
+}
+
+void Rasterizer::ShadeSpan(int y, int x0, int x1, const Planes& planes) {
+  const DrawSetup& s = *_setup;
+  const Program& p = *_program;
+  uint32_t* dst = s.target + static_cast<size_t>(y) * s.targetPitch + x0;
+  int n = x1 - x0 + 1;
+  const double px = x0, py = y;
+  uint32_t buffer0[kChunk], buffer1[kChunk], source[kChunk];
+
+  if (p.kind == Program::Constant) {
+    for (int done = 0; done < n; done += kChunk)
+      BlendSpan(dst + done, p.constantBuffer, std::min(kChunk, n - done), SourceMod(), s.blend);
+    return;
+  }
+
+  // Texel coordinates of a stage's texture at the span start, and their steps.
+  struct Walk {
+    int64_t u, v, du, dv;
+  };
+  auto walk = [&](uint32_t stage) {
+    const StageTexture& t = s.textures[stage];
+    const double w = t.source.width, h = t.source.height;
+    Walk wk{ToFixed(planes.u.At(px, py) * w), ToFixed(planes.v.At(px, py) * h),
+            ToFixedStep(planes.u.a * w), ToFixedStep(planes.v.a * h)};
+    if (planes.linear[stage]) {
+      wk.u -= 32768;
+      wk.v -= 32768;
+    }
+    return wk;
+  };
+  auto sample = [&](uint32_t stage, Walk& wk, int count, uint32_t* out) {
+    const StageTexture& t = s.textures[stage];
+    if (planes.linear[stage]) {
+      SampleLinearSpan(t.source, wk.u, wk.v, wk.du, wk.dv, count, out);
+    } else {
+      SamplePointSpan(t.source, wk.u, wk.v, wk.du, wk.dv, count, out);
+    }
+    wk.u += wk.du * count;
+    wk.v += wk.dv * count;
+  };
+
+  if (p.kind == Program::TexMod) {
+    Walk wk = walk(0);
+    for (int done = 0; done < n; done += kChunk) {
+      const int count = std::min(kChunk, n - done);
+      sample(0, wk, count, buffer0);
+      BlendSpan(dst + done, buffer0, count, p.mod, s.blend);
+    }
+    return;
+  }
+
+  // The general combiner.
+  Walk walks[GFX_ACTIVE_TEXTURE_STAGES];
+  for (uint32_t t = 0; t < GFX_ACTIVE_TEXTURE_STAGES; ++t)
+    if (p.sample[t]) walks[t] = walk(t);
+  for (int done = 0; done < n; done += kChunk) {
+    const int count = std::min(kChunk, n - done);
+    if (p.sample[0]) sample(0, walks[0], count, buffer0);
+    if (p.sample[1]) sample(1, walks[1], count, buffer1);
+    for (int i = 0; i < count; ++i) {
+      uint32_t diffuse = p.constantDiffuse ? p.diffuse : planes.color0;
+      if (planes.colorPlanes) {
+        diffuse = 0;
+        const double x = px + done + i;
+        for (int k = 0; k < 4; ++k) {
+          const double c = std::clamp(std::floor(planes.color[k].At(x, py) + 0.5), 0.0, 255.0);
+          diffuse |= static_cast<uint32_t>(c) << (8 * k);
+        }
+      }
+      source[i] = CombineStages(s.stages, p.sample[0] ? buffer0[i] : 0xFFFFFFFFu,
+                                p.sample[1] ? buffer1[i] : 0xFFFFFFFFu, diffuse, s.textureFactor);
+    }
+    BlendSpan(dst + done, source, count, SourceMod(), s.blend);
+  }
+}
+
+// ---------------------------------------------------------------- axis-aligned quads
+bool Rasterizer::AxisQuad(const RasterVertex* v) {
+  const DrawSetup& s = *_setup;
+  const Program& p = *_program;
+  if (p.kind == Program::General) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (!(std::fabs(v[i].x) <= kGuard && std::fabs(v[i].y) <= kGuard)) return false;
+  }
+  int64_t fx[4], fy[4];
+  for (int i = 0; i < 4; ++i) {
+    fx[i] = Snap(v[i].x);
+    fy[i] = Snap(v[i].y);
+  }
+  // Either rows first (top-left, top-right, bottom-left, bottom-right) or
+  // columns first; texture u must follow x only and v follow y only.
+  int xi[2], yi[2];  // vertices that give the two x edges and the two y edges
+  if (fy[0] == fy[1] && fy[2] == fy[3] && fx[0] == fx[2] && fx[1] == fx[3] &&
+      v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v) {
+    xi[0] = 0, xi[1] = 1, yi[0] = 0, yi[1] = 2;
+  } else if (fx[0] == fx[1] && fx[2] == fx[3] && fy[0] == fy[2] && fy[1] == fy[3] &&
+             v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v) {
+    xi[0] = 0, xi[1] = 2, yi[0] = 0, yi[1] = 1;
+  } else {
+    return false;
+  }
+  ++_stats.axisQuads;
+  const int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
+  if (area == 0) return true;
+  if (s.cullMode == GFXCULL_CW && area > 0) return true;
+  if (s.cullMode == GFXCULL_CCW && area < 0) return true;
+
+  if (fx[xi[0]] > fx[xi[1]]) std::swap(xi[0], xi[1]);
+  if (fy[yi[0]] > fy[yi[1]]) std::swap(yi[0], yi[1]);
+  const int64_t xa = fx[xi[0]], xb = fx[xi[1]], ya = fy[yi[0]], yb = fy[yi[1]];
+  const int64_t left = std::max<int64_t>(CeilDiv(xa, kOne), s.clipLeft);
+  const int64_t right = std::min<int64_t>(CeilDiv(xb, kOne) - 1, s.clipRight - 1);
+  const int64_t top = std::max<int64_t>(CeilDiv(ya, kOne), s.clipTop);
+  const int64_t bottom = std::min<int64_t>(CeilDiv(yb, kOne) - 1, s.clipBottom - 1);
+  if (left > right || top > bottom) return true;
+  const int n = static_cast<int>(right - left + 1);
+
+  if (p.kind == Program::Constant) {
+    for (int64_t y = top; y <= bottom; ++y) {
+      uint32_t* dst = s.target + static_cast<size_t>(y) * s.targetPitch + left;
+      for (int done = 0; done < n; done += kChunk)
+        BlendSpan(dst + done, p.constantBuffer, std::min(kChunk, n - done), SourceMod(), s.blend);
+    }
+    return true;
+  }
+
+  // Textured: u follows x, v follows y.
+  const StageTexture& t = s.textures[0];
+  const TexelSource& tex = t.source;
+  const double w = tex.width, h = tex.height;
+  const double xaD = static_cast<double>(xa) / kOne, yaD = static_cast<double>(ya) / kOne;
+  const double ua = v[xi[0]].u, ub = v[xi[1]].u, va = v[yi[0]].v, vb = v[yi[1]].v;
+  const double dudx = (ub - ua) / (static_cast<double>(xb - xa) / kOne);
+  const double dvdy = (vb - va) / (static_cast<double>(yb - ya) / kOne);
+  const bool linear = ChooseLinear(t, dudx, 0.0, 0.0, dvdy);
+  const int64_t half = linear ? 32768 : 0;
+  const int64_t u0 = ToFixed((ua + (static_cast<double>(left) - xaD) * dudx) * w) - half;
+  const int64_t du = ToFixedStep(dudx * w);
+
+  const bool direct = !linear && du == 65536 && (u0 >> 16) >= 0 && (u0 >> 16) + n <= tex.width;
+  // Linear: the texel columns [first, last] that the taps read, and the taps
+  // counted from the first.
+  int first = 0, last = 0;
+  if (!direct) {
+    if (linear) {
+      _taps.resize(static_cast<size_t>(n));
+      first = tex.width;
+      last = 0;
+      for (int i = 0; i < n; ++i) {
+        const int64_t u = u0 + du * i;
+        _taps[i] = {AddressIndex(u >> 16, tex.width, tex.wrapU),
+                    AddressIndex((u >> 16) + 1, tex.width, tex.wrapU),
+                    static_cast<uint32_t>((u >> 8) & 255)};
+        first = std::min({first, _taps[i].i0, _taps[i].i1});
+        last = std::max({last, _taps[i].i0, _taps[i].i1});
+      }
+      for (LinearTap& tap : _taps) {
+        tap.i0 -= first;
+        tap.i1 -= first;
+      }
+      _blended.resize(static_cast<size_t>(last - first + 1));
+    } else {
+      _columns.resize(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) _columns[i] = AddressIndex((u0 + du * i) >> 16, tex.width, tex.wrapU);
+    }
+    _row.resize(static_cast<size_t>(n));
+  }
+  // Without blending or colour changes the samples go straight to the target.
+  const bool replaces = s.blend.kind == BlendKind::Replace && p.mod.IsIdentity();
+  for (int64_t y = top; y <= bottom; ++y) {
+    uint32_t* dst = s.target + static_cast<size_t>(y) * s.targetPitch + left;
+    const int64_t vv = ToFixed((va + (static_cast<double>(y) - yaD) * dvdy) * h) - half;
+    if (linear) {
+      const uint32_t* r0 = tex.pixels + static_cast<size_t>(AddressIndex(vv >> 16, tex.height, tex.wrapV)) * tex.pitch;
+      const uint32_t* r1 = tex.pixels + static_cast<size_t>(AddressIndex((vv >> 16) + 1, tex.height, tex.wrapV)) * tex.pitch;
+      const uint32_t fv = static_cast<uint32_t>((vv >> 8) & 255);
+      const uint32_t* row = r0 + first;
+      if (fv != 0) {  // a weight of 0 leaves the first row as it is
+        LerpRows(r0 + first, r1 + first, fv, last - first + 1, _blended.data());
+        row = _blended.data();
+      }
+      if (replaces) {  // straight into the target
+        SampleLinearTaps(row, _taps.data(), n, dst);
+      } else {
+        SampleLinearTaps(row, _taps.data(), n, _row.data());
+        BlendSpan(dst, _row.data(), n, p.mod, s.blend);
+      }
+    } else {
+      const uint32_t* row = tex.pixels + static_cast<size_t>(AddressIndex(vv >> 16, tex.height, tex.wrapV)) * tex.pitch;
+      if (direct) {
+        ++_stats.directRows;
+        BlendSpan(dst, row + (u0 >> 16), n, p.mod, s.blend);
+      } else {
+        if (replaces) {
+          SamplePointColumns(row, _columns.data(), n, dst);
+        } else {
+          SamplePointColumns(row, _columns.data(), n, _row.data());
+          BlendSpan(dst, _row.data(), n, p.mod, s.blend);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace plat::raster
