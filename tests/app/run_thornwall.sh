@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Whole runs of the program, as a user starts it.
+#
+#   run_thornwall.sh headless THORNWALL FRAME_CHECK
+#     headless, without an options file (the defaults: full screen on the
+#     headless 1920 x 1080 desktop) and with a windowed options file: five
+#     frames, then the window is closed; exit code 0, the last frame blank,
+#     the options file written at the end.
+#   run_thornwall.sh xvfb THORNWALL FRAME_CHECK
+#     in a real window on Xvfb (800 x 600 screen, white root): the window's
+#     blank frame must cover the screen (xwd screenshot), the program must end
+#     with code 0 on SIGTERM (the window system's quit request) and after a
+#     set number of frames. Exits 77 (skipped) only when Xvfb cannot start.
+#
+# Every run has its own working folder, per-user folder and runtime folder.
+set -uo pipefail
+
+mode=${1:?mode}
+thornwall=$(realpath "${2:?program}")
+frame_check=$(realpath "${3:?frame_check}")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/thornwall-run-XXXXXX")
+xvfb_pid=""
+cleanup() {
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+windowed_options='[main]
+musicVolume=64
+soundsVolume=64
+voiceVolume=64
+fullScreen=false
+highDetail=true
+appHeight=600
+appWidth=800
+wideScreenSupport=true'
+
+# A fresh folder to run in: prints its path.
+new_run_folder() {
+  local dir
+  dir=$(mktemp -d "$work/run-XXXXXX")
+  mkdir -p "$dir/runtime" "$dir/data"
+  chmod 700 "$dir/runtime"
+  echo "$dir"
+}
+
+# run_in DIR [-u NAME] [NAME=VALUE]... : runs the program in DIR (at most 60 s).
+run_in() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec env "$@" XDG_RUNTIME_DIR="$dir/runtime" XDG_DATA_HOME="$dir/data" \
+      SDL_AUDIODRIVER=dummy timeout 60 "$thornwall" 2>"$dir/stderr.log")
+}
+
+# The same in the background, the program itself taking the place of the
+# shell (so that $! is its process id).
+start_in() {
+  local dir=$1
+  shift
+  (cd "$dir" && exec env "$@" XDG_RUNTIME_DIR="$dir/runtime" XDG_DATA_HOME="$dir/data" \
+      SDL_AUDIODRIVER=dummy "$thornwall" 2>"$dir/stderr.log") &
+}
+
+show_log() {
+  echo "--- debug output of the run in $1:" >&2
+  tail -n 30 "$1/stderr.log" >&2
+}
+
+check_frame() {  # FILE W H COLOUR WHAT
+  "$frame_check" "$1" "$2" "$3" "$4" || fail "$5"
+}
+
+if [[ "$mode" == headless ]]; then
+  # The defaults: no options file at all.
+  dir=$(new_run_folder)
+  run_in "$dir" THORNWALL_HEADLESS=1 THORNWALL_EXIT_AFTER_FRAMES=5 THORNWALL_SAVE_FRAME="$dir/frame.png"
+  rc=$?
+  [[ $rc -eq 0 ]] || { show_log "$dir"; fail "headless run with the default options ended with code $rc"; }
+  [[ -f "$dir/options.cfge" ]] || fail "the options were not written when the program quit"
+  check_frame "$dir/frame.png" 1920 1080 000000 "the default (full-screen) frame is not blank"
+
+  # Windowed, 800 x 600.
+  dir=$(new_run_folder)
+  printf '%s\n' "$windowed_options" >"$dir/options.cfg"
+  run_in "$dir" THORNWALL_HEADLESS=1 THORNWALL_EXIT_AFTER_FRAMES=5 THORNWALL_SAVE_FRAME="$dir/frame.png"
+  rc=$?
+  [[ $rc -eq 0 ]] || { show_log "$dir"; fail "headless windowed run ended with code $rc"; }
+  check_frame "$dir/frame.png" 800 600 000000 "the windowed frame is not blank"
+  grep -q "RunControl - closing the main window after 5 frames" "$dir/stderr.log" ||
+    fail "the run did not end through the window's close message"
+  echo "PASS: headless runs"
+  exit 0
+fi
+
+[[ "$mode" == xvfb ]] || fail "unknown mode $mode"
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb is not installed (package xvfb)"
+  exit 77
+fi
+command -v xwd >/dev/null 2>&1 || fail "xwd is missing (package x11-apps)"
+
+# Xvfb picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 800x600x24 -wr -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ ! -s "$work/display" ]]; then
+  echo "SKIP: Xvfb could not start here:"
+  tail -n 5 "$work/xvfb.log"
+  exit 77
+fi
+display=":$(head -n 1 "$work/display")"
+echo "Xvfb on display $display"
+
+shot() { xwd -root -silent -display "$display" -out "$1"; }
+
+# The screen before the program: white, so a black screen later is the window.
+shot "$work/before.xwd" || fail "xwd cannot read the screen"
+check_frame "$work/before.xwd" 800 600 FFFFFF "the empty Xvfb screen is not white"
+
+# 1. A windowed run ended by SIGTERM (SDL turns it into the window system's
+#    quit request, which closes the main window).
+dir=$(new_run_folder)
+printf '%s\n' "$windowed_options" >"$dir/options.cfg"
+start_in "$dir" -u THORNWALL_HEADLESS DISPLAY="$display" THORNWALL_SAVE_FRAME="$dir/frame.png"
+pid=$!
+covered=no
+for _ in $(seq 150); do
+  sleep 0.2
+  kill -0 "$pid" 2>/dev/null || break
+  if shot "$dir/screen.xwd" && "$frame_check" "$dir/screen.xwd" 800 600 000000 >/dev/null 2>&1; then
+    covered=yes
+    break
+  fi
+done
+if [[ $covered != yes ]]; then
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  show_log "$dir"
+  [[ -f "$dir/screen.xwd" ]] && "$frame_check" "$dir/screen.xwd" 800 600 000000
+  fail "the program's blank window never covered the Xvfb screen"
+fi
+grep -q "Window: no display could be opened" "$dir/stderr.log" && fail "the program fell back to headless"
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+[[ $rc -eq 0 ]] || { show_log "$dir"; fail "the windowed run ended with code $rc after SIGTERM"; }
+check_frame "$dir/frame.png" 800 600 000000 "the windowed run's last frame is not blank"
+[[ -f "$dir/options.cfge" ]] || fail "the options were not written when the program quit"
+
+# 2. A run ended after a set number of frames through the window's close message.
+dir=$(new_run_folder)
+printf '%s\n' "$windowed_options" >"$dir/options.cfg"
+run_in "$dir" -u THORNWALL_HEADLESS DISPLAY="$display" THORNWALL_EXIT_AFTER_FRAMES=20 \
+  THORNWALL_SAVE_FRAME="$dir/frame.png"
+rc=$?
+[[ $rc -eq 0 ]] || { show_log "$dir"; fail "the run with THORNWALL_EXIT_AFTER_FRAMES ended with code $rc"; }
+check_frame "$dir/frame.png" 800 600 000000 "the last frame of the counted run is not blank"
+
+# The program's window is gone again.
+shot "$work/after.xwd" && check_frame "$work/after.xwd" 800 600 FFFFFF "the window stayed on the screen"
+echo "PASS: real-window runs on Xvfb"
+exit 0
