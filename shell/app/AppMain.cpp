@@ -5,13 +5,18 @@
 #include "shell/app/Application.h"
 #include "shell/app/MainLoop.h"
 #include "shell/app/RunControl.h"
+#include "shell/util/DebugStream.h"
 
 namespace om {
 
 int32_t AppMain() {
-  plat::StartWindowSystem();
+  const bool window = plat::StartWindowSystem();
   g_app = CreateApplication();
   RunControl control = RunControl::FromEnvironment();
+  if (!window && control.ExitAfterFrames() == 0) {
+    DebugStream() << "AppMain() - no window: running headless until the application quits "
+                     "(THORNWALL_EXIT_AFTER_FRAMES=N ends the run after N frames)";
+  }
   if (RunApplication(g_app, control.IsActive() ? &control : nullptr) != 0) return -1;
   // The display, the other singletons and any thread still running are left
   // to the end of the process: no static destructors run after this.

@@ -47,6 +47,7 @@
 #include "shell/files/EncryptedFile.h"
 #include "shell/input/Event.h"
 #include "shell/input/Keyboard.h"
+#include "shell/input/WindowProc.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolderSandbox.h"
 
@@ -113,6 +114,8 @@ class AppHarness {
     plat::VirtualClock::Install();
     om::Event::ClearQueue();
     om::g_wakeCount = 0;
+    om::ResetMouseState();
+    om::SetModifiers(0);
     if (!_settings.optionsFile.empty()) _folder.Write("options.cfg", _settings.optionsFile);
     // As om::AppMain does before it asks for the application.
     plat::StartWindowSystem();
@@ -141,6 +144,8 @@ class AppHarness {
     plat::ResetScreenEnvironment();
     om::Event::ClearQueue();
     om::g_wakeCount = 0;
+    om::ResetMouseState();
+    om::SetModifiers(0);
     om::EncryptedFile::SetEnabled(_oldScrambling);
     plat::SetMessageBoxHandler(_oldBox);
     plat::SetDebugSink(_oldSink);
