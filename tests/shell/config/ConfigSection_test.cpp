@@ -9,6 +9,7 @@
 
 #include "platform/system/Files.h"
 #include "platform/system/Random.h"
+#include "tests/support/ShellFileTest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolderSandbox.h"
 
@@ -22,18 +23,8 @@ std::string Unscrambled(std::string bytes) {
   return bytes;
 }
 
-class ConfigSectionTest : public ::testing::Test {
+class ConfigSectionTest : public testsupport::PlainFileTest {
  protected:
-  void SetUp() override {
-    testsupport::UseTempAppData();
-    EncryptedFile::SetEnabled(false);
-    chdir_ = std::make_unique<testsupport::ScopedChdir>(work.Path());
-  }
-  void TearDown() override {
-    plat::ClearWriteFaults();
-    EncryptedFile::SetEnabled(false);
-    chdir_.reset();
-  }
   // Loads section "main" of a file holding the text, then saves it after the change.
   std::string Rewrite(const std::string& text, void (*change)(ConfigSection&)) {
     EXPECT_TRUE(work.Write("test.cfg", text));
@@ -44,8 +35,6 @@ class ConfigSectionTest : public ::testing::Test {
     return work.Read("test.cfg");
   }
 
-  testsupport::TempDir work;
-  std::unique_ptr<testsupport::ScopedChdir> chdir_;
 };
 
 TEST_F(ConfigSectionTest, ReadsEntriesInOrderWithAnyLineEnds) {

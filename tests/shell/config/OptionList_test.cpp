@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/system/Files.h"
+#include "tests/support/ShellFileTest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolderSandbox.h"
 
@@ -35,22 +36,7 @@ const char* const kDefaultText =
     "[main]\nmusicVolume=64\nsoundsVolume=64\nvoiceVolume=64\nfullScreen=true\nhighDetail=true\n"
     "appHeight=600\nappWidth=800\nwideScreenSupport=true\n";
 
-class OptionListTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testsupport::UseTempAppData();
-    EncryptedFile::SetEnabled(true);
-    chdir_ = std::make_unique<testsupport::ScopedChdir>(work.Path());
-  }
-  void TearDown() override {
-    plat::ClearWriteFaults();
-    EncryptedFile::SetEnabled(false);
-    chdir_.reset();
-  }
-
-  testsupport::TempDir work;
-  std::unique_ptr<testsupport::ScopedChdir> chdir_;
-};
+using OptionListTest = testsupport::ScrambledFileTest;
 
 TEST_F(OptionListTest, KeysByIdInTheirOrder) {
   const wchar_t* keys[] = {L"musicVolume",    L"soundsVolume",     L"voiceVolume",     L"fullScreen",

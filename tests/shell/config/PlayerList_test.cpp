@@ -9,6 +9,7 @@
 #include "platform/system/Files.h"
 #include "shell/files/EncryptedFile.h"
 #include "shell/files/File.h"
+#include "tests/support/ShellFileTest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolderSandbox.h"
 
@@ -54,18 +55,8 @@ void ExpectFilled(PlayerList& list) {
   EXPECT_EQ(list.GetSettings().count(L"ghost"), 1u);
 }
 
-class PlayerListTest : public ::testing::Test {
+class PlayerListTest : public testsupport::ScrambledFileTest {
  protected:
-  void SetUp() override {
-    testsupport::UseTempAppData();
-    EncryptedFile::SetEnabled(true);
-    chdir_ = std::make_unique<testsupport::ScopedChdir>(work.Path());
-  }
-  void TearDown() override {
-    plat::ClearWriteFaults();
-    EncryptedFile::SetEnabled(false);
-    chdir_.reset();
-  }
   // A list named "players.cfg" that was given names and settings first.
   std::unique_ptr<PlayerList> Held() {
     auto list = std::make_unique<PlayerList>();
@@ -80,8 +71,6 @@ class PlayerListTest : public ::testing::Test {
     ASSERT_TRUE(work.Write("players.cfge", copy));
   }
 
-  testsupport::TempDir work;
-  std::unique_ptr<testsupport::ScopedChdir> chdir_;
 };
 
 TEST_F(PlayerListTest, NamesAndSettings) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/system/Files.h"
+#include "tests/support/ShellFileTest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolderSandbox.h"
 
@@ -33,22 +34,7 @@ std::string Load(const std::wstring& name, bool addNul = false, int32_t* sizeOut
   return std::string(reinterpret_cast<const char*>(data.get()), static_cast<size_t>(size));
 }
 
-class EncryptedFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testsupport::UseTempAppData();
-    EncryptedFile::SetEnabled(true);
-    chdir_ = std::make_unique<testsupport::ScopedChdir>(work.Path());
-  }
-  void TearDown() override {
-    plat::ClearWriteFaults();
-    EncryptedFile::SetEnabled(false);
-    chdir_.reset();
-  }
-
-  testsupport::TempDir work;
-  std::unique_ptr<testsupport::ScopedChdir> chdir_;
-};
+using EncryptedFileTest = testsupport::ScrambledFileTest;
 
 TEST_F(EncryptedFileTest, ScramblingIsItsOwnInverseAndHidesTheText) {
   const std::string plain = AllBytes() + std::string(300, 'a');
