@@ -7,6 +7,7 @@
 
 #include "platform/system/Time.h"
 #include "scene/core/CycleManager.h"
+#include "scene/core/EventManager.h"
 #include "scene/core/EvtHandler.h"
 #include "scene/core/Modifier.h"
 #include "scene/core/ModifierFactory.h"
@@ -15,6 +16,7 @@
 #include "scene/core/TextNumbers.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
+#include "shell/input/Event.h"
 #include "shell/util/DebugStream.h"
 #include "shell/util/StringUtil.h"
 
@@ -654,6 +656,34 @@ bool Item::HitTest(const om::Point& screenPoint) {
   const int32_t dx = screenPoint.x - _renderState.alignedOffset.x - _position.x;
   const int32_t dy = screenPoint.y - _renderState.alignedOffset.y - _position.y;
   return dx >= 0 && dx < GetWidth() && dy >= 0 && dy < GetHeight();
+}
+
+// --- events ------------------------------------------------------------------
+
+bool Item::DispatchEvent(om::Event& event) {
+  if (!_eventManager) AttachToRoot();
+  EventManager fallback;  // stateless: an item outside any scene classifies alike
+  EventManager& manager = _eventManager ? *_eventManager : fallback;
+  if (!_acceptsMouse && manager.IsMouseEvent(event)) return false;
+  if (!_acceptsKeys && manager.IsKeyEvent(event)) return false;
+  SortChildren();
+  // Topmost first. Handlers may remove children while the event travels: an
+  // index that the list no longer reaches is skipped.
+  for (int32_t i = _children.count - 1; i >= 0; --i) {
+    if (i >= _children.count) continue;
+    Item* child = _children.data[i];
+    if (child && child->DispatchEvent(event)) return true;
+  }
+  if (HandleEvent(event)) return true;
+  return _modal && manager.IsBlockedByModal(event);
+}
+
+bool Item::HandleEvent(om::Event& event) {
+  for (int32_t i = 0; i < _handlers.count; ++i) {
+    EvtHandler* handler = _handlers.data[i];
+    if (handler && handler->HandleEvent(event)) return true;
+  }
+  return false;
 }
 
 // --- debug text --------------------------------------------------------------

@@ -30,6 +30,7 @@ class XmlData;
 
 namespace om {
 class DebugStream;
+class Event;
 }
 
 class Item : public Base {
@@ -168,6 +169,17 @@ class Item : public Base {
   virtual bool IsDescendantOf(Item* item) const;
   virtual bool IsPointVisible(const om::Point& screenPoint);
   virtual bool HitTest(const om::Point& screenPoint);
+  // Offers the event to this item's subtree, topmost child first, then to its
+  // own handlers; true when somebody took it. An item that does not accept
+  // the mouse (or keys) is skipped as a whole for mouse (key) events; a modal
+  // item takes every event its subtree left, except the exempt scene types
+  // (EventManager::IsBlockedByModal). Neither the visible nor the enabled flag
+  // stops the walk: handlers test them.
+  virtual bool DispatchEvent(om::Event& event);
+  // Offers the event to this item's handlers in list order; true as soon as
+  // one answers true. Handlers are items too and override this with their
+  // event logic.
+  virtual bool HandleEvent(om::Event& event);
   // Takes ownership of an item that a script created for this one; answers it
   // (null when the list cannot grow). An item in another item's list leaves
   // that list first.

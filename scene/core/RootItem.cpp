@@ -1,8 +1,40 @@
 #include "scene/core/RootItem.h"
 
+#include <algorithm>
+
+#include "platform/system/Time.h"
+#include "scene/core/ClockHandler.h"
+#include "scene/core/SceneEvents.h"
+#include "shell/display/Display.h"
+
 RootItem* g_pRootItem = nullptr;
 
-RootItem::RootItem() : Item(L"RootItem") { RootItem::AttachToRoot(); }
+namespace {
+
+// The reverse of the draw order: priority, then y, then x, each descending.
+bool DrawsAfter(const Item* a, const Item* b) {
+  if (a->GetPriority() != b->GetPriority()) return a->GetPriority() > b->GetPriority();
+  const om::Point pa = a->GetPosition();
+  const om::Point pb = b->GetPosition();
+  if (pa.y != pb.y) return pa.y > pb.y;
+  return pa.x > pb.x;
+}
+
+}  // namespace
+
+void RootItem::AppClockHook::PauseTime(bool pause) {
+  if (pause == _paused) return;
+  _paused = pause;
+  _root.PauseTime(pause);
+}
+
+RootItem::RootItem() {
+  SetName(L"RootItem");
+  RootItem::AttachToRoot();
+  AddHandler(new ClockHandler());
+  SetDimension(om::Point(800, 600));
+  om::SetPausableClock(&_appClock);
+}
 
 RootItem::~RootItem() {
   while (_pendingDeletes.count > 0) {
@@ -13,9 +45,19 @@ RootItem::~RootItem() {
   if (g_pRootItem == this) g_pRootItem = nullptr;
 }
 
-bool RootItem::IsA(int32_t classId) const {
-  return classId == classid::kSurfaceActor || classId == classid::kActor || Item::IsA(classId);
+bool RootItem::IsA(int32_t classId) const { return SurfaceActor::IsA(classId); }
+
+void RootItem::AttachToRoot() {
+  _cycleManager = &_cycleManagerObject;
+  _eventManager = &_eventManagerObject;
+  _renderManager = &_renderManagerObject;
 }
+
+bool RootItem::IsInactive() const { return _inactive; }
+
+void RootItem::SetInactive(bool inactive) { _inactive = inactive; }
+
+// --- cycle and deferred deletion ---------------------------------------------
 
 void RootItem::Cycle() {
   if (_inactive) return;
@@ -30,22 +72,87 @@ void RootItem::Cycle() {
   }
 }
 
+void RootItem::QueueDelete(Item* item) {
+  if (!item || item == this || _pendingDeletes.Contains(item)) return;
+  _pendingDeletes.Add(item);
+}
+
 void RootItem::ForgetPendingDelete(Item* item) {
   while (_pendingDeletes.Remove(item)) {
   }
 }
 
-void RootItem::AttachToRoot() {
-  _cycleManager = &_cycleManagerObject;
-  _eventManager = &_eventManagerObject;
-  _renderManager = &_renderManagerObject;
+// --- rendering ---------------------------------------------------------------
+
+void RootItem::Render() {
+  if (_inactive) return;
+  std::sort(_children.begin(), _children.end(), DrawsAfter);
+  RenderState state;
+  state.alpha = GetAlpha();
+  state.display = om::GetDisplay();
+  state.transform = om::Matrix();
+  for (int32_t i = _children.count - 1; i >= 0; --i) {
+    if (i >= _children.count) continue;
+    Item* child = _children.data[i];
+    if (child && child->GetVisible()) child->Draw(state);
+  }
 }
 
-bool RootItem::IsInactive() const { return _inactive; }
+// --- events ------------------------------------------------------------------
 
-void RootItem::SetInactive(bool inactive) { _inactive = inactive; }
+bool RootItem::DispatchEvent(om::Event& event) {
+  if (_inactive) return false;
+  event.SetHandled(false);
+  if (event.GetType() == om::kEventButtonUp) {
+    event.PushReleaseMotion();
+    const uint32_t now = plat::GetTickCount();
+    const bool isDouble = _hasLastClick &&
+                          plat::TickDiff(now, _lastClickTime) < _doubleClickInterval &&
+                          sceneevent::PointerPosition(event).IsNear(sceneevent::PointerPosition(_lastClick),
+                                                                    kDoubleClickDistance) &&
+                          event.GetParam(12) == _lastClick.GetParam(12);
+    _lastClickTime = now;
+    _hasLastClick = true;
+    if (isDouble) {
+      om::Event doubleClick(event);
+      doubleClick.SetType(sceneevent::kRootDoubleClick);
+      _lastClick = doubleClick;
+      return Item::DispatchEvent(doubleClick);
+    }
+    _lastClick = event;
+  }
+  if (event.GetType() == om::kEventButtonDown || event.GetType() == om::kEventButtonUp) {
+    const intptr_t button = event.GetParam(12);
+    if (button == om::kButtonWheelUp || button == om::kButtonWheelDown) {
+      if (event.GetType() != om::kEventButtonDown) return false;
+      event.SetType(button == om::kButtonWheelUp ? sceneevent::kWheelUp : sceneevent::kWheelDown);
+    }
+  }
+  return Item::DispatchEvent(event);
+}
 
-void RootItem::QueueDelete(Item* item) {
-  if (!item || _pendingDeletes.Contains(item)) return;
-  _pendingDeletes.Add(item);
+void RootItem::DispatchPostedEvents() {
+  // The front event leaves the queue before it is dispatched: a handler that
+  // drains the queue itself (or posts) cannot make this loop drop an event
+  // that was never dispatched.
+  while (!_posted.empty()) {
+    om::Event event(_posted.front());
+    _posted.pop_front();
+    DispatchEvent(event);
+  }
+}
+
+bool RootItem::PostEvent(int32_t type, intptr_t code, intptr_t data1, intptr_t data2, const std::wstring& s0,
+                         const std::wstring& s1, const std::wstring& s2) {
+  om::Event event;
+  event.SetType(type);
+  event.SetParam(16, code);
+  event.SetParam(17, data1);
+  event.SetParam(18, data2);
+  if (!s0.empty()) event.SetString(0, s0);
+  if (!s1.empty()) event.SetString(1, s1);
+  if (!s2.empty()) event.SetString(2, s2);
+  _posted.push_back(event);
+  om::Event::Wake();
+  return true;
 }
