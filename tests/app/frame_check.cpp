@@ -90,24 +90,13 @@ bool DecodeXwd(const std::vector<uint8_t>& b, plat::Image& out, std::string& err
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: frame_check FILE WIDTH HEIGHT RRGGBB\n");
-    return 2;
-  }
-  const std::string path = argv[1];
-  const int width = std::atoi(argv[2]);
-  const int height = std::atoi(argv[3]);
-  const uint32_t colour = static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 16)) & 0xFFFFFFu;
-
+// Reads a PNG or xwd picture of the given size; 0, else the exit code.
+int LoadPicture(const std::string& path, int width, int height, plat::Image& image) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadWholeFile(path, bytes)) {
     std::fprintf(stderr, "frame_check: cannot read %s\n", path.c_str());
     return 2;
   }
-  plat::Image image;
   std::string error;
   const bool decoded = plat::DetectImageFormat(bytes.data(), bytes.size()) == plat::ImageFormat::Png
                            ? plat::DecodePng(bytes.data(), bytes.size(), image, &error)
@@ -121,6 +110,55 @@ int main(int argc, char** argv) {
                  image.height, width, height);
     return 1;
   }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr,
+                 "usage: frame_check FILE WIDTH HEIGHT RRGGBB|varied|same:OTHER\n"
+                 "  RRGGBB      every pixel has that colour\n"
+                 "  varied      the picture is not of one colour\n"
+                 "  same:OTHER  at most 1024 pixels (a cursor) differ from the picture OTHER\n");
+    return 2;
+  }
+  const std::string path = argv[1];
+  const int width = std::atoi(argv[2]);
+  const int height = std::atoi(argv[3]);
+  const std::string expect = argv[4];
+
+  plat::Image image;
+  if (int rc = LoadPicture(path, width, height, image)) return rc;
+
+  if (expect == "varied") {
+    for (uint32_t pixel : image.pixels) {
+      if ((pixel & 0xFFFFFFu) != (image.pixels[0] & 0xFFFFFFu)) {
+        std::printf("frame_check: %s: %d x %d, not of one colour\n", path.c_str(), width, height);
+        return 0;
+      }
+    }
+    std::fprintf(stderr, "frame_check: %s: every pixel is %06X\n", path.c_str(), image.pixels[0] & 0xFFFFFFu);
+    return 1;
+  }
+  if (expect.rfind("same:", 0) == 0) {
+    plat::Image other;
+    if (int rc = LoadPicture(expect.substr(5), width, height, other)) return rc;
+    size_t differ = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      if ((image.pixels[i] & 0xFFFFFFu) != (other.pixels[i] & 0xFFFFFFu)) ++differ;
+    }
+    if (differ > 1024) {
+      std::fprintf(stderr, "frame_check: %s: %zu pixels differ from %s\n", path.c_str(), differ,
+                   expect.c_str() + 5);
+      return 1;
+    }
+    std::printf("frame_check: %s: the same as %s (%zu pixels differ)\n", path.c_str(), expect.c_str() + 5,
+                differ);
+    return 0;
+  }
+  const uint32_t colour = static_cast<uint32_t>(std::strtoul(expect.c_str(), nullptr, 16)) & 0xFFFFFFu;
   size_t wrong = 0;
   size_t first = 0;
   for (size_t i = 0; i < image.pixels.size(); ++i) {

@@ -4,13 +4,15 @@
 #   run_thornwall.sh headless THORNWALL FRAME_CHECK
 #     headless, without an options file (the defaults: full screen on the
 #     headless 1920 x 1080 desktop) and with a windowed options file: five
-#     frames, then the window is closed; exit code 0, the last frame blank,
-#     the options file written at the end.
+#     frames, then the window is closed; exit code 0, the last frame blank
+#     (the folder holds no content), the options file written at the end;
+#     then windowed with the content beside it: the scene is drawn.
 #   run_thornwall.sh xvfb THORNWALL FRAME_CHECK
 #     in a real window on Xvfb (800 x 600 screen, white root): the window's
 #     blank frame must cover the screen (xwd screenshot), the program must end
 #     with code 0 on SIGTERM (the window system's quit request) and after a
-#     set number of frames. Exits 77 (skipped) only when Xvfb cannot start.
+#     set number of frames; with the content, the screen shows what the
+#     program presented. Exits 77 (skipped) only when Xvfb cannot start.
 #
 # Every run has its own working folder, per-user folder and runtime folder.
 set -uo pipefail
@@ -68,6 +70,16 @@ start_in() {
       SDL_AUDIODRIVER=dummy "$thornwall" 2>"$dir/stderr.log") &
 }
 
+# The content the program reads: what the build put beside the program.
+content_dir=$(dirname "$thornwall")
+add_content() {  # DIR
+  local sub
+  for sub in xml images; do
+    [[ -d "$content_dir/$sub" ]] && cp -r "$content_dir/$sub" "$1/"
+  done
+  [[ -d "$1/xml" ]] || fail "no content beside the program in $content_dir"
+}
+
 show_log() {
   echo "--- debug output of the run in $1:" >&2
   tail -n 30 "$1/stderr.log" >&2
@@ -95,6 +107,15 @@ if [[ "$mode" == headless ]]; then
   check_frame "$dir/frame.png" 800 600 000000 "the windowed frame is not blank"
   grep -q "RunControl - closing the main window after 5 frames" "$dir/stderr.log" ||
     fail "the run did not end through the window's close message"
+
+  # Windowed, with the content: the scene is drawn.
+  dir=$(new_run_folder)
+  printf '%s\n' "$windowed_options" >"$dir/options.cfg"
+  add_content "$dir"
+  run_in "$dir" THORNWALL_HEADLESS=1 THORNWALL_EXIT_AFTER_FRAMES=5 THORNWALL_SAVE_FRAME="$dir/frame.png"
+  rc=$?
+  [[ $rc -eq 0 ]] || { show_log "$dir"; fail "headless run with the content ended with code $rc"; }
+  check_frame "$dir/frame.png" 800 600 varied "the run with the content drew nothing"
   echo "PASS: headless runs"
   exit 0
 fi
@@ -167,6 +188,34 @@ run_in "$dir" -u THORNWALL_HEADLESS DISPLAY="$display" THORNWALL_EXIT_AFTER_FRAM
 rc=$?
 [[ $rc -eq 0 ]] || { show_log "$dir"; fail "the run with THORNWALL_EXIT_AFTER_FRAMES ended with code $rc"; }
 check_frame "$dir/frame.png" 800 600 000000 "the last frame of the counted run is not blank"
+
+# 3. With the content: the window shows exactly what the program presented
+#    (up to the pointer's pixels).
+dir=$(new_run_folder)
+printf '%s\n' "$windowed_options" >"$dir/options.cfg"
+add_content "$dir"
+start_in "$dir" -u THORNWALL_HEADLESS DISPLAY="$display" THORNWALL_SAVE_FRAME="$dir/frame.png"
+pid=$!
+drawn=no
+for _ in $(seq 150); do
+  sleep 0.2
+  kill -0 "$pid" 2>/dev/null || break
+  if shot "$dir/screen.xwd" && ! "$frame_check" "$dir/screen.xwd" 800 600 FFFFFF >/dev/null 2>&1; then
+    drawn=yes
+    break
+  fi
+done
+sleep 1  # the scene is still: let a few more frames reach the screen
+shot "$dir/screen.xwd"
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+if [[ $drawn != yes || $rc -ne 0 ]]; then
+  show_log "$dir"
+  fail "the run with the content never reached the screen or ended with code $rc"
+fi
+check_frame "$dir/frame.png" 800 600 varied "the run with the content drew nothing"
+check_frame "$dir/screen.xwd" 800 600 "same:$dir/frame.png" "the window does not show the presented frame"
 
 # The program's window is gone again.
 shot "$work/after.xwd" && check_frame "$work/after.xwd" 800 600 FFFFFF "the window stayed on the screen"
