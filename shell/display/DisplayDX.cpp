@@ -303,7 +303,25 @@ void DisplayDX::SetWorldTransform(const Matrix& m) {
 
 void DisplayDX::SetViewport(const Rect* r) {
   if (!_device) return;
-  const Rect v = r ? *r : Rect(0, 0, _width, _height);
+  Rect v = r ? *r : Rect(0, 0, _width, _height);
+  // The device takes no viewport that reaches past its render target: only the
+  // part inside it is kept (logical coordinates stay absolute, so the picture
+  // does not move), and a viewport with nothing inside lets no draw through.
+  plat::GfxSurface* target = nullptr;
+  if (plat::GfxSucceeded(_device->GetRenderTarget(&target)) && target) {
+    plat::GfxSurfaceDesc desc;
+    if (plat::GfxSucceeded(target->GetDesc(&desc))) {
+      const int64_t left = std::max<int64_t>(v.x, 0), top = std::max<int64_t>(v.y, 0);
+      const int64_t right = std::min<int64_t>(int64_t{v.x} + v.width, desc.width);
+      const int64_t bottom = std::min<int64_t>(int64_t{v.y} + v.height, desc.height);
+      v = Rect(static_cast<int32_t>(left), static_cast<int32_t>(top),
+               static_cast<int32_t>(std::max<int64_t>(right - left, 0)),
+               static_cast<int32_t>(std::max<int64_t>(bottom - top, 0)));
+    }
+    target->Release();
+  }
+  _viewportEmpty = v.width <= 0 || v.height <= 0;
+  if (_viewportEmpty) return;
   plat::GfxViewport viewport;
   viewport.x = static_cast<uint32_t>(v.x);
   viewport.y = static_cast<uint32_t>(v.y);
@@ -439,6 +457,7 @@ bool DisplayDX::BeginFrame() {
   // Every frame starts from the same drawing state, whatever the last one left.
   SetWorldTransform(Matrix());
   ResetColors();
+  _viewportEmpty = false;
   return true;
 }
 
@@ -486,15 +505,17 @@ void DisplayDX::BuildQuad(plat::GfxVertex quad[4], const Rect& src, const Rect& 
 }
 
 void DisplayDX::DrawSurfacePart(const Rect& src, const Rect& dst, const RefPtr& surface) {
+  if (_viewportEmpty) return;
   if (Surface* s = surface.As<Surface>()) s->DrawPart(_device, src, dst, _color);
 }
 
 void DisplayDX::DrawSurface(const Rect& dst, const RefPtr& surface) {
+  if (_viewportEmpty) return;
   if (Surface* s = surface.As<Surface>()) s->Draw(_device, dst, _color);
 }
 
 void DisplayDX::FillRect(const Rect& r) {
-  if (!_device) return;
+  if (!_device || _viewportEmpty) return;
   plat::GfxDevice* d = _device;
   uint32_t colorArg1 = 0, colorOp = 0, colorOp1 = 0, alphaArg1 = 0, alphaOp = 0;
   d->GetTextureStageState(0, plat::GFXTSS_COLORARG1, &colorArg1);

@@ -114,6 +114,8 @@ class DisplayDX : public Display {
   plat::GfxSurface* _savedBackBuffer = nullptr;
   plat::GfxTexture* _scaledTarget = nullptr;
   bool _scaled = false;
+  // The last viewport lay wholly outside the render target: nothing is drawn.
+  bool _viewportEmpty = false;
   bool _registeredClass = false;
   plat::CriticalSection _listLock;
 };

@@ -52,7 +52,12 @@ bool Font::Load(Display* display) {
     DebugStream() << L"Font::Load() - refused font name \"" << _name << L"\"";
     return false;
   }
-  if (!FontFilesPresent(_name)) BuildFiles();
+  // A build that failed part way (the page written, the table not) may leave an
+  // older table beside the new page: such a pair is not taken.
+  if (!FontFilesPresent(_name) && !BuildFiles()) {
+    DebugStream() << L"Font::Load() - cannot build the font files for \"" << _name << L"\"";
+    return false;
+  }
   if (!FontFilesPresent(_name)) {
     DebugStream() << L"Font::Load() - no font files for \"" << _name << L"\"";
     return false;

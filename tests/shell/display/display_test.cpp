@@ -147,6 +147,57 @@ TEST_F(DisplayTest, FramesStartFromAPlainState) {
   EXPECT_EQ(At(f, 6, 6) & 0xFFFFFF, 0u);
 }
 
+// A viewport keeps logical coordinates absolute and clips to itself; one that
+// reaches past the edges of the frame clips to the part inside it, and one
+// wholly outside lets nothing through until the next viewport.
+TEST_F(DisplayTest, ViewportsClipWithoutMovingThePicture) {
+  DisplayDX& d = Make(64, 48);
+  const auto texel = [](int x, int y) {
+    return 0xFF000000u | (static_cast<uint32_t>(x * 30) << 16) | (static_cast<uint32_t>(y * 30) << 8) | 1u;
+  };
+  const RefPtr sprite = Image(8, 8, texel);
+  struct Case {
+    Rect viewport;
+    Rect sprite;
+    Rect visible;  // the part of the frame the sprite may reach
+  } cases[] = {
+      {Rect(10, 12, 6, 5), Rect(8, 8, 8, 8), Rect(10, 12, 6, 5)},
+      {Rect(-4, -3, 10, 9), Rect(0, 0, 8, 8), Rect(0, 0, 6, 6)},
+      {Rect(60, 44, 20, 20), Rect(56, 40, 8, 8), Rect(60, 44, 4, 4)},
+      {Rect(100, 100, 10, 10), Rect(56, 40, 8, 8), Rect()},
+      {Rect(-20, 0, 10, 10), Rect(0, 0, 8, 8), Rect()},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(d.BeginFrame());
+    d.SetViewport(&c.viewport);
+    d.DrawSurface(c.sprite, sprite);
+    d.SetColor(255, 0, 0, 255);
+    d.FillRect(Rect(0, 0, 64, 48));
+    d.SetColor(255, 255, 255, 255);
+    d.DrawSurface(c.sprite, sprite);
+    d.SetViewport(nullptr);
+    d.EndFrame();
+    const plat::Image f = Frame();
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const bool inside = x >= c.visible.x && x < c.visible.x + c.visible.width && y >= c.visible.y &&
+                            y < c.visible.y + c.visible.height;
+        const int sx = x - c.sprite.x, sy = y - c.sprite.y;
+        const bool onSprite = sx >= 0 && sx < 8 && sy >= 0 && sy < 8;
+        const uint32_t expected = !inside ? 0u : onSprite ? texel(sx, sy) & 0xFFFFFF : 0xFF0000u;
+        ASSERT_EQ(At(f, x, y) & 0xFFFFFF, expected)
+            << "viewport " << c.viewport.x << "," << c.viewport.y << " at " << x << "," << y;
+      }
+    }
+  }
+  // Back to the whole screen.
+  ASSERT_TRUE(d.BeginFrame());
+  d.FillRect(Rect(0, 0, 64, 48));
+  d.EndFrame();
+  EXPECT_EQ(At(Frame(), 0, 0) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(At(Frame(), 63, 47) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 struct WideCase {
   const char* name;
   int desktopW, desktopH, mmW, mmH;

@@ -285,6 +285,26 @@ TEST_F(FontTest, FilesThatCannotBeWrittenLeaveTheFontUnloaded) {
   EXPECT_TRUE(later.Load(display.get()));
 }
 
+// A rebuild whose table cannot be written fails the load, even when an older
+// table of the right size is still there beside the new page.
+TEST_F(FontTest, ARebuildWhoseMapCannotBeWrittenDoesNotLoad) {
+  {
+    om::Font other(Desc(L"body", 24));
+    ASSERT_TRUE(other.Load(display.get()));
+  }
+  const std::string oldMap = dir.Read("fonts/body.map");
+  ASSERT_EQ(plat::RemoveFile(dir.File("fonts/body.dds")), 0);
+  plat::RemoveFile(dir.File("fonts/body.ddse"));
+  plat::InjectWriteFault(dir.File("fonts/body.map"), plat::WriteFault::CommitFails);
+  om::Font font(Desc(L"body", 16));
+  EXPECT_FALSE(font.Load(display.get()));
+  plat::ClearWriteFaults();
+  EXPECT_FALSE(font.IsLoaded());
+  EXPECT_FALSE(font.GetPage());
+  EXPECT_EQ(font.GetGlyphs()[33], om::Rect());
+  EXPECT_EQ(dir.Read("fonts/body.map"), oldMap);
+}
+
 TEST_F(FontTest, WithoutADisplayNothingLoads) {
   om::Font font(Desc(L"body"));
   EXPECT_FALSE(font.Load(nullptr));
