@@ -184,7 +184,15 @@ FILE* FOpen(const std::string& path, const char* mode) {
     errno = ENOENT;
     return nullptr;
   }
-  if (m == "r") return std::fopen(resolved.c_str(), "rb");
+  if (m == "r") {
+    // A folder is not a file: the system's runtime refuses to open one, while
+    // glibc opens it and only the reads fail.
+    if (IsDirectory(resolved)) {
+      errno = EISDIR;
+      return nullptr;
+    }
+    return std::fopen(resolved.c_str(), "rb");
+  }
   const bool writes = m == "r+" || m == "rw" || m == "rw+" || m == "w" || m == "w+" || m == "a" ||
                       m == "a+" || m == "wa" || m == "wa+";
   if (!writes) {

@@ -15,7 +15,7 @@ std::string ResolvePath(const std::string& path);
 
 // Opens a file through ResolvePath. Modes (a "b" anywhere is accepted and means
 // nothing more, as on every POSIX system):
-//   "r"            read an existing file
+//   "r"            read an existing file (a folder is refused, EISDIR)
 //   "w", "w+"      write new contents. Atomic: the data go to a temporary file
 //                  beside the target, and FClose flushes it to disk and renames
 //                  it over the target, so the old file stays whole until then.

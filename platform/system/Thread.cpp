@@ -170,8 +170,17 @@ InstanceLock CreateInstanceLock(const std::wstring& name) {
   }
   const std::string folder = GetRuntimeFolder();
   MakeDirectories(folder);
+  // The fallback folder lies in /tmp under a name anyone can guess: use it only
+  // when it is our own private folder, so that no other user can hold the lock
+  // or point the lock file elsewhere.
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    DebugOutput(L"CreateInstanceLock() - the runtime folder is not a private folder of this user\n");
+    return result;
+  }
   const std::string path = folder + "/" + file + ".lock";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     DebugOutput(L"CreateInstanceLock() - cannot open the lock file\n");
     return result;

@@ -59,6 +59,8 @@ using CriticalSection = RecursiveMutex;
 
 // The single-instance lock: flock on a 0600 file named after the lock in the
 // user's runtime folder ($XDG_RUNTIME_DIR, else a per-user folder under /tmp).
+// A folder that is not this user's own, or that others may write, is not used:
+// the answer is then no lock (fd -1) and no error.
 constexpr uint32_t ERROR_SUCCESS_CODE = 0;
 constexpr uint32_t ERROR_ALREADY_EXISTS_CODE = 183;
 struct InstanceLock {

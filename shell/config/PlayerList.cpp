@@ -166,6 +166,11 @@ bool PlayerList::Deserialize(const uint8_t* data, size_t size) {
 }
 
 bool PlayerList::Load() {
+  if (_fileName.empty()) {
+    // No file named yet: nothing to open (an empty name would read the file "e").
+    _names.clear();
+    return false;
+  }
   std::unique_ptr<uint8_t[]> data;
   int32_t size = 0;
   bool read = false;
@@ -197,6 +202,10 @@ bool PlayerList::Load() {
 }
 
 bool PlayerList::Save() {
+  if (_fileName.empty()) {
+    DebugStream() << "PlayerList::Save() - no file name";
+    return false;
+  }
   const std::vector<uint8_t> bytes = Serialize();
   const int32_t size = static_cast<int32_t>(bytes.size());
   EncryptedFile file(_fileName);

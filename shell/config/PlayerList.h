@@ -52,7 +52,8 @@ class PlayerList {
   // to a readable plain file.
   virtual bool Load();
   // Replaces the file with the whole list (also an empty one). False when it
-  // could not be written; the old file then stays as it was.
+  // could not be written (or no file name was set); the old file then stays as
+  // it was.
   virtual bool Save();
   virtual void SetCurrentPlayer(const std::wstring& name);
   virtual void SetFileName(const std::wstring& name);

@@ -116,6 +116,17 @@ TEST(FilesTest, UpdateAndWriteAppendModes) {
   EXPECT_EQ(plat::FOpen(dir.File("w.txt"), "q"), nullptr);
 }
 
+TEST(FilesTest, FoldersDoNotOpenAsFiles) {
+  TempDir dir;
+  ASSERT_TRUE(plat::MakeDirectory(dir.File("Data")));
+  for (const char* mode : {"r", "rb", "w", "wb", "a", "rw", "wa"}) {
+    EXPECT_EQ(plat::FOpen(dir.File("data"), mode), nullptr) << mode;
+    EXPECT_EQ(plat::FOpen(dir.Path() + "/", mode), nullptr) << mode;
+  }
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(plat::ReadWholeFile(dir.File("data"), bytes));
+}
+
 TEST(FilesTest, FoldersAndQueries) {
   TempDir dir;
   EXPECT_TRUE(plat::MakeDirectories(dir.File("a/b/c")));

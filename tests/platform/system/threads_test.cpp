@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -118,6 +121,27 @@ TEST(InstanceLockTest, SecondHolderIsToldItAlreadyExists) {
   plat::InstanceLock odd = plat::CreateInstanceLock(L"../escape");
   EXPECT_TRUE(dir.Exists(".._escape.lock"));
   plat::ReleaseInstanceLock(odd);
+  unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(InstanceLockTest, ASharedOrForeignRuntimeFolderIsNotUsed) {
+  testsupport::TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
+  // Others may write the folder: they could hold the lock or plant the file.
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+  plat::InstanceLock shared = plat::CreateInstanceLock(L"OmbrelAppIsLoaded");
+  EXPECT_EQ(shared.fd, -1);
+  EXPECT_EQ(shared.lastError, plat::ERROR_SUCCESS_CODE);
+  EXPECT_FALSE(dir.Exists("OmbrelAppIsLoaded.lock"));
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0700), 0);
+  // A lock file that is a link to somewhere else is not followed.
+  ASSERT_TRUE(dir.Write("target", "keep"));
+  ASSERT_EQ(::symlink(dir.File("target").c_str(), dir.File("OmbrelAppIsLoaded.lock").c_str()), 0);
+  plat::InstanceLock linked = plat::CreateInstanceLock(L"OmbrelAppIsLoaded");
+  EXPECT_EQ(linked.fd, -1);
+  EXPECT_EQ(linked.lastError, plat::ERROR_SUCCESS_CODE);
+  plat::ReleaseInstanceLock(linked);
+  EXPECT_EQ(dir.Read("target"), "keep");
   unsetenv("XDG_RUNTIME_DIR");
 }
 

@@ -199,6 +199,24 @@ TEST_F(PlayerListTest, MissingFileEmptiesTheNamesOnly) {
   EXPECT_EQ(list->GetValue(L"held", L"k"), L"v");
 }
 
+TEST_F(PlayerListTest, WithoutAFileNameNothingIsReadOrWritten) {
+  for (bool scrambled : {true, false}) {
+    SCOPED_TRACE(scrambled);
+    EncryptedFile::SetEnabled(scrambled);
+    // A list the name "" + "e" would find.
+    std::string good = U32(1) + Text("amy") + U32(0);
+    EncryptedFile::Scramble(good.data(), good.size());
+    ASSERT_TRUE(work.Write("e", good));
+    PlayerList list;
+    list.AddPlayer(L"held");
+    EXPECT_FALSE(list.Load());
+    EXPECT_TRUE(list.GetPlayers().empty());
+    list.AddPlayer(L"new");
+    EXPECT_FALSE(list.Save());
+    EXPECT_EQ(work.Read("e"), good);
+  }
+}
+
 // One damaged file: what it holds, unscrambled.
 struct Damage {
   const char* name;

@@ -119,7 +119,7 @@ TEST_F(EncryptedFileTest, FailedCopyLeavesNothingAndThePlainDataStillLoad) {
 
 TEST_F(EncryptedFileTest, UnreadableScrambledCopyGivesWayToThePlainFile) {
   ASSERT_TRUE(work.Write("data.xml", "plain"));
-  // A folder in the copy's place opens but cannot be read.
+  // A folder in the copy's place cannot be read as a file.
   ASSERT_TRUE(plat::MakeDirectory(work.File("data.xmle")));
   EXPECT_EQ(Load(L"data.xml"), "plain");
 }

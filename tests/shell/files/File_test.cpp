@@ -182,6 +182,19 @@ TEST_F(FileTest, MissingFileLeavesTheOutputsAlone) {
   EXPECT_FALSE(om::File::Exists(L"missing.txt"));
 }
 
+TEST_F(FileTest, FoldersAreNotFiles) {
+  ASSERT_TRUE(plat::MakeDirectory(work.File("sounds")));
+  ASSERT_TRUE(plat::MakeDirectory(userFolder + "music"));
+  // An empty name would otherwise resolve to the per-user folder itself.
+  for (const wchar_t* name : {L"", L"sounds", L"music"}) {
+    om::File file(name);
+    EXPECT_FALSE(file.OpenRead()) << testing::PrintToString(std::wstring(name));
+    EXPECT_FALSE(file.IsInUserFolder());
+    EXPECT_FALSE(om::File::Exists(name));
+    EXPECT_EQ(ReadBack(file), "<failed>");
+  }
+}
+
 // A reader whose reads come up short.
 class ShortReadFile : public om::File {
  public:
