@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@ struct FormatCase {
   FileFormat format;
   float tolerance;  // largest difference allowed against the written tone
 };
+// Test lists show a row by its name.
+void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
 
 class SampleSourceFormatTest : public ::testing::TestWithParam<FormatCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +65,8 @@ struct ParseCase {
   bool loads;
   std::vector<std::pair<std::string, std::string>> keys;  // in order
 };
+// Test lists show a row by its name.
+void PrintTo(const ParseCase& row, std::ostream* out) { *out << row.name; }
 
 class ConfigSectionParseTest : public ConfigSectionTest, public ::testing::WithParamInterface<ParseCase> {};
 

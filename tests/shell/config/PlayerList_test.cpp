@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -222,6 +224,8 @@ struct Damage {
   const char* name;
   std::string bytes;
 };
+// Test lists show a row by its name.
+void PrintTo(const Damage& row, std::ostream* out) { *out << row.name; }
 
 class PlayerListDamageTest : public PlayerListTest, public ::testing::WithParamInterface<Damage> {};
 

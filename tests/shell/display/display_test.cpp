@@ -2,6 +2,8 @@
 // transform, full screen, device loss and the cursor.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "platform/display/GfxDevice.h"
@@ -205,6 +207,8 @@ struct WideCase {
   bool scaled;
   int modeW, modeH;
 };
+// Test lists show a row by its name.
+void PrintTo(const WideCase& row, std::ostream* out) { *out << row.name; }
 
 class WideScreenTest : public DisplayFixture, public ::testing::WithParamInterface<WideCase> {};
 
