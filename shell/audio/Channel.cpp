@@ -174,6 +174,12 @@ void Channel::ResumeAll() {
     {
       Guard guard(StateLock());
       if (!channel->_pausedByAll) continue;
+      // Stopped, played again or ended since PauseAll: no longer paused, so
+      // starting its stream would replay a sound nobody asked for.
+      if (!channel->_paused) {
+        channel->_pausedByAll = false;
+        continue;
+      }
     }
     channel->Resume();
     Guard guard(StateLock());

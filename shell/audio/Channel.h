@@ -45,7 +45,8 @@ class Channel {
   // Once per frame: fires the cue of every channel that has stopped.
   static void CheckSoundEndCues();
   // Pauses the channels that are playing and marks them; ResumeAll resumes
-  // exactly the marked ones.
+  // the marked ones that are still paused (not stopped, played again or
+  // ended since) and clears every mark.
   static void PauseAll();
   static void ResumeAll();
 

@@ -177,6 +177,43 @@ TEST_F(ChannelTest, PauseAllAndResumeAllTouchOnlyTheChannelsThatWerePlaying) {
   EXPECT_EQ(Channel::GetChannel(0)->GetStream()->getPosition(), 110);
 }
 
+TEST_F(ChannelTest, ResumeAllLeavesChannelsThatWereStoppedReplayedOrEndedWhilePaused) {
+  // While everything is paused (the window lost the focus) a channel may be
+  // stopped (a request timed out), played again (and that sound end), or its
+  // stream may report the end it reached just before the pause. None of them
+  // is paused any more when the focus returns: they must not start again.
+  auto loop = LevelSound(1000, 0.25f);
+  auto shortSound = LevelSound(50, 0.25f);
+  CueRecorder cue;
+  for (int i : {0, 1, 2, 3}) ASSERT_TRUE(Channel::GetChannel(i)->Play(loop.get(), 1, 0, nullptr, L""));
+  Advance(100);
+  Channel::PauseAll();
+
+  Channel::GetChannel(0)->Stop();
+  ASSERT_TRUE(Channel::GetChannel(1)->Play(shortSound.get(), 0, 0, &cue, L"short"));
+  Advance(100);  // the short sound ends while the others are paused
+  plat::audio::RefPtr<om::MyStopCallback> callback(new om::MyStopCallback);
+  plat::audio::OutputStream* ended = Channel::GetChannel(2)->GetStream();
+  ended->ref();  // the event takes this reference over
+  plat::audio::StopEventPtr event(new plat::audio::StopEvent(ended, plat::audio::StopEvent::STREAM_ENDED));
+  callback->streamStopped(event.get());
+
+  Channel::ResumeAll();
+  for (int i : {0, 1, 2}) {
+    SCOPED_TRACE(i);
+    Channel* channel = Channel::GetChannel(i);
+    EXPECT_FALSE(channel->IsPausedByAll());
+    EXPECT_FALSE(channel->IsPlaying());
+    EXPECT_FALSE(channel->IsPaused());
+    EXPECT_FALSE(channel->GetStream()->isPlaying());
+  }
+  EXPECT_TRUE(Channel::GetChannel(3)->IsPlaying());  // the one still paused plays on
+  EXPECT_EQ(Advance(10)[0], 0.25f);
+  Channel::CheckSoundEndCues();
+  EXPECT_EQ(cue.cues, (std::vector<std::wstring>{L"short"}));
+  Channel::GetChannel(3)->Stop();
+}
+
 struct LevelCase {
   int soundVolume;
   int panLeft, panRight;
