@@ -87,9 +87,14 @@ std::wstring Item::Describe(bool withModifiers) const {
 // --- simple accessors --------------------------------------------------------
 
 void Item::SortChildren() {
-  std::sort(_children.begin(), _children.end(), [](const Item* a, const Item* b) {
-    return DrawsBefore(a, b);
-  });
+  // Stable, and left alone when already in order: siblings equal in all three
+  // keys keep their places (the order they were added in) from one sort to the
+  // next. An unstable sort reorders such equals on every call once there are
+  // more than a handful of children, so overlapping equals would swap places
+  // from frame to frame, and a nested dispatch (a handler draining the posted
+  // events) would leave the outer walk's indexes pointing at other children.
+  if (!std::is_sorted(_children.begin(), _children.end(), DrawsBefore))
+    std::stable_sort(_children.begin(), _children.end(), DrawsBefore);
 }
 
 FastVector<Item*>& Item::GetSortedChildren() {

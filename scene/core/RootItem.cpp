@@ -86,15 +86,32 @@ void RootItem::ForgetPendingDelete(Item* item) {
 
 void RootItem::Render() {
   if (_inactive) return;
-  std::sort(_children.begin(), _children.end(), DrawsAfter);
+  // Stable, like Item's sort, so that equal siblings keep their places.
+  if (!std::is_sorted(_children.begin(), _children.end(), DrawsAfter))
+    std::stable_sort(_children.begin(), _children.end(), DrawsAfter);
   RenderState state;
   state.alpha = GetAlpha();
   state.display = om::GetDisplay();
   state.transform = om::Matrix();
-  for (int32_t i = _children.count - 1; i >= 0; --i) {
-    if (i >= _children.count) continue;
-    Item* child = _children.data[i];
-    if (child && child->GetVisible()) child->Draw(state);
+  // From the last to the first, that is in ascending draw order; a run of
+  // siblings equal in priority, y and x is drawn in its list order, as
+  // Item::Draw does, so that the one on top is the one the event dispatch
+  // offers events first.
+  int32_t i = _children.count - 1;
+  while (i >= 0) {
+    if (i >= _children.count) {
+      --i;
+      continue;
+    }
+    int32_t first = i;
+    while (first > 0 && _children.data[first - 1] && _children.data[i] &&
+           !DrawsAfter(_children.data[first - 1], _children.data[i]))
+      --first;
+    for (int32_t k = first; k <= i && k < _children.count; ++k) {
+      Item* child = _children.data[k];
+      if (child && child->GetVisible()) child->Draw(state);
+    }
+    i = first - 1;
   }
 }
 

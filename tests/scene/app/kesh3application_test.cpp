@@ -258,6 +258,33 @@ TEST(Kesh3ApplicationAlone, HandleEventBeforeTheRootExistsHandlesTheRecordOnly) 
   g_pRootItem = saved;
 }
 
+TEST(Kesh3ApplicationAlone, PostedEventsGoBeforeTheShellsHandlingOfTheRecord) {
+  // An event posted before a focus loss is dispatched while the application is
+  // still active: HandleEvent drains first, then pauses for the blur.
+  RootItem* saved = g_pRootItem;
+  RootItem root;
+  g_pRootItem = &root;
+  root.SetInactive(false);
+  struct App : Kesh3Application {
+    void Startup() override {}
+  } app;
+  std::vector<bool> activeWhenDispatched;
+  auto* listener = new Listener();
+  listener->onEvent = [&](om::Event& e) {
+    if (e.GetType() == 27) activeWhenDispatched.push_back(app.IsActive());
+  };
+  root.AddHandler(listener);
+  root.PostEvent(27, 0, 0, 0);
+  om::Event lost;
+  lost.SetRecord({om::kEventActive, 0, om::kActiveInputFocus, 0, 0, 0, 0});
+  app.HandleEvent(lost);
+  EXPECT_EQ(activeWhenDispatched, (std::vector<bool>{true}));
+  EXPECT_TRUE(app.IsPaused());
+  root.DispatchPostedEvents();
+  om::Event::ClearQueue();
+  g_pRootItem = saved;
+}
+
 TEST_F(Kesh3ApplicationTest, ASecondCopyEndsWithTheFatalMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Open("<doc><resources/><scene/></doc>");

@@ -200,6 +200,35 @@ TEST_F(ItemTest, DrawOrderIsPriorityThenYThenX) {
     parent.DetachChild(item);
 }
 
+TEST_F(ItemTest, EqualSiblingsKeepTheOrderTheyWereAddedIn) {
+  // Twenty children, every third one above the rest, the others equal in all
+  // three keys: each sort, draw and dispatch keeps the equals in the order
+  // they were added (an unstable sort reorders them on every call).
+  Item parent;
+  std::vector<std::unique_ptr<Item>> kids;
+  for (int i = 0; i < 20; ++i) {
+    kids.push_back(std::make_unique<Item>(std::to_wstring(i)));
+    if (i % 3 == 0) kids.back()->SetPriority(1);
+    parent.AddChild(kids.back().get());
+  }
+  std::vector<std::wstring> expected;
+  for (int priority : {0, 1})
+    for (int i = 0; i < 20; ++i)
+      if ((i % 3 == 0) == (priority == 1)) expected.push_back(std::to_wstring(i));
+  auto names = [&] {
+    std::vector<std::wstring> out;
+    for (Item* item : parent.GetSortedChildren()) out.push_back(item->GetName());
+    return out;
+  };
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_EQ(names(), expected) << round;
+    parent.Draw(RenderState());
+    om::Event e;
+    parent.DispatchEvent(e);
+  }
+  for (auto& kid : kids) parent.DetachChild(kid.get());
+}
+
 TEST_F(ItemTest, FindByNameOrder) {
   // root > holder > [first > [target(grandchild)], target(direct)]
   Item holder(L"holder"), first(L"first"), grandchild(L"target"), direct(L"target");

@@ -243,13 +243,18 @@ TEST_F(RootItemTest, ModalDialogsLetClickAndToggleNoticesPass) {
 
 TEST_F(RootItemTest, DeferredDeletionFromInsideAHandler) {
   int deletions = 0;
+  std::vector<Item*> order;
   struct Counted : Item {
-    explicit Counted(int* n) : count(n) {}
-    ~Counted() override { ++*count; }
+    Counted(int* n, std::vector<Item*>* o = nullptr) : count(n), order(o) {}
+    ~Counted() override {
+      ++*count;
+      if (order) order->push_back(this);
+    }
     int* count;
+    std::vector<Item*>* order;
   };
-  auto* doomed = new Counted(&deletions);
-  auto* second = new Counted(&deletions);
+  auto* doomed = new Counted(&deletions, &order);
+  auto* second = new Counted(&deletions, &order);
   root->AddChild(doomed);
   auto* handler = new Recorder(&seen);
   doomed->AddHandler(handler);
@@ -267,6 +272,7 @@ TEST_F(RootItemTest, DeferredDeletionFromInsideAHandler) {
   EXPECT_EQ(root->GetChildren().count, 2);
   root->Cycle();
   EXPECT_EQ(deletions, 2);
+  EXPECT_EQ(order, (std::vector<Item*>{doomed, second}));  // oldest first
   EXPECT_EQ(root->GetPendingDeletes().count, 0);
   EXPECT_EQ(root->GetChildren().count, 1);  // the listener
   // Items queued by a destructor during the loop go in the same loop.
@@ -340,6 +346,39 @@ TEST_F(RootItemTest, RenderDrawsVisibleChildrenInDrawOrderOnTheDisplay) {
   EXPECT_EQ(display.alphas, (std::vector<int>{128, 128, 128}));  // the root's own alpha
   om::g_display = saved;
   for (Actor* actor : {&a, &b, &c, &hidden}) root->DetachChild(actor);
+}
+
+TEST_F(RootItemTest, TheChildDrawnOnTopIsOfferedEventsFirst) {
+  // Two overlapping children of the root, equal in priority, y and x: the one
+  // the render pass draws last (on top) gets a click first, frame after frame.
+  std::vector<std::wstring> drawn;
+  struct Layer : Item {
+    Layer(const wchar_t* name, std::vector<std::wstring>* log) : Item(name), drawn(log) {}
+    void Draw(const RenderState& s) override {
+      drawn->push_back(GetName());
+      Item::Draw(s);
+    }
+    std::vector<std::wstring>* drawn;
+  };
+  Layer first(L"first", &drawn), second(L"second", &drawn), low(L"low", &drawn);
+  std::vector<std::wstring> offered;
+  for (Layer* layer : {&first, &second, &low}) {
+    layer->SetPriority(layer == &low ? 2 : 3);
+    auto* probe = new Recorder(&seen);
+    probe->onEvent = [&offered, layer](om::Event&) { offered.push_back(layer->GetName()); };
+    layer->AddHandler(probe);
+    root->AddChild(layer);
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    drawn.clear();
+    offered.clear();
+    root->Render();
+    om::Event press = Button(5, 1, 10, 10);
+    root->DispatchEvent(press);
+    EXPECT_EQ(drawn, (std::vector<std::wstring>{L"low", L"first", L"second"})) << frame;
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"second", L"first", L"low"})) << frame;
+  }
+  for (Layer* layer : {&first, &second, &low}) root->DetachChild(layer);
 }
 
 TEST_F(RootItemTest, TheRootCarriesTheBaseClock) {
