@@ -34,9 +34,10 @@ class FastVector {
   virtual ~FastVector() { FreeArray(); }
 
   // Adds growBy elements of room (the new ones zero). False, with the vector
-  // unchanged, when the memory cannot be had.
+  // unchanged, when the memory cannot be had or the step (a public field) is
+  // not positive: Add relies on a true answer meaning room for one more.
   bool Grow() {
-    if (growBy > INT32_MAX - capacity) return false;
+    if (growBy <= 0 || growBy > INT32_MAX - capacity) return false;
     const int32_t newCapacity = capacity + growBy;
     T* grown = new (std::nothrow) T[newCapacity]();
     if (!grown) return false;

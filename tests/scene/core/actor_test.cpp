@@ -379,6 +379,63 @@ TEST_F(ActorTest, DrawingComposesAlphaColoursAndTransforms) {
   child.DetachChild(&grandchild);
 }
 
+// The actor's state reaches the pixels of the real display: tint and add
+// colour, the composed alpha, the additive blend mode, and scale and rotation
+// about the pivot under a moved parent.
+TEST_F(ActorTest, RenderPassPutsTheActorsStateIntoThePixels) {
+  const om::RefPtr white = Image(8, 4, [](int, int) { return 0xFFFFFFFFu; });
+  Item scene;
+  scene.SetPosition(om::Point(0, 0));
+  Actor tinted, faded, base, added, turned;
+  Actor fadedParent;
+  Item moved;
+  for (Actor* a : {&tinted, &faded, &base, &added, &turned}) a->SetSurface(white);
+  tinted.SetPosition(om::Point(10, 10));
+  tinted.SetColor(om::Color(255, 128, 0, 255));
+  tinted.SetAddColor(om::Color(0, 0, 100, 255));  // its alpha is dropped
+  // Alpha 128 under a parent at 128: 255 x 128 x 128 / 255 / 255 = 64.
+  fadedParent.SetAlpha(128);
+  fadedParent.AddChild(&faded);
+  faded.SetAlpha(128);
+  faded.SetPosition(om::Point(40, 10));
+  base.SetPosition(om::Point(70, 10));
+  base.SetColor(om::Color(100, 0, 0, 255));
+  added.SetPosition(om::Point(70, 10));
+  added.SetColor(om::Color(0, 100, 0, 255));
+  added.SetBlendMode(1);
+  added.SetPriority(1);  // drawn after base
+  // Under an item at (100, 40): local (x, y) lands on (120 - 2y, 50 + 2x).
+  moved.SetPosition(om::Point(100, 40));
+  moved.AddChild(&turned);
+  turned.SetPosition(om::Point(20, 10));
+  turned.SetScale(2.0);
+  turned.SetRotation(90.0);
+  turned.SetColor(om::Color(0, 0, 255, 255));
+  for (Item* child : std::initializer_list<Item*>{&tinted, &fadedParent, &base, &added, &moved})
+    scene.AddChild(child);
+
+  ASSERT_TRUE(display->BeginFrame());
+  RenderState state;
+  state.display = display.get();
+  scene.Draw(state);
+  display->EndFrame();
+  const plat::Image f = Frame();
+  EXPECT_EQ(At(f, 12, 12) & 0xFFFFFF, 0xFF8064u);
+  EXPECT_EQ(At(f, 9, 12) & 0xFFFFFF, 0u);
+  EXPECT_NEAR(int(At(f, 42, 12) & 0xFF), 64, 1);  // white at 64 over black
+  EXPECT_EQ(At(f, 72, 12) & 0xFFFFFF, 0x646400u);  // added onto the red
+  EXPECT_EQ(At(f, 113, 52) & 0xFFFFFF, 0x0000FFu);  // inside 112..119 x 50..65
+  EXPECT_EQ(At(f, 113, 64) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(At(f, 121, 52) & 0xFFFFFF, 0u);
+  EXPECT_EQ(At(f, 113, 67) & 0xFFFFFF, 0u);
+  EXPECT_EQ(At(f, 23, 13) & 0xFFFFFF, 0u);  // nothing where it would sit unturned
+
+  moved.DetachChild(&turned);
+  fadedParent.DetachChild(&faded);
+  for (Item* child : std::initializer_list<Item*>{&tinted, &fadedParent, &base, &added, &moved})
+    scene.DetachChild(child);
+}
+
 TEST_F(ActorTest, PixelHitTestOnASurfaceWithHoles) {
   Png("holed.png", HoledSheet(40, 20, 40, 20, 10, 5));  // hole (10..13, 5..8)
   List("<image id='holed' file='holed.png'/>");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "scene/core/Actor.h"
 #include "scene/core/CycleManager.h"
 #include "scene/core/EventManager.h"
 #include "scene/core/EvtHandler.h"
@@ -14,7 +15,11 @@
 #include "scene/core/ModifierFactory.h"
 #include "scene/core/RenderManager.h"
 #include "scene/core/RootItem.h"
+#include "scene/core/SurfaceActor.h"
 #include "scene/resources/Res.h"
+#include "scene/resources/ResAnim.h"
+#include "scene/resources/ResFont.h"
+#include "scene/resources/ResSound.h"
 #include "scene/resources/ResXml.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
@@ -53,6 +58,12 @@ TEST(BaseTest, EachClassAnswersExactlyItsIdChain) {
   cases.push_back({"RenderManager", std::make_unique<RenderManager>(), {0, 27}});
   cases.push_back({"Res", std::make_unique<Res>(), {0, 29}});
   cases.push_back({"ResXml", std::make_unique<ResXml>(), {0, 29}});
+  // The other resource kinds skip Res's 29: a search for it finds only XML.
+  cases.push_back({"ResAnim", std::make_unique<ResAnim>(), {0, 30}});
+  cases.push_back({"ResSound", std::make_unique<ResSound>(), {0, 31}});
+  cases.push_back({"ResFont", std::make_unique<ResFont>(), {0, 32}});
+  cases.push_back({"Actor", std::make_unique<Actor>(), {0, 1, 11}});
+  cases.push_back({"SurfaceActor", std::make_unique<SurfaceActor>(), {0, 1, 11, 12}});
   cases.push_back({"ModifierFactory", std::make_unique<ModifierFactory>(), {0, 35}});
   cases.push_back({"ResourceManager", std::make_unique<ResourceManager>(), {0, 36}});
   for (const Case& c : cases) {

@@ -31,6 +31,19 @@ TEST(FastVectorTest, GrowsInFixedStepsKeepingOrder) {
   FastVector<int> big(100);
   for (int i = 0; i < 101; ++i) big.Add(i);
   EXPECT_EQ(big.capacity, 200);
+
+  // A step set to 0 (or less) afterwards cannot make room: a full vector
+  // leaves new values out instead of writing past its array.
+  FastVector<int> stuck(2);
+  stuck.Add(1);
+  stuck.Add(2);
+  for (int step : {0, -5}) {
+    stuck.growBy = step;
+    EXPECT_FALSE(stuck.Grow()) << step;
+    EXPECT_FALSE(stuck.Add(3)) << step;
+    EXPECT_EQ(stuck.count, 2);
+    EXPECT_EQ(stuck.capacity, 2);
+  }
 }
 
 TEST(FastVectorTest, RemoveTakesTheFirstOccurrenceOnly) {
