@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "scene/core/TextNumbers.h"
-#include "scene/core/TransformMath.h"
 #include "scene/resources/ResAnim.h"
 #include "scene/resources/ResourceManager.h"
 #include "shell/display/Display.h"
@@ -64,7 +63,7 @@ om::Point Actor::GetScaledOrigin() {
   const int32_t contentHeight = GetContentHeight();
   const double rx = contentWidth > 0 ? static_cast<double>(GetWidth()) / contentWidth : 1.0;
   const double ry = contentHeight > 0 ? static_cast<double>(GetHeight()) / contentHeight : 1.0;
-  return om::Point(scenemath::TruncToInt(_origin.x * rx), scenemath::TruncToInt(_origin.y * ry));
+  return om::Point(om::TruncToInt(_origin.x * rx), om::TruncToInt(_origin.y * ry));
 }
 
 // --- accessors ---------------------------------------------------------------
@@ -234,7 +233,7 @@ om::Matrix Actor::GetTransform() {
   const om::Matrix scale =
       om::Matrix().Scaling(om::Vector3(static_cast<float>(_scaleX), static_cast<float>(_scaleY), 1.0f));
   const float angle = static_cast<float>(_rotation * kPi / 180.0);
-  return Translate(-px, -py) * scale * scenemath::Rotation(angle) * Translate(px, py) *
+  return Translate(-px, -py) * scale * om::Matrix().Rotation(angle) * Translate(px, py) *
          Translate(static_cast<float>(-_origin.x), static_cast<float>(-_origin.y)) *
          Translate(static_cast<float>(_position.x), static_cast<float>(_position.y));
 }
@@ -273,12 +272,12 @@ bool Actor::IsPixelOpaque(const om::Point& local) {
 
 bool Actor::HitTest(const om::Point& screenPoint) {
   om::Matrix inverse = GetTransform();
-  scenemath::Invert(inverse);
+  inverse.Invert();
   om::Vector3 q;
   om::TransformCoord(q, om::Vector3(static_cast<float>(screenPoint.x), static_cast<float>(screenPoint.y), 0.0f),
                      inverse);
   if (!IsPointVisible(screenPoint)) return false;
-  const om::Point local = scenemath::PointFromFloat(q.x, q.y);
+  const om::Point local = om::Point::FromFloat(q.x, q.y);
   if (!GetLocalRect().Contains(local)) return false;
   if (_isOnIgnoresTrans) return true;
   // Without a surface there is no pixel to test: no hit (an actor without a
@@ -297,7 +296,7 @@ om::Point Actor::AlignPoint(const om::Point& point, int32_t from, int32_t to, in
   const om::Rect rect = GetLocalRect();
   const double fx = static_cast<double>(_origin.x) / surfaceWidth;
   const double fy = static_cast<double>(_origin.y) / surfaceHeight;
-  const om::Point d(scenemath::TruncToInt(rect.width * fx), scenemath::TruncToInt(rect.height * fy));
+  const om::Point d(om::TruncToInt(rect.width * fx), om::TruncToInt(rect.height * fy));
   if (IsItemFrame(from) && !IsItemFrame(to)) {
     result -= d;
   } else if (IsOuterFrame(from) && !IsOuterFrame(to)) {

@@ -42,6 +42,22 @@ Matrix& Matrix::Orthographic(float w, float h, float zNear, float zFar) {
   return *this;
 }
 
+Matrix& Matrix::Rotation(float radians) {
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  SetIdentity();
+  m[0] = c;
+  m[1] = s;
+  m[4] = -s;
+  m[5] = c;
+  return *this;
+}
+
+Matrix& Matrix::Invert() {
+  Inverse(*this, *this);
+  return *this;
+}
+
 bool Matrix::operator==(const Matrix& o) const {
   for (int i = 0; i < 16; ++i)
     if (m[i] != o.m[i]) return false;

@@ -38,6 +38,12 @@ class Matrix {
   // All zero except e0 = 2/w, e5 = 2/h, e10 = 1/(zFar - zNear),
   // e14 = zNear/(zNear - zFar), e15 = 1.
   Matrix& Orthographic(float w, float h, float zNear, float zFar);
+  // A rotation about Z by the angle in radians; rows (cos a, sin a, 0, 0),
+  // (-sin a, cos a, 0, 0), (0, 0, 1, 0), (0, 0, 0, 1). With row vectors and y
+  // growing downwards a positive angle turns clockwise on the screen.
+  Matrix& Rotation(float radians);
+  // Inverts this matrix in place (see Inverse: a singular one becomes the identity).
+  Matrix& Invert();
 
   bool operator==(const Matrix& o) const;
 

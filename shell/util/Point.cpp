@@ -1,8 +1,19 @@
 #include "shell/util/Point.h"
 
+#include <cmath>
+#include <limits>
+
 #include <cstdlib>
 
 namespace om {
+
+int32_t TruncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
 
 Point::~Point() = default;
 

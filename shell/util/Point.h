@@ -4,6 +4,10 @@
 
 namespace om {
 
+// A double converted to an int32 by truncation toward zero, held at the
+// range's ends; NaN gives 0.
+int32_t TruncToInt(double value);
+
 class Point {
  public:
   Point() = default;
@@ -26,6 +30,9 @@ class Point {
   Point operator*(int32_t f) const { return Point(x * f, y * f); }
   bool operator==(const Point& o) const { return x == o.x && y == o.y; }
   bool operator!=(const Point& o) const { return x != o.x || y != o.y; }
+
+  // Each coordinate truncated toward zero (held at the int32 range; NaN gives 0).
+  static Point FromFloat(float px, float py) { return Point(TruncToInt(px), TruncToInt(py)); }
 
   // True exactly when |other.x - x| < d and |other.y - y| < d (both strict).
   bool IsNear(const Point& other, int32_t d) const;

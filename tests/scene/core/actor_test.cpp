@@ -12,7 +12,6 @@
 #include "platform/image/Image.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/SurfaceActor.h"
-#include "scene/core/TransformMath.h"
 #include "scene/resources/ResAnim.h"
 #include "scene/resources/ResourceManager.h"
 #include "shell/display/Surface.h"
@@ -319,11 +318,11 @@ TEST_F(ActorTest, TransformTurnsAboutThePivotAndPlacesTheOrigin) {
   p = Apply(actor.GetTransform(), 110.0f, 50.0f);
   EXPECT_NEAR(p.x, 120.0f - 10 + 300, 1e-3);
   // The helpers.
-  EXPECT_EQ(scenemath::PointFromFloat(-2.9f, 2.9f), om::Point(-2, 2));
-  EXPECT_EQ(scenemath::PointFromFloat(3e9f, std::nanf("")), om::Point(2147483647, 0));
-  om::Matrix m = scenemath::Rotation(0.5f);
+  EXPECT_EQ(om::Point::FromFloat(-2.9f, 2.9f), om::Point(-2, 2));
+  EXPECT_EQ(om::Point::FromFloat(3e9f, std::nanf("")), om::Point(2147483647, 0));
+  om::Matrix m = om::Matrix().Rotation(0.5f);
   om::Matrix inverse = m;
-  scenemath::Invert(inverse);
+  inverse.Invert();
   p = Apply(m * inverse, 7.0f, -3.0f);
   EXPECT_NEAR(p.x, 7.0f, 1e-5);
   EXPECT_NEAR(p.y, -3.0f, 1e-5);
