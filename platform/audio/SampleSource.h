@@ -43,7 +43,8 @@ using SampleSourcePtr = RefPtr<SampleSource>;
 // Opens and decodes a whole sound file (WAV, Ogg Vorbis, FLAC or MP3). The
 // path goes through plat::ResolvePath, so "\" and any letter case work. Null
 // when the file is missing, unreadable, empty of sound data, not of the given
-// format or corrupt. Never throws.
+// format or corrupt. A well-formed file holding no frames gives a source of
+// length 0, whose streams end the moment they start. Never throws.
 SampleSourcePtr OpenSampleSource(const char* filename, FileFormat format = FF_AUTODETECT);
 
 // A source made from samples in memory (samples beyond [-1, 1] are clamped).

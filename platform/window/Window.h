@@ -222,6 +222,7 @@ LResult DispatchMessage(const WindowMessage& message);
 // Calls the window's procedure at once.
 LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 // Queues a message for the window; handed out by PeekMessage before the next input.
+// False for an unknown window or when 10000 messages are already waiting.
 bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 // The default processing of a message: nothing, 0.
 LResult DefWindowProc(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);

@@ -35,6 +35,7 @@ struct System {
 };
 
 System* g_system = nullptr;
+constexpr size_t kMaxPostedMessages = 10000;
 const char kArrow = 0;
 
 System& Sys() {
@@ -324,6 +325,11 @@ bool DestroyWindow(WindowHandle handle) {
   s.messages.erase(std::remove_if(s.messages.begin(), s.messages.end(),
                                   [&](const WindowMessage& m) { return m.window == w; }),
                    s.messages.end());
+  // Input the backend already collected for this window must not reach a
+  // window made later at the same address.
+  s.inputs.erase(std::remove_if(s.inputs.begin(), s.inputs.end(),
+                                [&](const PlatformInput& in) { return in.window == w; }),
+                 s.inputs.end());
   s.backend->DestroyNative(*w);
   s.windows.erase(std::find_if(s.windows.begin(), s.windows.end(), [&](auto& p) { return p.get() == w; }));
   UpdateKeyboardFocus();
@@ -604,6 +610,9 @@ LResult SendMessage(WindowHandle handle, uint32_t message, WParam wParam, LParam
 
 bool PostMessage(WindowHandle handle, uint32_t message, WParam wParam, LParam lParam) {
   if (!Find(handle)) return false;
+  // A queue nobody empties does not grow for ever: like the system's, it
+  // refuses posts beyond its quota.
+  if (Sys().messages.size() >= kMaxPostedMessages) return false;
   Post(handle, message, wParam, lParam);
   return true;
 }

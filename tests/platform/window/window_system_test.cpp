@@ -170,6 +170,21 @@ TEST(WindowSystemTest, ScriptFramesSpaceRoundsAndWaitingNeverBlocks) {
   EXPECT_EQ(got[1].message, plat::WMSG_CLOSE);
 }
 
+TEST(WindowSystemTest, PostedMessagesStopAtTheQueueQuota) {
+  HeadlessWindow w(RecordingWindowProc);
+  TakeRecordedMessages();
+  int accepted = 0;
+  for (int i = 0; i < 20000; ++i) accepted += plat::PostMessage(w.Handle(), plat::WMSG_USER, i, 0) ? 1 : 0;
+  EXPECT_EQ(accepted, 10000);
+  w.Pump();
+  const auto got = TakeRecordedMessages();
+  ASSERT_EQ(got.size(), 10000u);
+  EXPECT_EQ(got.back().wParam, 9999u);  // the first ones are kept, in order
+  EXPECT_TRUE(plat::PostMessage(w.Handle(), plat::WMSG_USER, 0, 0));  // room again
+  w.Pump();
+  TakeRecordedMessages();
+}
+
 TEST(WindowSystemTest, DesktopAndPlacementFollowTheScreen) {
   plat::ScreenEnvironment env = plat::ScreenEnvironment::WithDesktop(1920, 1200);
   env.physicalWidthMm = 518;
