@@ -200,9 +200,11 @@ GfxResult GfxDevice::Reset(GfxPresentParameters* params) {
   if (_renderTarget != _backBufferSurface) {
     GfxSafeRelease(_renderTarget);
     _renderTarget = _backBufferSurface;
-    _renderTarget->AddRef();
+    if (_renderTarget) _renderTarget->AddRef();
   }
-  const bool backBufferHeld = _backBufferSurface->RefCount() > 2 || _backBuffer->RefCount() > 2;
+  // After a reset that could not make its buffers there are none to check.
+  const bool backBufferHeld = _backBufferSurface && (_backBufferSurface->RefCount() > 2 ||
+                                                     _backBuffer->RefCount() > 2);
   if (_resetFails || backBufferHeld || _registry->LiveCount(GFXPOOL_DEFAULT) > 0) {
     _state = State::NotReset;
     return GFXERR_INVALIDCALL;

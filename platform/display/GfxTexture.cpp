@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/display/PixelFormat.h"
 
@@ -53,22 +54,30 @@ GfxResult GfxTexture::Create(const std::shared_ptr<GfxResourceRegistry>& registr
     ++chain;
   if (levels == 0 || levels > chain) levels = chain;
 
-  GfxTexture* t = new GfxTexture();
-  t->_registry = registry;
+  GfxTexture* t = new (std::nothrow) GfxTexture();
+  if (!t) return GFX_E_OUTOFMEMORY;
   t->_format = format;
   t->_pool = pool;
   t->_usage = usage;
-  t->_levels.resize(levels);
-  uint32_t w = width, h = height;
-  const uint32_t bpp = GfxBytesPerPixel(format);
-  for (Level& level : t->_levels) {
-    level.width = w;
-    level.height = h;
-    level.pitch = (w * bpp + 3) & ~3u;
-    level.storage.assign(static_cast<size_t>(level.pitch / 4) * h, 0u);
-    w = std::max(1u, w / 2);
-    h = std::max(1u, h / 2);
+  // Large levels may not fit in memory: that is an answer, not a crash. The
+  // registry is not yet set, so deleting the half-made texture counts nothing.
+  try {
+    t->_levels.resize(levels);
+    uint32_t w = width, h = height;
+    const uint32_t bpp = GfxBytesPerPixel(format);
+    for (Level& level : t->_levels) {
+      level.width = w;
+      level.height = h;
+      level.pitch = (w * bpp + 3) & ~3u;
+      level.storage.assign(static_cast<size_t>(level.pitch / 4) * h, 0u);
+      w = std::max(1u, w / 2);
+      h = std::max(1u, h / 2);
+    }
+  } catch (const std::bad_alloc&) {
+    delete t;
+    return GFX_E_OUTOFMEMORY;
   }
+  t->_registry = registry;
   if (registry) {
     ScopedLock lock(registry->mutex);
     ++registry->live[pool];
@@ -169,7 +178,12 @@ bool GfxTexture::BeginRead(uint32_t level, raster::TexelSource& out) {
     out.pitch = static_cast<int>(l.pitch / 4);
   } else {
     if (l.argbStale || l.argb.empty()) {
-      l.argb.resize(static_cast<size_t>(l.width) * l.height);
+      try {
+        l.argb.resize(static_cast<size_t>(l.width) * l.height);
+      } catch (const std::bad_alloc&) {
+        _mutex.Unlock();
+        return false;
+      }
       const uint8_t* base = reinterpret_cast<const uint8_t*>(l.storage.data());
       for (uint32_t y = 0; y < l.height; ++y)
         ConvertRowToArgb(_format, base + static_cast<size_t>(y) * l.pitch,

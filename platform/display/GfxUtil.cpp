@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/display/PixelFormat.h"
@@ -125,8 +126,13 @@ GfxResult GfxXCreateTextureFromFileInMemoryEx(GfxDevice* device, const void* dat
   const int w = (width == 0 || width == GFXX_DEFAULT) ? image.width : static_cast<int>(width);
   const int h = (height == 0 || height == GFXX_DEFAULT) ? image.height : static_cast<int>(height);
   if (w <= 0 || h <= 0 || w > kMaxImageDimension || h > kMaxImageDimension) return GFXERR_INVALIDCALL;
-  if (w != image.width || h != image.height)
-    image = Resample(image, w, h, filter != GFXX_FILTER_NONE && filter != GFXX_FILTER_POINT);
+  // A size asked for by the caller may not fit in memory.
+  try {
+    if (w != image.width || h != image.height)
+      image = Resample(image, w, h, filter != GFXX_FILTER_NONE && filter != GFXX_FILTER_POINT);
+  } catch (const std::bad_alloc&) {
+    return GFX_E_OUTOFMEMORY;
+  }
   ApplyColorKey(image, colorKey);
 
   GfxTexture* t = nullptr;
@@ -135,7 +141,12 @@ GfxResult GfxXCreateTextureFromFileInMemoryEx(GfxDevice* device, const void* dat
                                   usage, format, pool, &t);
   if (GfxFailed(r)) return r;
   for (uint32_t level = 0; level < t->GetLevelCount(); ++level) {
-    if (level > 0) image = HalfSize(image);
+    try {
+      if (level > 0) image = HalfSize(image);
+    } catch (const std::bad_alloc&) {
+      t->Release();
+      return GFX_E_OUTOFMEMORY;
+    }
     r = FillLevel(t, level, image);
     if (GfxFailed(r)) {
       t->Release();
@@ -169,7 +180,11 @@ GfxResult GfxXLoadSurfaceFromSurface(GfxSurface* dest, const void* /*destPalette
   Image part;
   part.width = sr.right - sr.left;
   part.height = sr.bottom - sr.top;
-  part.pixels.resize(static_cast<size_t>(part.width) * part.height);
+  try {
+    part.pixels.resize(static_cast<size_t>(part.width) * part.height);
+  } catch (const std::bad_alloc&) {
+    return GFX_E_OUTOFMEMORY;
+  }
   raster::TexelSource src;
   if (!source->Texture()->BeginRead(source->Level(), src)) return GFXERR_INVALIDCALL;
   for (int y = 0; y < part.height; ++y)
@@ -179,8 +194,12 @@ GfxResult GfxXLoadSurfaceFromSurface(GfxSurface* dest, const void* /*destPalette
   source->Texture()->EndRead();
 
   const int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
-  if (dw != part.width || dh != part.height)
-    part = Resample(part, dw, dh, filter != GFXX_FILTER_NONE && filter != GFXX_FILTER_POINT);
+  try {
+    if (dw != part.width || dh != part.height)
+      part = Resample(part, dw, dh, filter != GFXX_FILTER_NONE && filter != GFXX_FILTER_POINT);
+  } catch (const std::bad_alloc&) {
+    return GFX_E_OUTOFMEMORY;
+  }
   ApplyColorKey(part, colorKey);
 
   GfxLockedRect locked;
@@ -203,7 +222,12 @@ GfxResult GfxXSaveTextureToFile(const std::string& path, GfxImageFileFormat form
   Image image;
   image.width = src.width;
   image.height = src.height;
-  image.pixels.resize(static_cast<size_t>(src.width) * src.height);
+  try {
+    image.pixels.resize(static_cast<size_t>(src.width) * src.height);
+  } catch (const std::bad_alloc&) {
+    texture->EndRead();
+    return GFX_E_OUTOFMEMORY;
+  }
   for (int y = 0; y < src.height; ++y)
     std::memcpy(image.pixels.data() + static_cast<size_t>(y) * src.width,
                 src.pixels + static_cast<size_t>(y) * src.pitch, static_cast<size_t>(src.width) * 4);
