@@ -12,6 +12,7 @@
 #include "scene/core/Item.h"
 #include "scene/core/RootItem.h"
 #include "shell/input/Event.h"
+#include "tests/support/EventRecords.h"
 
 namespace {
 
@@ -33,17 +34,7 @@ class Probe : public EvtHandler {
 };
 
 om::Event Make(int32_t type, int32_t button = 1, int32_t x = 10, int32_t y = 10) {
-  om::Event e;
-  om::EventRecord r;
-  r.type = type;
-  if (type == 5 || type == 6) {
-    r.f2 = button;
-    r.f3 = type == 5 ? 1 : 0;
-    r.f4 = x;
-    r.f5 = y;
-  }
-  e.SetRecord(r);
-  return e;
+  return testsupport::MouseEvent(type, x, y, button);
 }
 
 class DispatchTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "scene/core/RootItem.h"
 #include "scene/core/SceneEvents.h"
 #include "shell/input/Event.h"
+#include "tests/support/EventRecords.h"
 
 namespace {
 
@@ -39,32 +40,9 @@ class FakeButton : public Target, public ButtonControl {
   int32_t keys[3] = {0, 0, 0};
 };
 
-om::Event Mouse(int32_t type, int32_t x, int32_t y, int32_t button = 1) {
-  om::Event e;
-  om::EventRecord r;
-  r.type = type;
-  if (type == 4) {
-    r.f3 = x;
-    r.f4 = y;
-  } else {
-    r.f2 = button;
-    r.f3 = type == 5 ? 1 : 0;
-    r.f4 = x;
-    r.f5 = y;
-  }
-  e.SetRecord(r);
-  return e;
-}
+using testsupport::MouseEvent;
 
-om::Event Key(int32_t symbol) {
-  om::Event e;
-  om::EventRecord r;
-  r.type = 2;
-  r.f2 = 1;
-  r.f4 = symbol;
-  e.SetRecord(r);
-  return e;
-}
+om::Event Key(int32_t symbol) { return testsupport::KeyDownEvent(symbol); }
 
 class HandlerTest : public ::testing::Test {
  protected:
@@ -121,7 +99,7 @@ TEST_F(HandlerTest, RollOverFollowsThePointer) {
     bool over;
   } path[] = {{10, 10, false}, {150, 120, true}, {199, 149, true}, {200, 149, false}, {100, 100, true}};
   for (const auto& p : path) {
-    om::Event e = Mouse(4, p.x, p.y);
+    om::Event e = MouseEvent(4, p.x, p.y);
     target.DispatchEvent(e);
     EXPECT_EQ(target.GetRolledOver(), p.over) << p.x << "," << p.y;
     EXPECT_EQ(handler->IsRolledOver(), p.over);
@@ -134,7 +112,7 @@ TEST_F(HandlerTest, HoverPostsOnAfterItsDelayAndOffOnEveryLeave) {
   target.AddHandler(new HoverHandler(500));
   root->Render();  // the plain item's hit test reads the state it was drawn with
   auto move = [&](int x, int y) {
-    om::Event e = Mouse(4, x, y);
+    om::Event e = MouseEvent(4, x, y);
     root->DispatchEvent(e);
   };
   auto wait = [&](uint32_t ms) {
@@ -165,39 +143,39 @@ TEST_F(HandlerTest, PressAndReleaseClickOnlyOverTheOwner) {
   button.AddHandler(handler);
   EXPECT_TRUE(handler->IsA(23) && handler->IsA(21) && handler->IsA(19));
   // Press and release over it: a click, both events handled.
-  om::Event down = Mouse(5, 150, 120);
+  om::Event down = MouseEvent(5, 150, 120);
   button.DispatchEvent(down);
   EXPECT_TRUE(down.IsHandled());
   EXPECT_TRUE(button.GetPressed());
-  om::Event up = Mouse(6, 150, 120, 1);
+  om::Event up = MouseEvent(6, 150, 120, 1);
   button.DispatchEvent(up);
   EXPECT_TRUE(up.IsHandled());
   EXPECT_FALSE(button.GetPressed());
   // Press over it, release outside: no click, and not left pressed.
-  om::Event down2 = Mouse(5, 150, 120);
+  om::Event down2 = MouseEvent(5, 150, 120);
   button.DispatchEvent(down2);
-  om::Event upOutside = Mouse(6, 10, 10, 1);
+  om::Event upOutside = MouseEvent(6, 10, 10, 1);
   button.DispatchEvent(upOutside);
   EXPECT_FALSE(upOutside.IsHandled());
   EXPECT_FALSE(button.GetPressed());
   // The root's double click calls the double-click operation.
-  om::Event down3 = Mouse(5, 150, 120, 3);
+  om::Event down3 = MouseEvent(5, 150, 120, 3);
   button.DispatchEvent(down3);
-  om::Event twice = Mouse(6, 150, 120, 3);
+  om::Event twice = MouseEvent(6, 150, 120, 3);
   twice.SetType(sceneevent::kRootDoubleClick);
   button.DispatchEvent(twice);
   EXPECT_EQ(button.log, (std::vector<std::wstring>{L"click 1", L"double 3"}));
   // A press elsewhere un-presses unless selected; a toggle stays pressed.
   button.SetPressed(true);
   button.SetSelected(true);
-  om::Event away = Mouse(5, 10, 10);
+  om::Event away = MouseEvent(5, 10, 10);
   button.DispatchEvent(away);
   EXPECT_TRUE(button.GetPressed());
   button.SetSelected(false);
   button.toggle = true;
-  om::Event down4 = Mouse(5, 150, 120);
+  om::Event down4 = MouseEvent(5, 150, 120);
   button.DispatchEvent(down4);
-  om::Event up4 = Mouse(6, 10, 10, 1);
+  om::Event up4 = MouseEvent(6, 10, 10, 1);
   button.DispatchEvent(up4);
   EXPECT_TRUE(button.GetPressed());
 }
@@ -205,11 +183,11 @@ TEST_F(HandlerTest, PressAndReleaseClickOnlyOverTheOwner) {
 TEST_F(HandlerTest, AReleaseWithoutAPressDoesNotClick) {
   Target plain;  // not a button: the handler never un-presses it on release
   plain.AddHandler(new ButtonHandler());
-  om::Event up = Mouse(6, 150, 120);
+  om::Event up = MouseEvent(6, 150, 120);
   plain.DispatchEvent(up);
   EXPECT_TRUE(plain.log.empty());
   plain.SetPressed(true);
-  om::Event outside = Mouse(6, 10, 10);
+  om::Event outside = MouseEvent(6, 10, 10);
   plain.DispatchEvent(outside);
   EXPECT_TRUE(plain.GetPressed());
 }
@@ -262,13 +240,13 @@ TEST_F(HandlerTest, HiddenDisabledOrTransparentOwnersAndHandledEventsAreIgnored)
     actor.SetVisible(c.visible);
     actor.SetEnabled(c.enabled);
     actor.SetAlpha(c.alpha);
-    om::Event down = Mouse(5, 10, 10);
+    om::Event down = MouseEvent(5, 10, 10);
     actor.DispatchEvent(down);
     EXPECT_EQ(actor.GetPressed(), c.pressed) << c.what;
   }
   // The first handler marked the press handled: the second ignores it and a
   // pre-handled event reaches neither.
-  om::Event down = Mouse(5, 10, 10);
+  om::Event down = MouseEvent(5, 10, 10);
   down.SetHandled(true);
   actor.SetPressed(false);
   EXPECT_FALSE(first->HandleEvent(down));

@@ -17,6 +17,7 @@
 #include "shell/display/Display.h"
 #include "shell/input/Event.h"
 #include "tests/support/StubDisplay.h"
+#include "tests/support/EventRecords.h"
 
 namespace {
 
@@ -45,15 +46,7 @@ class Recorder : public EvtHandler {
 };
 
 om::Event Button(int32_t type, int32_t button, int32_t x, int32_t y) {
-  om::Event e;
-  om::EventRecord r;
-  r.type = type;
-  r.f2 = button;
-  r.f3 = type == 5 ? 1 : 0;
-  r.f4 = x;
-  r.f5 = y;
-  e.SetRecord(r);
-  return e;
+  return testsupport::MouseEvent(type, x, y, button);
 }
 
 class RootItemTest : public ::testing::Test {
