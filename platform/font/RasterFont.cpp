@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kDefaultHeight = 16;
 constexpr int kMaxHeight = 2048;
+// The largest em square a font may be scaled to. A face whose cell is a tiny
+// part of its em (a corrupt OS/2 or horizontal header) would otherwise turn a
+// small cell height into glyph bitmaps of hundreds of megabytes.
+constexpr double kMaxEm = 2.0 * kMaxHeight;
 // Shear of a slanted upright face: about 12 degrees, as the system slants faces.
 constexpr FT_Fixed kShear = 0x0366A;
 
@@ -101,6 +105,10 @@ std::unique_ptr<RasterFont> RasterFont::Create(const FontRequest& request) {
     m.ascent = RoundToInt(unitAscent * em / unitsPerEm);
     m.descent = RoundToInt(unitDescent * em / unitsPerEm);
     m.height = m.ascent + m.descent;
+  }
+  if (!(em <= kMaxEm)) {
+    DebugOutput(L"CreateFont: the face \"" + file.fullName + L"\" cannot take that size\n");
+    return nullptr;
   }
   m.internalLeading = m.height > RoundToInt(em) ? m.height - RoundToInt(em) : 0;
 

@@ -1,5 +1,7 @@
 #include "scene/resources/XmlData.h"
 
+#include <cstring>
+
 #include "scene/core/TextNumbers.h"
 #include "scene/resources/ResourceManager.h"
 #include "shell/files/EncryptedFile.h"
@@ -21,6 +23,55 @@ TiXmlNode* FindChildElement(TiXmlNode* node, const std::string& tag) {
   for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
     if (IsElement(child) && tag == child->Value()) return child;
   return nullptr;
+}
+
+// TinyXML parses, copies, prints and frees nested elements by recursion, so a
+// text nested deeply enough would run the thread out of stack. Real documents
+// stay a few dozen levels deep.
+constexpr int kMaxXmlDepth = 1000;
+
+// True when no element of the text lies more than kMaxXmlDepth levels deep.
+// Follows the markup as the parser will: comments, CDATA, declarations and
+// processing instructions open nothing, quoted attribute values are skipped,
+// "/>" closes what it opens.
+bool NestingWithinLimit(const char* text) {
+  int depth = 0;
+  const char* p = text;
+  auto skipPast = [&p](const char* end) {
+    const char* found = std::strstr(p, end);
+    p = found ? found + std::strlen(end) : p + std::strlen(p);
+  };
+  while (*p) {
+    if (*p != '<') {
+      ++p;
+      continue;
+    }
+    if (std::strncmp(p, "<!--", 4) == 0) {
+      skipPast("-->");
+    } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+      skipPast("]]>");
+    } else if (p[1] == '?' || p[1] == '!') {
+      skipPast(">");
+    } else if (p[1] == '/') {
+      if (depth > 0) --depth;
+      skipPast(">");
+    } else {
+      char quote = 0;
+      char last = 0;
+      for (++p; *p && (quote || *p != '>'); ++p) {
+        if (quote) {
+          if (*p == quote) quote = 0;
+        } else if (*p == '\'' || *p == '"') {
+          quote = *p;
+        } else if (*p > ' ') {
+          last = *p;
+        }
+      }
+      if (*p) ++p;
+      if (last != '/' && ++depth > kMaxXmlDepth) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -285,6 +336,11 @@ bool XmlData::Parse(const char* text, const std::wstring& section) {
   _childCursor = nullptr;
   _document.Clear();
   _document.ClearError();
+  if (text && !NestingWithinLimit(text)) {
+    om::DebugStream() << L"XmlData: elements nested more than " << kMaxXmlDepth
+                      << L" levels deep; the text is not read";
+    return false;
+  }
   _document.Parse(text ? text : "", nullptr, TIXML_ENCODING_UNKNOWN);
   TiXmlElement* root = _document.RootElement();
   if (!root) return false;

@@ -1,6 +1,7 @@
 #include "shell/fonts/Font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "platform/system/Files.h"
@@ -98,8 +99,19 @@ bool Font::LoadPage(Display* display, RefPtr& page) {
   return true;
 }
 
+namespace {
+
+// Glyph widths come from the .map file and the size from the font's
+// description: sums are taken wide and pinned to the 32-bit range, so that
+// hostile values give huge extents rather than wrapping round.
+int32_t Pin(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 Point& Font::GetTextExtent(Point& out, const std::wstring& text) {
-  int32_t widest = 0, width = 0, lines = 1;
+  int64_t widest = 0, width = 0, lines = 1;
   for (wchar_t c : text) {
     if (c == L'\n') {
       widest = std::max(widest, width);
@@ -110,7 +122,7 @@ Point& Font::GetTextExtent(Point& out, const std::wstring& text) {
     width += _glyphs[static_cast<size_t>(GlyphIndex(c))].width;
   }
   widest = std::max(widest, width);
-  out.Set(widest, lines * _size);
+  out.Set(Pin(widest), Pin(lines * _size));
   return out;
 }
 
@@ -118,7 +130,7 @@ Point& Font::Layout(Point& out, const std::wstring& text, std::vector<Rect>& dst
                     std::vector<Rect>& src) {
   dst.clear();
   src.clear();
-  int32_t widest = 0, x = 0, y = 0, lines = 1;
+  int64_t widest = 0, x = 0, y = 0, lines = 1;
   for (wchar_t c : text) {
     if (c == L'\n') {
       widest = std::max(widest, x);
@@ -129,11 +141,11 @@ Point& Font::Layout(Point& out, const std::wstring& text, std::vector<Rect>& dst
     }
     const Rect& glyph = _glyphs[static_cast<size_t>(GlyphIndex(c))];
     src.push_back(glyph);
-    dst.push_back(Rect(x, y, glyph.width, glyph.height));
+    dst.push_back(Rect(Pin(x), Pin(y), glyph.width, glyph.height));
     x += glyph.width;
   }
   widest = std::max(widest, x);
-  out.Set(widest, lines * _size);
+  out.Set(Pin(widest), Pin(lines * _size));
   return out;
 }
 

@@ -37,8 +37,13 @@ bool DecodeGlyphMap(const uint8_t* data, size_t size, GlyphTable& table) {
   GlyphTable read;
   for (int i = 0; i < kFontGlyphCount; ++i) {
     const uint8_t* record = data + i * kGlyphRecordSize;
-    read[static_cast<size_t>(i)] =
-        Rect(GetLe32(record + 4), GetLe32(record + 8), GetLe32(record + 12), GetLe32(record + 16));
+    const int32_t x = GetLe32(record + 4), y = GetLe32(record + 8), width = GetLe32(record + 12),
+                  height = GetLe32(record + 16);
+    // A page is at most 256 x 1024 pixels: values beyond 16 bits are no glyph
+    // of it, and would reach the text drawers' rectangle arithmetic unchecked.
+    for (int32_t v : {x, y, width, height})
+      if (v < -kGlyphMaxValue || v > kGlyphMaxValue) return false;
+    read[static_cast<size_t>(i)] = Rect(x, y, width, height);
   }
   table = read;
   return true;

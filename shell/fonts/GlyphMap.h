@@ -27,9 +27,13 @@ inline int GlyphIndex(wchar_t c) {
   return (c >= kFontFirstChar && c < kFontFirstChar + kFontGlyphCount) ? c - kFontFirstChar : 0;
 }
 
+// The largest magnitude of an x, y, width or height a record may hold.
+constexpr int32_t kGlyphMaxValue = 0xFFFF;
+
 // The 4480 bytes of the file.
 std::vector<uint8_t> EncodeGlyphMap(const GlyphTable& table);
-// False (table unchanged) unless size is exactly 4480.
+// False (table unchanged) unless size is exactly 4480 and every x, y, width
+// and height lies in -kGlyphMaxValue..kGlyphMaxValue.
 bool DecodeGlyphMap(const uint8_t* data, size_t size, GlyphTable& table);
 
 }  // namespace om

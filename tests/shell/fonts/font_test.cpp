@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
 
 #include "platform/system/Files.h"
+#include "platform/system/Random.h"
 #include "shell/files/EncryptedFile.h"
 #include "shell/fonts/FontFiles.h"
 #include "shell/fonts/FontPageBuilder.h"
@@ -312,3 +315,107 @@ TEST_F(FontTest, WithoutADisplayNothingLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string MapOf(int32_t x, int32_t y, int32_t width, int32_t height) {
+  om::GlyphTable table;
+  table.fill(om::Rect(x, y, width, height));
+  const std::vector<uint8_t> bytes = om::EncodeGlyphMap(table);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST_F(FontTest, GlyphMapsWithImpossibleRectanglesAreRefused) {
+  {
+    om::Font font(Desc(L"body"));
+    ASSERT_TRUE(font.Load(display.get()));
+  }
+  const struct {
+    const char* what;
+    std::string map;
+    bool loads;
+  } cases[] = {
+      {"widest glyphs", MapOf(0, 0, INT32_MAX, INT32_MAX), false},
+      {"negative glyphs", MapOf(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN), false},
+      {"width below 16 bits", MapOf(0, 0, -0x10000, 16), false},
+      {"x past 16 bits", MapOf(0x10000, 0, 8, 16), false},
+      {"largest values", MapOf(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF), true},
+      {"smallest values", MapOf(-0xFFFF, -0xFFFF, -0xFFFF, -0xFFFF), true},
+      {"zero glyphs", MapOf(0, 0, 0, 0), true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(dir.Write("fonts/body.map", c.map));
+    om::Font font(Desc(L"body"));
+    log.clear();
+    EXPECT_EQ(font.Load(display.get()), c.loads) << c.what;
+    EXPECT_EQ(static_cast<bool>(font.GetPage()), c.loads) << c.what;
+    if (!c.loads) {
+      EXPECT_NE(log.find(L"cannot read the glyph table fonts/body.map"), std::wstring::npos)
+          << c.what;
+      EXPECT_EQ(font.GetGlyphs()[33], om::Rect()) << c.what;
+    }
+  }
+
+  // The largest glyphs still measure long texts without wrapping round.
+  ASSERT_TRUE(dir.Write("fonts/body.map", MapOf(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF)));
+  om::Font wide(Desc(L"body"));
+  ASSERT_TRUE(wide.Load(display.get()));
+  const std::wstring text = std::wstring(40000, L'A') + L"\nA";
+  om::Point extent, laidOut;
+  std::vector<om::Rect> dst, src;
+  EXPECT_EQ(wide.GetTextExtent(extent, text), om::Point(INT32_MAX, 32));
+  EXPECT_EQ(wide.Layout(laidOut, text, dst, src), om::Point(INT32_MAX, 32));
+  EXPECT_EQ(dst[39999].x, INT32_MAX);
+  EXPECT_EQ(dst[40000], om::Rect(0, 16, 0xFFFF, 0xFFFF));
+
+  // Random glyph maps: garbage bytes are refused unless every value fits, and
+  // whatever loads is measured and drawn through the display without trouble.
+  plat::SRand(7);
+  std::wstring chars;
+  for (int i = 0; i < 2000; ++i) chars.push_back(static_cast<wchar_t>(plat::Rand() % 300));
+  for (int round = 0; round < 20; ++round) {
+    std::string map;
+    if (round % 2 == 0) {
+      map.assign(4480, '\0');
+      for (char& b : map) b = static_cast<char>(plat::Rand() & 0xFF);
+    } else {
+      om::GlyphTable table;
+      for (om::Rect& r : table)
+        r = om::Rect(plat::Rand() * 4 - 0xFFFF, plat::Rand() * 4 - 0xFFFF, plat::Rand() * 4 - 0xFFFF,
+                     plat::Rand() * 4 - 0xFFFF);
+      const std::vector<uint8_t> bytes = om::EncodeGlyphMap(table);
+      map.assign(bytes.begin(), bytes.end());
+    }
+    ASSERT_TRUE(dir.Write("fonts/body.map", map));
+    om::Font font(Desc(L"body"));
+    EXPECT_EQ(font.Load(display.get()), round % 2 == 1) << round;
+    font.GetTextExtent(extent, chars);
+    font.Layout(laidOut, chars, dst, src);
+    EXPECT_EQ(extent, laidOut);
+    EXPECT_GE(extent.x, 0);
+    if (!font.IsLoaded()) continue;
+    ASSERT_TRUE(display->BeginFrame());
+    for (size_t i = 0; i < 40; ++i) display->DrawSurfacePart(src[i], dst[i], font.GetPage());
+    display->EndFrame();
+  }
+}
+
+TEST_F(FontTest, ExtremeSizesMeasureWithoutWrappingRound) {
+  const struct {
+    int size;
+    int32_t threeLines;
+  } cases[] = {{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {0, 0}, {-5, -15}};
+  for (const auto& c : cases) {
+    om::Font font(Desc(L"extreme", c.size));  // measured unloaded: only the size counts
+    om::Point extent;
+    EXPECT_EQ(font.GetTextExtent(extent, L"a\nb\n").y, c.threeLines) << c.size;
+    std::vector<om::Rect> dst, src;
+    font.Layout(extent, std::wstring(L"\n\n\nx"), dst, src);
+    ASSERT_EQ(dst.size(), 1u);
+    EXPECT_EQ(dst[0].y, c.size > 0 ? std::min<int64_t>(3ll * c.size, INT32_MAX)
+                                   : std::max<int64_t>(3ll * c.size, INT32_MIN))
+        << c.size;
+  }
+}
