@@ -1,5 +1,7 @@
 #include "shell/display/SurfaceDX.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <atomic>
 
@@ -42,17 +44,22 @@ void SurfaceDX::SplitArea(const Point& p, const Point& s, int maxWidth, int maxH
 
 void SurfaceDX::ClipTiles(const std::vector<Tile>& tiles, const Rect& r, std::vector<Tile>& out) {
   out.clear();
+  // In 64 bits: a rectangle from data may lie near the ends of the int range.
   for (const Tile& t : tiles) {
-    const int left = std::max(t.position.x, r.x);
-    const int top = std::max(t.position.y, r.y);
-    const int right = std::min(t.position.x + t.source.width - 1, r.x + r.width - 1);
-    const int bottom = std::min(t.position.y + t.source.height - 1, r.y + r.height - 1);
-    const int w = right - left + 1, h = bottom - top + 1;
+    const int64_t left = std::max<int64_t>(t.position.x, r.x);
+    const int64_t top = std::max<int64_t>(t.position.y, r.y);
+    const int64_t right = std::min<int64_t>(int64_t{t.position.x} + t.source.width - 1, int64_t{r.x} + r.width - 1);
+    const int64_t bottom =
+        std::min<int64_t>(int64_t{t.position.y} + t.source.height - 1, int64_t{r.y} + r.height - 1);
+    const int64_t w = right - left + 1, h = bottom - top + 1;
     if (w <= 0 || h <= 0) continue;
     Tile c;
     c.texture = t.texture;
-    c.source = Rect(left - t.position.x + t.source.x, top - t.position.y + t.source.y, w, h);
-    c.position = Point(left - r.x, top - r.y);
+    // Inside the tile, so these fit the tile's own int coordinates.
+    c.source = Rect(static_cast<int>(left - t.position.x + t.source.x),
+                    static_cast<int>(top - t.position.y + t.source.y), static_cast<int>(w),
+                    static_cast<int>(h));
+    c.position = Point(static_cast<int>(left - r.x), static_cast<int>(top - r.y));
     c.textureWidth = t.textureWidth;
     c.textureHeight = t.textureHeight;
     out.push_back(c);

@@ -2,6 +2,7 @@
 // alpha mask, and the shared reference count.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,29 @@ class SurfaceTest : public DisplayFixture {
 
 // A surface larger than the largest texture is cut into tiles that draw back
 // as the whole picture.
+TEST(TileClip, RectanglesNearTheEndsOfTheIntRangeClipWithoutWrapping) {
+  SurfaceDX::Tile tile;
+  tile.source = Rect(0, 0, 64, 32);
+  tile.position = Point(64, 0);
+  struct Case {
+    Rect clip;
+    bool kept;
+    Rect source;
+  } cases[] = {
+      {Rect(70, 4, 10, 10), true, Rect(6, 4, 10, 10)},
+      {Rect(70, 4, INT32_MAX, INT32_MAX), true, Rect(6, 4, 58, 28)},  // right edge past INT32_MAX
+      {Rect(INT32_MIN, INT32_MIN, -1, -1), false, Rect()},
+      {Rect(INT32_MIN, 0, INT32_MAX, 10), false, Rect()},  // ends at -2 before the tile
+      {Rect(INT32_MAX, 0, INT32_MAX, 10), false, Rect()},
+  };
+  for (const Case& c : cases) {
+    std::vector<SurfaceDX::Tile> out;
+    SurfaceDX::ClipTiles({tile}, c.clip, out);
+    ASSERT_EQ(out.size(), c.kept ? 1u : 0u) << c.clip.x << "," << c.clip.width;
+    if (c.kept) EXPECT_EQ(out[0].source, c.source);
+  }
+}
+
 TEST_F(SurfaceTest, TiledSurfaceDrawsSeamlessly) {
   SetMaxTexture(16);
   DisplayDX& d = Make(64, 48);
