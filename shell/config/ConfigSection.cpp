@@ -123,8 +123,14 @@ bool ConfigSection::Save() {
   for (const std::string& line : SplitLines(data)) {
     if (line.empty()) continue;
     if (line[0] == '[') {
+      const bool wasInSection = inSection;
       inSection = false;
-      if (!IsHeader(line)) continue;  // a broken header is dropped
+      if (!IsHeader(line)) {
+        // A broken header is dropped, except where it ends this section: the
+        // lines after it are not the section's and must not join it.
+        if (wasInSection) out += line + "\n";
+        continue;
+      }
       if (!replaced && HeaderName(line) == name) {
         out += Serialize();
         replaced = inSection = true;
@@ -197,7 +203,8 @@ bool ConfigSection::SetValue(const std::wstring& key, const std::wstring& value)
   }
   Entry entry;
   entry.kind = kKeyValue;
-  entry.key = narrow;
+  // Leading blanks would be trimmed off when the file is read back.
+  entry.key = narrow.substr(narrow.find_first_not_of(" \t"));
   entry.value = OneLine(value);
   const size_t at = lastKey == _entries.size() ? _entries.size() : lastKey + 1;
   _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));

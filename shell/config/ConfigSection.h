@@ -45,7 +45,8 @@ class ConfigSection : public EncryptedFile {
   // Changes the entry FindEntry finds, else SetValue. False when nothing could be set.
   bool Set(const std::wstring& key, const std::wstring& value);
   // Changes the first entry whose key, trimmed, equals the key, trimmed; else
-  // adds a key=value entry after the last one (or at the end).
+  // adds a key=value entry (its key without leading blanks, as it reads back)
+  // after the last one (or at the end).
   // Keys and values are kept to one line of the file: a key that is empty, or
   // holds CR, LF or "=", or begins with "[", "#" or ";" (which would read back as
   // something else) is refused (false, nothing changed); CR and LF characters

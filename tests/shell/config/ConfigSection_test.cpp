@@ -125,11 +125,12 @@ TEST_F(ConfigSectionTest, SaveReplacesOnlyItsSection) {
             "[other]\nx=1\n[main]\nk=v\n");
   // An empty file gets the section alone.
   EXPECT_EQ(Rewrite("", [](ConfigSection& s) { s.SetValue(L"k", L"v"); }), "[main]\nk=v\n");
-  // A broken header is dropped, in the section or elsewhere; a second header of
-  // the same name stays as it was.
+  // A broken header is dropped, except the one that ends the section (the lines
+  // after it must not join the section); a second header of the same name stays
+  // as it was.
   EXPECT_EQ(Rewrite("[other]\n[broken\nx=1\n[main]\na=1\n[oops\nb=2\n[main]\nc=3\n",
                     [](ConfigSection& s) { s.Set(L"a", L"9"); }),
-            "[other]\nx=1\n[main]\na=9\nb=2\n[main]\nc=3\n");
+            "[other]\nx=1\n[main]\na=9\n[oops\nb=2\n[main]\nc=3\n");
 }
 
 TEST_F(ConfigSectionTest, NewKeysGoAfterTheLastKey) {
