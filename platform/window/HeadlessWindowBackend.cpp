@@ -111,8 +111,9 @@ void MoveMouse(int32_t x, int32_t y) {
 
 void LeaveWindow() { Add(Make(PlatformInput::PointerLeave)); }
 
-void Press(Button button, int32_t x, int32_t y) {
-  PlatformInput input = Make(PlatformInput::ButtonDown);
+namespace {
+void AddButton(PlatformInput::Kind kind, Button button, int32_t x, int32_t y) {
+  PlatformInput input = Make(kind);
   input.button = static_cast<int32_t>(button);
   input.x = x;
   input.y = y;
@@ -120,16 +121,11 @@ void Press(Button button, int32_t x, int32_t y) {
   TheScript().lastY = y;
   Add(input);
 }
+}  // namespace
 
-void Release(Button button, int32_t x, int32_t y) {
-  PlatformInput input = Make(PlatformInput::ButtonUp);
-  input.button = static_cast<int32_t>(button);
-  input.x = x;
-  input.y = y;
-  TheScript().lastX = x;
-  TheScript().lastY = y;
-  Add(input);
-}
+void Press(Button button, int32_t x, int32_t y) { AddButton(PlatformInput::ButtonDown, button, x, y); }
+
+void Release(Button button, int32_t x, int32_t y) { AddButton(PlatformInput::ButtonUp, button, x, y); }
 
 void Press(Button button) { Press(button, TheScript().lastX, TheScript().lastY); }
 void Release(Button button) { Release(button, TheScript().lastX, TheScript().lastY); }

@@ -1,5 +1,7 @@
 #include "shell/display/DynamicSurfaceDX.h"
 
+#include "shell/display/SurfaceDX.h"
+
 #include "shell/display/DisplayDX.h"
 
 namespace om {
@@ -16,15 +18,7 @@ DynamicSurfaceDX::~DynamicSurfaceDX() {
 }
 
 void DynamicSurfaceDX::Lock(const Rect* r, int* pitch, void** bits) {
-  if (pitch) *pitch = 0;
-  if (bits) *bits = nullptr;
-  if (!_texture) return;
-  plat::GfxLockedRect locked;
-  plat::GfxRect rect;
-  if (r) rect = plat::GfxRect{r->x, r->y, r->x + r->width, r->y + r->height};
-  if (plat::GfxFailed(_texture->LockRect(0, &locked, r ? &rect : nullptr, plat::GFXLOCK_DISCARD))) return;
-  if (pitch) *pitch = locked.pitch;
-  if (bits) *bits = locked.bits;
+  SurfaceDX::LockLevel(_texture, r, plat::GFXLOCK_DISCARD, pitch, bits);
 }
 
 void DynamicSurfaceDX::Unlock() {

@@ -1,5 +1,7 @@
 #include "shell/display/MemorySurfaceDX.h"
 
+#include "shell/display/SurfaceDX.h"
+
 #include "platform/display/GfxUtil.h"
 #include "shell/util/DebugStream.h"
 #include "shell/util/StringUtil.h"
@@ -30,15 +32,7 @@ int MemorySurfaceDX::GetWidth() { return _texture ? static_cast<int>(_texture->W
 int MemorySurfaceDX::GetHeight() { return _texture ? static_cast<int>(_texture->Height()) : 0; }
 
 void MemorySurfaceDX::Lock(const Rect* r, int* pitch, void** bits) {
-  if (pitch) *pitch = 0;
-  if (bits) *bits = nullptr;
-  if (!_texture) return;
-  plat::GfxLockedRect locked;
-  plat::GfxRect rect;
-  if (r) rect = plat::GfxRect{r->x, r->y, r->x + r->width, r->y + r->height};
-  if (plat::GfxFailed(_texture->LockRect(0, &locked, r ? &rect : nullptr, 0))) return;
-  if (pitch) *pitch = locked.pitch;
-  if (bits) *bits = locked.bits;
+  SurfaceDX::LockLevel(_texture, r, 0, pitch, bits);
 }
 
 void MemorySurfaceDX::Unlock() {

@@ -66,6 +66,18 @@ void SurfaceDX::ClipTiles(const std::vector<Tile>& tiles, const Rect& r, std::ve
   }
 }
 
+void SurfaceDX::LockLevel(plat::GfxTexture* texture, const Rect* r, uint32_t flags, int* pitch, void** bits) {
+  if (pitch) *pitch = 0;
+  if (bits) *bits = nullptr;
+  if (!texture) return;
+  plat::GfxLockedRect locked;
+  plat::GfxRect rect;
+  if (r) rect = plat::GfxRect{r->x, r->y, r->x + r->width, r->y + r->height};
+  if (plat::GfxFailed(texture->LockRect(0, &locked, r ? &rect : nullptr, flags))) return;
+  if (pitch) *pitch = locked.pitch;
+  if (bits) *bits = locked.bits;
+}
+
 void SurfaceDX::Register() {
   if (_display) _display->RegisterSurface(this);
 }

@@ -60,6 +60,9 @@ class SurfaceDX : public HWSurfaceDX {
   // The tiles that meet r, cut to it, with positions relative to r's top-left
   // (no references taken).
   static void ClipTiles(const std::vector<Tile>& tiles, const Rect& r, std::vector<Tile>& out);
+  // Locks level 0 of a one-texture surface (the rectangle, or all of it when r
+  // is null); pitch and bits are 0 and null when there is no texture or the lock fails.
+  static void LockLevel(plat::GfxTexture* texture, const Rect* r, uint32_t flags, int* pitch, void** bits);
 
  private:
   void CopyFromMemory(MemorySurface* memory, const Rect& area);
