@@ -98,7 +98,9 @@ bool ParticleLibrary::Load(const std::wstring& path) {
   if (_loaded) return true;
   XmlMutableData xml;
   // The path alone, without a section: the root element becomes current.
-  if (xml.Load(path, std::wstring())) {
+  // A file that is not well-formed is not read at all, not even the effects
+  // before the fault.
+  if (xml.Load(path, std::wstring()) && !xml.HasParseError()) {
     ReadEffects(xml);
   } else {
     om::DebugStream() << L"ParticleLibrary: could not read " << path << L"; no particle effects were loaded";
