@@ -14,8 +14,6 @@ namespace {
 // The float value of pi that rotations use.
 constexpr float kPi = 3.1415927f;
 
-om::Matrix Translate(float x, float y) { return om::Matrix().Translation(om::Vector3(x, y, 0.0f)); }
-
 uint8_t ColorByte(float value) { return static_cast<uint8_t>(std::clamp(om::TruncToInt(value), 0, 255)); }
 
 }  // namespace
@@ -134,22 +132,39 @@ bool Particle::Update(float elapsedMs) {
 }
 
 om::Matrix Particle::BuildTransform() {
-  float w = 0.0f, h = 0.0f;
-  if (om::Surface* surface = _surface.As<om::Surface>()) {
-    w = static_cast<float>(surface->GetWidth());
-    h = static_cast<float>(surface->GetHeight());
-  }
-  const om::Matrix scale =
-      om::Matrix().Scaling(om::Vector3(static_cast<float>(_scaleX), static_cast<float>(_scaleY), 1.0f));
+  om::Surface* surface = _surface.As<om::Surface>();
+  return ComposeTransform(surface ? static_cast<float>(surface->GetWidth()) : 0.0f,
+                          surface ? static_cast<float>(surface->GetHeight()) : 0.0f);
+}
+
+om::Matrix Particle::ComposeTransform(float w, float h) const {
+  // The product of translate(-w/2, -h/2), scale, rotate, translate(w/2, h/2),
+  // translate(-origin), shear and translate(position), worked out once: all of
+  // them keep z, so only the 2 x 2 part and the translation row are filled.
   const float radians = static_cast<float>(_rotation * kPi / 180.0);
-  const float sx = _shearX.Get();
-  const float sy = _shearY.Get();
-  om::Matrix shear;
-  shear.m[1] = sy;
-  shear.m[4] = sx;
-  return Translate(-w / 2.0f, -h / 2.0f) * scale * om::Matrix().Rotation(radians) * Translate(w / 2.0f, h / 2.0f) *
-         Translate(static_cast<float>(-_origin.x), static_cast<float>(-_origin.y)) * shear *
-         Translate(static_cast<float>(_position.x), static_cast<float>(_position.y));
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  const float scaleX = static_cast<float>(_scaleX);
+  const float scaleY = static_cast<float>(_scaleY);
+  const float shearX = _shearX.Get();
+  const float shearY = _shearY.Get();
+  // Scale, then rotation: rows (sx c, sx s) and (-sy s, sy c); then the shear
+  // with rows (1, shear y) and (shear x, 1).
+  const float a00 = scaleX * c, a01 = scaleX * s;
+  const float a10 = -scaleY * s, a11 = scaleY * c;
+  om::Matrix m;
+  m.m[0] = a00 + a01 * shearX;
+  m.m[1] = a00 * shearY + a01;
+  m.m[4] = a10 + a11 * shearX;
+  m.m[5] = a10 * shearY + a11;
+  // The translations: the picture's centre through scale, rotation and shear,
+  // back by the half size less the origin through the shear, then the position.
+  const float hw = w / 2.0f, hh = h / 2.0f;
+  const float kx = hw - static_cast<float>(_origin.x);
+  const float ky = hh - static_cast<float>(_origin.y);
+  m.m[12] = -hw * m.m[0] - hh * m.m[4] + kx + ky * shearX + static_cast<float>(_position.x);
+  m.m[13] = -hw * m.m[1] - hh * m.m[5] + kx * shearY + ky + static_cast<float>(_position.y);
+  return m;
 }
 
 void Particle::Draw(const RenderState& parentState) {
@@ -169,12 +184,18 @@ void Particle::Draw(const RenderState& parentState) {
   if (cels < 1) return;
   const int32_t cel = std::max(0, om::TruncToInt(_frameClock)) % cels;
   SetSurface(_animation->GetCel(loop, cel));
+  om::Surface* surface = _surface.As<om::Surface>();
+  const int32_t width = surface ? surface->GetWidth() : Item::GetWidth();
+  const int32_t height = surface ? surface->GetHeight() : Item::GetHeight();
   SetScale(_scale.Get());
   SetPosition(om::Point::FromFloat(_x, _y));
   SetRotation(_angle.Get());
-  SetOrigin(om::Point(GetWidth() / 2, GetHeight() / 2));
+  SetOrigin(om::Point(width / 2, height / 2));
   local.alpha = std::clamp(om::TruncToInt(_alphaCurve.Get() * static_cast<float>(parentState.alpha)), 0, 255);
-  local.transform = BuildTransform() * parentState.transform;
+  // Without a picture the transform turns about (0, 0).
+  const float w = surface ? static_cast<float>(width) : 0.0f;
+  const float h = surface ? static_cast<float>(height) : 0.0f;
+  local.transform = ComposeTransform(w, h) * parentState.transform;
   if (om::Display* display = local.display) {
     const uint8_t alpha = static_cast<uint8_t>(local.alpha);
     // Without colour curves the picture shows its own colours (white tint),
@@ -187,7 +208,7 @@ void Particle::Draw(const RenderState& parentState) {
     display->SetAddColor(_addColor.r, _addColor.g, _addColor.b, _addColor.a);
     display->SetWorldTransform(local.transform);
     display->SetBlendMode(_blendMode);
-    if (_surface) display->DrawSurface(GetLocalRect(), _surface);
+    if (surface) display->DrawSurface(om::Rect(0, 0, width, height), _surface);
   }
   if (_children.count > 0) DrawChildren(local);
 }

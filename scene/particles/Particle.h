@@ -64,6 +64,9 @@ class Particle : public SurfaceActor {
   const ParticleCurve& GetShearXCurve() const { return _shearX; }
 
  private:
+  // BuildTransform for a picture of w x h.
+  om::Matrix ComposeTransform(float w, float h) const;
+
   int32_t _sprite = 0;
   int32_t _lifespan = 0;
   int32_t _age = 0;
