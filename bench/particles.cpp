@@ -42,7 +42,7 @@ class NullDisplay : public om::DisplayDX {
   void SetAddColor(uint8_t, uint8_t, uint8_t, uint8_t) override {}
   void SetBlendMode(int) override {}
   void SetWorldTransform(const om::Matrix&) override {}
-  void DrawSurface(const om::Rect&, const om::RefPtr&) override {}
+  void DrawSurface(const om::Rect&, const om::RefPtr<om::Surface>&) override {}
 };
 
 // The headless display, a sprite sheet of 4 cels of 8 x 8 in one loop, and the

@@ -132,7 +132,7 @@ bool Particle::Update(float elapsedMs) {
 }
 
 om::Matrix Particle::BuildTransform() {
-  om::Surface* surface = _surface.As<om::Surface>();
+  om::Surface* surface = _surface.get();
   return ComposeTransform(surface ? static_cast<float>(surface->GetWidth()) : 0.0f,
                           surface ? static_cast<float>(surface->GetHeight()) : 0.0f);
 }
@@ -184,7 +184,7 @@ void Particle::Draw(const RenderState& parentState) {
   if (cels < 1) return;
   const int32_t cel = std::max(0, om::TruncToInt(_frameClock)) % cels;
   SetSurface(_animation->GetCel(loop, cel));
-  om::Surface* surface = _surface.As<om::Surface>();
+  om::Surface* surface = _surface.get();
   const int32_t width = surface ? surface->GetWidth() : Item::GetWidth();
   const int32_t height = surface ? surface->GetHeight() : Item::GetHeight();
   SetScale(_scale.Get());

@@ -28,7 +28,7 @@ class RecordingDisplay : public StubDisplay {
   }
   void SetBlendMode(int mode) override { blend = mode; }
   void SetWorldTransform(const om::Matrix& m) override { world = m; }
-  void DrawSurface(const om::Rect& dst, const om::RefPtr&) override {
+  void DrawSurface(const om::Rect& dst, const om::RefPtr<om::Surface>&) override {
     draws.push_back({dst, color, addColor, world, blend});
   }
   uint32_t color = 0, addColor = 0;

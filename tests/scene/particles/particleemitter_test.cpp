@@ -279,7 +279,7 @@ TEST_F(ParticleDrawTest, ASpriteShowsItsCelCentredOnItsPositionInWhite) {
   state.alpha = 255;
   emitter.DrawParticles(state);
   ASSERT_EQ(rec.draws.size(), 1u);
-  EXPECT_EQ(First()->GetSurface().As<om::Surface>(), Library().GetTemplate(1)->animation->GetCel(1, 2).As<om::Surface>());
+  EXPECT_EQ(First()->GetSurface().get(), Library().GetTemplate(1)->animation->GetCel(1, 2).get());
   EXPECT_EQ(rec.draws[0].rect, om::Rect(0, 0, 20, 10));
   EXPECT_EQ(rec.draws[0].color, 0xFFFFFFFFu);
   EXPECT_EQ(rec.draws[0].addColor, 0u);
@@ -289,7 +289,7 @@ TEST_F(ParticleDrawTest, ASpriteShowsItsCelCentredOnItsPositionInWhite) {
   // Four cels in the row: cel 2 + 3 = 5 wraps to 1.
   emitter.Update(3);
   emitter.DrawParticles(state);
-  EXPECT_EQ(First()->GetSurface().As<om::Surface>(), Library().GetTemplate(1)->animation->GetCel(1, 1).As<om::Surface>());
+  EXPECT_EQ(First()->GetSurface().get(), Library().GetTemplate(1)->animation->GetCel(1, 1).get());
 }
 
 TEST_F(ParticleDrawTest, AlphaAndColourComeFromTheCurvesAndAreClamped) {
