@@ -133,7 +133,9 @@ TEST_F(ParticleEmitterTest, AnEmitterNeverOwnsMoreThanItsPool) {
   EXPECT_GT(reusing.GetPoolCount(), 0u);
   Particle* front = reusing.TakeFromPool();
   reusing.ReturnToPool(front);
-  EXPECT_NE(reusing.TakeFromPool(), front);  // it went to the back
+  Particle* next = reusing.TakeFromPool();
+  EXPECT_NE(next, front);  // it went to the back
+  reusing.ReturnToPool(next);
 }
 
 TEST_F(ParticleEmitterTest, ARegularEmitterSpreadsEachBurstEvenly) {
