@@ -49,25 +49,22 @@ void Particle::Spawn(float x, float y, float vx, float vy, const ParticleTemplat
   _lifespan = particles::Spread(kind.lifespanBase, kind.lifespanDeviation);
   // Forces are divided by the mass: none below 1.
   _mass = std::max(1, particles::Spread(kind.massBase, kind.massDeviation));
-  _angle.Assign(kind.angle);
-  _angle.Init();
-  _scale.Assign(kind.scale);
-  _scale.Init();
-  _alphaCurve.Assign(kind.alpha);
-  _alphaCurve.Init();
+  // Each restart draws one random number for the curve's offset, in this order.
+  auto take = [](ParticleCurve& curve, const ParticleCurve& from) {
+    curve.Assign(from);
+    curve.Init();
+  };
+  take(_angle, kind.angle);
+  take(_scale, kind.scale);
+  take(_alphaCurve, kind.alpha);
   if (kind.coloured) {
     _coloured = true;
-    _red.Assign(kind.red);
-    _red.Init();
-    _green.Assign(kind.green);
-    _green.Init();
-    _blue.Assign(kind.blue);
-    _blue.Init();
+    take(_red, kind.red);
+    take(_green, kind.green);
+    take(_blue, kind.blue);
   }
-  _shearX.Assign(kind.shearX);
-  _shearX.Init();
-  _shearY.Assign(kind.shearY);
-  _shearY.Init();
+  take(_shearX, kind.shearX);
+  take(_shearY, kind.shearY);
   _frameClock = 0.0f;
   _animationLoop = kind.animationLoop;
   if (kind.frameRate > 0) {
