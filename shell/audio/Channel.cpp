@@ -234,10 +234,6 @@ bool Channel::FadeOut(int32_t) {
 
 int32_t Channel::GetIndex() const { return _index; }
 
-bool Channel::Reserved1() { return false; }
-bool Channel::Reserved2() { return false; }
-bool Channel::Reserved3() { return false; }
-
 bool Channel::IsPaused() const { return _paused; }
 
 bool Channel::IsPlaying() const { return _playing; }
