@@ -186,6 +186,7 @@ class SoundPlayer : public Item, public om::ChannelCueListener {
   // The live request of that serial number, or null.
   SoundData* FindRequest(int32_t handle);
   const FastVector<ChannelData*>& GetChannelList() const { return _channels; }
+  const FastVector<SoundData*>& GetWaitingList() const { return _waiting; }
 
  private:
   using Guard = std::lock_guard<std::recursive_mutex>;
