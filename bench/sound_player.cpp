@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/audio/SoundFile.h"
+#include "platform/system/Debug.h"
 #include "scene/core/RootItem.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/sound/SoundPlayer.h"
@@ -28,6 +29,7 @@ constexpr int kChannels = 29;  // the game's sound-effect player
 struct Scene {
   Scene() {
     setenv("THORNWALL_HEADLESS", "1", 1);
+    plat::SetDebugSink([](const std::wstring&) {});  // the lines, not their output
     om::OpenAudioDevice();
     om::Channel::Allocate(32);
     folder = std::filesystem::temp_directory_path() / ("sound_player_bench_" +

@@ -88,8 +88,8 @@ void SoundPlayer::SetVolume(int32_t volume) {
 
 bool SoundPlayer::HandleEvent(om::Event& event) {
   Guard guard(_lock);
-  if (event.GetType() == sceneevent::kValueChanged && event.GetParam(16) == _category) {
-    int64_t volume = static_cast<int64_t>(_volumeScale) * event.GetParam(17) / 1000;
+  if (event.GetType() == sceneevent::kValueChanged && event.Code() == _category) {
+    int64_t volume = static_cast<int64_t>(_volumeScale) * event.Data1() / 1000;
     if (volume < 9) volume = 0;
     if (volume > INT32_MAX) volume = INT32_MAX;
     SetVolume(static_cast<int32_t>(volume));

@@ -355,8 +355,8 @@ TEST_F(SoundPlayerEngineTest, SettingEventsSetTheVolumeAtOnce) {
                         Case{7, 500, 128}}) {
     om::Event event;
     event.SetType(sceneevent::kValueChanged);
-    event.SetParam(16, c.code);
-    event.SetParam(17, c.value);
+    event.SetCode(c.code);
+    event.SetData1(c.value);
     EXPECT_FALSE(player->HandleEvent(event));
     EXPECT_EQ(player->GetVolume(), c.volume) << c.code << " " << c.value;
     EXPECT_FLOAT_EQ(om::Channel::GetChannel(0)->GetStream()->getVolume(), c.volume / 100.0f);
