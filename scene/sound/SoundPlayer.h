@@ -205,10 +205,16 @@ class SoundPlayer : public Item, public om::ChannelCueListener {
   void Complete(SoundData* request);
   // False when the queue could not grow (the request is then released).
   bool InsertWaiting(SoundData* request, bool atHead);
-  // The sound of the request's resource member to play, per the operations
-  // by id: loads the resource, builds the request and hands it to Play.
-  void PlayMember(ResSound* resource, const std::wstring& id, int32_t member, bool byId,
-                  const std::wstring& cueTarget, int32_t loops, const wchar_t* trace);
+  // Builds the request for the member (1-based) of the resource and hands it
+  // to Play; operation names the group operation for its trace, null for
+  // PlayId (which opens a plain sound's own file when none is kept).
+  void PlayMember(ResSound* resource, const std::wstring& id, int32_t member,
+                  const wchar_t* operation, const std::wstring& cueTarget, int32_t loops);
+  // The resource for a group operation, or null when nothing more is to be
+  // done: the id cannot be loaded, or it names a plain sound, which is then
+  // played as PlayId plays it, after a warning.
+  ResSound* GroupFor(const std::wstring& id, const wchar_t* operation,
+                     const std::wstring& cueTarget, int32_t loops);
   // The resource to play for the id, or null (then nothing is played).
   ResSound* LoadResource(const std::wstring& id);
 

@@ -22,9 +22,18 @@ ResSound* SoundPlayer::LoadResource(const std::wstring& id) {
   return resource;
 }
 
+ResSound* SoundPlayer::GroupFor(const std::wstring& id, const wchar_t* operation,
+                               const std::wstring& cueTarget, int32_t loops) {
+  ResSound* resource = LoadResource(id);
+  if (!resource || resource->GetCount() != 1) return resource;
+  om::DebugStream() << L"Warning: Calling " << operation << L" on non-group sound: " << id;
+  PlayId(id, cueTarget, loops);
+  return nullptr;
+}
+
 void SoundPlayer::PlayMember(ResSound* resource, const std::wstring& id, int32_t member,
-                             bool byId, const std::wstring& cueTarget, int32_t loops,
-                             const wchar_t* trace) {
+                             const wchar_t* operation, const std::wstring& cueTarget,
+                             int32_t loops) {
   auto* request = new SoundData();
   request->resID = id;
   request->cueTarget = cueTarget;
@@ -35,43 +44,33 @@ void SoundPlayer::PlayMember(ResSound* resource, const std::wstring& id, int32_t
   // A resource that keeps no sounds: the request opens the member's file.
   std::wstring fileName;
   if (!request->sound) {
-    fileName = byId && resource->GetCount() <= 1 ? resource->GetFile()
-                                                 : ResSound::NumberedName(resource->GetFile(), member);
+    fileName = !operation && resource->GetCount() <= 1
+                   ? resource->GetFile()
+                   : ResSound::NumberedName(resource->GetFile(), member);
   }
-  if (trace && Tracing())
-    om::DebugStream() << trace << id << L" SoundData =" << static_cast<const void*>(request);
+  if (operation && Tracing()) {
+    om::DebugStream() << L"SoundPlayer::" << operation << L"() - resID = " << id
+                      << L" SoundData =" << static_cast<const void*>(request);
+  }
   resource->RememberIndex(member);
   Play(request, fileName);
 }
 
 void SoundPlayer::PlayId(std::wstring id, const std::wstring& cueTarget, int32_t loops) {
   Guard guard(_lock);
-  ResSound* resource = LoadResource(id);
-  if (!resource) return;
-  PlayMember(resource, id, 1, true, cueTarget, loops, nullptr);
+  if (ResSound* resource = LoadResource(id)) PlayMember(resource, id, 1, nullptr, cueTarget, loops);
 }
 
 void SoundPlayer::PlayFirst(std::wstring id, const std::wstring& cueTarget, int32_t loops) {
   Guard guard(_lock);
-  ResSound* resource = LoadResource(id);
-  if (!resource) return;
-  if (resource->GetCount() == 1) {
-    om::DebugStream() << L"Warning: Calling PlayFirst on non-group sound: " << id;
-    PlayId(id, cueTarget, loops);
-    return;
-  }
-  PlayMember(resource, id, 1, false, cueTarget, loops, L"SoundPlayer::PlayFirst() - resID = ");
+  if (ResSound* resource = GroupFor(id, L"PlayFirst", cueTarget, loops))
+    PlayMember(resource, id, 1, L"PlayFirst", cueTarget, loops);
 }
 
 void SoundPlayer::PlayNext(std::wstring id, const std::wstring& cueTarget, int32_t loops) {
   Guard guard(_lock);
-  ResSound* resource = LoadResource(id);
+  ResSound* resource = GroupFor(id, L"PlayNext", cueTarget, loops);
   if (!resource) return;
-  if (resource->GetCount() == 1) {
-    om::DebugStream() << L"Warning: Calling PlayNext on non-group sound: " << id;
-    PlayId(id, cueTarget, loops);
-    return;
-  }
   if (resource->GetLastIndex() == -1) {
     PlayFirst(id, cueTarget, loops);
     return;
@@ -80,53 +79,33 @@ void SoundPlayer::PlayNext(std::wstring id, const std::wstring& cueTarget, int32
   // the 0-based index of the one after it; past the last member it wraps.
   if (resource->GetCount() <= resource->GetLastIndex()) resource->RememberIndex(0);
   const int32_t n = resource->GetLastIndex() < 0 ? 0 : resource->GetLastIndex();
-  PlayMember(resource, id, n + 1, false, cueTarget, loops, L"SoundPlayer::PlayNext() - resID = ");
+  PlayMember(resource, id, n + 1, L"PlayNext", cueTarget, loops);
 }
 
 void SoundPlayer::PlayIndex(std::wstring id, int32_t number, const std::wstring& cueTarget,
                             int32_t loops) {
   Guard guard(_lock);
-  ResSound* resource = LoadResource(id);
+  ResSound* resource = GroupFor(id, L"PlayIndex", cueTarget, loops);
   if (!resource) return;
-  if (resource->GetCount() == 1) {
-    om::DebugStream() << L"Warning: Calling PlayIndex on non-group sound: " << id;
-    PlayId(id, cueTarget, loops);
-    return;
-  }
   if (number < 1 || number > resource->GetCount()) {
     om::DebugStream() << L"SoundPlayer::PlayIndex() - Index " << number << L" out of range for "
                       << id;
     return;
   }
-  PlayMember(resource, id, number, false, cueTarget, loops,
-             L"SoundPlayer::PlayIndex() - resID = ");
+  PlayMember(resource, id, number, L"PlayIndex", cueTarget, loops);
 }
 
 void SoundPlayer::PlayRandom(std::wstring id, const std::wstring& cueTarget, int32_t loops) {
   Guard guard(_lock);
-  ResSound* resource = LoadResource(id);
-  if (!resource) return;
-  if (resource->GetCount() == 1) {
-    om::DebugStream() << L"Warning: Calling PlayRandom on non-group sound: " << id;
-    PlayId(id, cueTarget, loops);
-    return;
-  }
-  PlayMember(resource, id, resource->PickIndex(false), false, cueTarget, loops,
-             L"SoundPlayer::PlayRandom() - resID = ");
+  if (ResSound* resource = GroupFor(id, L"PlayRandom", cueTarget, loops))
+    PlayMember(resource, id, resource->PickIndex(false), L"PlayRandom", cueTarget, loops);
 }
 
 void SoundPlayer::PlayRandomUnique(std::wstring id, const std::wstring& cueTarget,
                                    int32_t loops) {
   Guard guard(_lock);
-  ResSound* resource = LoadResource(id);
-  if (!resource) return;
-  if (resource->GetCount() == 1) {
-    om::DebugStream() << L"Warning: Calling PlayRandomUnique on non-group sound: " << id;
-    PlayId(id, cueTarget, loops);
-    return;
-  }
-  PlayMember(resource, id, resource->PickIndex(true), false, cueTarget, loops,
-             L"SoundPlayer::PlayRandomUnique() - resID = ");
+  if (ResSound* resource = GroupFor(id, L"PlayRandomUnique", cueTarget, loops))
+    PlayMember(resource, id, resource->PickIndex(true), L"PlayRandomUnique", cueTarget, loops);
 }
 
 bool SoundPlayer::HandleCommand(const std::wstring& name, XmlData* element) {
