@@ -341,6 +341,42 @@ TEST_F(ParticleDrawTest, ScaleRotationAndShearActAboutTheCentre) {
   EXPECT_NEAR(centre.y, 50.0f, 1e-4);
 }
 
+TEST_F(ParticleDrawTest, TheTransformIsTheProductOfItsSteps) {
+  // translate(-w/2,-h/2) scale rotate translate(w/2,h/2) translate(-origin)
+  // shear translate(position), against the single-step form the particle uses.
+  auto translate = [](float x, float y) { return om::Matrix().Translation(om::Vector3(x, y, 0.0f)); };
+  struct Case {
+    float scaleX, scaleY, degrees, shearX, shearY;
+    int originX, originY, x, y;
+  } cases[] = {{1, 1, 0, 0, 0, 0, 0, 0, 0},           {2, 0.5f, 30, 0, 0, 10, 5, 100, 50},
+               {1.5f, 1.5f, 200, 0.25f, -0.5f, 3, 7, -20, 400}, {0.3f, 3, 359, 1, 1, 0, 0, 7, 7}};
+  for (const Case& c : cases) {
+    ParticleTemplate kind;
+    kind.shearX.SetKey(0.0f, c.shearX);
+    kind.shearX.SetEndKey(c.shearX);
+    kind.shearY.SetKey(0.0f, c.shearY);
+    kind.shearY.SetEndKey(c.shearY);
+    Particle p;
+    p.Spawn(0.0f, 0.0f, 0.0f, 0.0f, kind);
+    p.SetSurface(Library().GetTemplate(1)->animation->GetCel(0, 0));  // 20 x 10
+    p.SetScaleXY(c.scaleX, c.scaleY);
+    p.SetRotation(c.degrees);
+    p.SetOrigin(om::Point(c.originX, c.originY));
+    p.SetPosition(om::Point(c.x, c.y));
+    om::Matrix shear;
+    shear.m[1] = c.shearY;
+    shear.m[4] = c.shearX;
+    const om::Matrix expected =
+        translate(-10.0f, -5.0f) *
+        om::Matrix().Scaling(om::Vector3(c.scaleX, c.scaleY, 1.0f)) *
+        om::Matrix().Rotation(static_cast<float>(c.degrees * 3.1415927f / 180.0)) * translate(10.0f, 5.0f) *
+        translate(static_cast<float>(-c.originX), static_cast<float>(-c.originY)) * shear *
+        translate(static_cast<float>(c.x), static_cast<float>(c.y));
+    const om::Matrix built = p.BuildTransform();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(built.m[i], expected.m[i], 1e-4) << c.degrees << " element " << i;
+  }
+}
+
 TEST_F(ParticleDrawTest, OnlySpritesWithASheetAreDrawn) {
   EffectTemplate& e = *Library().GetTemplate(1);
   e.particles[0].sprite = 0;
