@@ -9,19 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/system/Debug.h"
 #include "platform/system/Random.h"
 #include "scene/resources/XmlData.h"
 #include "shell/util/StringUtil.h"
+#include "tests/support/FuzzBytes.h"
 #include "tests/support/ShellFileTest.h"
 
 namespace {
 
-uint32_t Below(uint32_t n) {
-  const uint32_t r = static_cast<uint32_t>(plat::Rand()) << 15 | static_cast<uint32_t>(plat::Rand());
-  return n == 0 ? 0 : r % n;
-}
+uint32_t Below(uint32_t n) { return testsupport::FuzzBelow(n); }
 
-char AnyByte() { return static_cast<char>(Below(256)); }
+char AnyByte() { return testsupport::FuzzByte(); }
 // A byte that begins a UTF-8 sequence of two to four bytes.
 char LeadByte() { return static_cast<char>(0xC0 + Below(0x38)); }
 
@@ -39,35 +38,11 @@ std::string ValidXml() {
   return text;
 }
 
-std::string Mutate(std::string bytes) {
-  static const char kSpecial[] = {'<', '>', '/', '\'', '"', '=', '&', ';', '!', '?', '\0', ' '};
-  const uint32_t steps = 1 + Below(4);
-  for (uint32_t step = 0; step < steps; ++step) {
-    const size_t at = Below(static_cast<uint32_t>(bytes.size() + 1));
-    switch (Below(7)) {
-      case 0:
-        bytes.resize(at);
-        break;
-      case 1:
-        if (!bytes.empty()) bytes[at % bytes.size()] ^= static_cast<char>(1 << Below(8));
-        break;
-      case 2:
-        bytes.insert(at, 1, kSpecial[Below(sizeof kSpecial)]);
-        break;
-      case 3:
-        if (at < bytes.size()) bytes.erase(at, 1 + Below(8));
-        break;
-      case 4:
-        bytes.insert(at, 1, Below(2) ? LeadByte() : AnyByte());
-        break;
-      case 5:
-        if (at < bytes.size()) bytes.insert(at, bytes.substr(at, 1 + Below(16)));
-        break;
-      default:
-        if (!bytes.empty()) bytes[at % bytes.size()] = AnyByte();
-        break;
-    }
-  }
+std::string Mutate(const std::string& valid) {
+  static const std::string kSpecial("<>/'\"=&;!?\0 ", 12);
+  std::string bytes = testsupport::MutateBytes(valid, kSpecial, [] {
+    return std::string(1, Below(2) ? LeadByte() : AnyByte());
+  });
   // Often the text ends in the start of a multi-byte sequence.
   if (Below(2)) bytes.append(1 + Below(3), LeadByte());
   return bytes;
@@ -90,7 +65,21 @@ void Exercise(XmlData& xml) {
   xml.ToString();
 }
 
-class XmlFuzzTest : public testsupport::PlainFileTest {};
+// The loader logs every file it reads: the thousands of cases stay quiet.
+class XmlFuzzTest : public testsupport::PlainFileTest {
+ protected:
+  void SetUp() override {
+    PlainFileTest::SetUp();
+    _oldSink = plat::SetDebugSink([](const std::wstring&) {});
+  }
+  void TearDown() override {
+    plat::SetDebugSink(_oldSink);
+    PlainFileTest::TearDown();
+  }
+
+ private:
+  plat::DebugSink _oldSink;
+};
 
 TEST_F(XmlFuzzTest, ParseOfAnyBytesNeverReadsPastTheText) {
   plat::SRand(20261219);
