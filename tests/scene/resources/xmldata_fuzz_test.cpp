@@ -69,12 +69,12 @@ void Exercise(XmlData& xml) {
 class XmlFuzzTest : public testsupport::PlainFileTest {
  protected:
   void SetUp() override {
-    PlainFileTest::SetUp();
+    testsupport::PlainFileTest::SetUp();
     _oldSink = plat::SetDebugSink([](const std::wstring&) {});
   }
   void TearDown() override {
     plat::SetDebugSink(_oldSink);
-    PlainFileTest::TearDown();
+    testsupport::PlainFileTest::TearDown();
   }
 
  private:
