@@ -4,6 +4,7 @@
 
 #include "platform/system/Time.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/FatalError.h"
 #include "shell/util/StringUtil.h"
 
 namespace om {

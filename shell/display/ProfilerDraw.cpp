@@ -1,6 +1,5 @@
-// The profiler's drawing: the report goes to the display's debug text. It
-// lives here, beside the display it draws with, so that shell/util stands on
-// nothing else of the shell.
+// The profiler's drawing lives with the display, so that shell/util needs
+// nothing above it.
 #include "shell/display/Display.h"
 #include "shell/util/Profiler.h"
 
