@@ -162,12 +162,7 @@ class Checker {
       Add(file, 0, "has no root element");
       return;
     }
-    if (base == "text.xml") {
-      for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (!IsXmlName(e->ValueStr())) Add(file, e->Row(), "text key \"" + e->ValueStr() + "\" is not an XML name");
-      }
-    }
-    Walk(file, root, noDefines);
+    Walk(file, root, noDefines, base == "text.xml" ? 0 : -1);
   }
 
   // A UTF-8 sequence in the bytes: the game would show it as two Latin-1
@@ -183,9 +178,12 @@ class Checker {
     }
   }
 
-  void Walk(const std::string& file, const TiXmlElement* e, bool noDefines) {
+  // textDepth counts the levels below the text table's root (its children are
+  // the text keys); -1 in other files.
+  void Walk(const std::string& file, const TiXmlElement* e, bool noDefines, int textDepth) {
     const std::string tag = e->ValueStr();
-    if (!IsXmlName(tag)) Add(file, e->Row(), "element \"" + tag + "\" is not an XML name");
+    if (!IsXmlName(tag))
+      Add(file, e->Row(), (textDepth == 1 ? "text key \"" : "element \"") + tag + "\" is not an XML name");
     std::string image;  // the picture this element declares, if any
     std::string alphaImage;
     for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
@@ -209,7 +207,8 @@ class Checker {
     if (noDefines && e->GetText() && e->GetText()[0] == '#')
       Add(file, e->Row(), std::string("text \"") + e->GetText() + "\": string defines do not exist yet when this file is read");
     if (!image.empty()) CheckSheet(file, e, image, alphaImage);
-    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) Walk(file, c, noDefines);
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+      Walk(file, c, noDefines, textDepth < 0 ? -1 : textDepth + 1);
   }
 
   static bool NamesFile(const std::string& attribute, const std::string& value) {
