@@ -32,7 +32,7 @@ set(content_fonts
 file(GLOB content_kit_srcs CONFIGURE_DEPENDS ${content_src}/tools/kit/*.cpp)
 add_library(contentkit STATIC ${content_kit_srcs})
 target_include_directories(contentkit PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(contentkit PUBLIC PkgConfig::CAIRO PRIVATE PkgConfig::SNDFILE PNG::PNG)
+target_link_libraries(contentkit PUBLIC PkgConfig::CAIRO PRIVATE PkgConfig::SNDFILE PNG::PNG JPEG::JPEG)
 
 set(content_outputs)
 

@@ -84,6 +84,19 @@ TEST(PictureTest, TheAlphaPictureHoldsTheAlphaInItsRedChannel) {
   EXPECT_EQ(alpha.pixels[2], 0xFFFFFFFFu);
 }
 
+TEST(PictureTest, JpegPicturesDecodeAtTheirSize) {
+  content::Picture picture(48, 20);
+  cairo_set_source_rgb(picture.Cr(), 0.2, 0.7, 0.3);
+  cairo_paint(picture.Cr());
+  const std::vector<uint8_t> jpeg = picture.EncodeJpeg();
+  EXPECT_EQ(jpeg, picture.EncodeJpeg());
+  plat::Image image;
+  ASSERT_TRUE(plat::DecodeImage(jpeg.data(), jpeg.size(), image));
+  EXPECT_EQ(image.width, 48);
+  EXPECT_EQ(image.height, 20);
+  EXPECT_NEAR(static_cast<int>((image.pixels[0] >> 8) & 0xFF), 178, 4);
+}
+
 std::map<std::string, std::string> ReadTree(const std::string& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {

@@ -1,8 +1,12 @@
 #include "content/tools/kit/Picture.h"
 
 #include <png.h>
+// libjpeg needs the standard I/O declarations first.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace content {
@@ -84,6 +88,49 @@ uint32_t Picture::PixelAt(int x, int y) const {
   std::memcpy(&argb, data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, 4);
   const Rgba p = Unpremultiply(argb);
   return (uint32_t{p.a} << 24) | (uint32_t{p.r} << 16) | (uint32_t{p.g} << 8) | p.b;
+}
+
+std::vector<uint32_t> Picture::Pixels() const {
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(_width) * _height);
+  for (int y = 0; y < _height; ++y)
+    for (int x = 0; x < _width; ++x) pixels.push_back(PixelAt(x, y));
+  return pixels;
+}
+
+std::vector<uint8_t> Picture::EncodeJpeg(int quality) const {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(_width);
+  info.image_height = static_cast<JDIMENSION>(_height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(_width) * 3);
+  for (int y = 0; y < _height; ++y) {
+    for (int x = 0; x < _width; ++x) {
+      // Over black, as the premultiplied pixel is.
+      const uint32_t p = PixelAt(x, y);
+      const uint32_t a = p >> 24;
+      row[static_cast<size_t>(x) * 3 + 0] = static_cast<uint8_t>(((p >> 16) & 0xFF) * a / 255);
+      row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(((p >> 8) & 0xFF) * a / 255);
+      row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>((p & 0xFF) * a / 255);
+    }
+    JSAMPROW line = row.data();
+    jpeg_write_scanlines(&info, &line, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<uint8_t> out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
 }
 
 std::vector<uint8_t> Picture::EncodePng() const {

@@ -41,8 +41,15 @@ class Picture {
   // into the alpha of the colour picture.
   std::vector<uint8_t> EncodeAlphaPng() const;
 
+  // The colour alone as a baseline JPEG (quality 1..100), for the pictures
+  // the game names as .jpg (transparent pixels come out black: give a JPEG
+  // picture a background, and its alpha as EncodeAlphaPng).
+  std::vector<uint8_t> EncodeJpeg(int quality = 90) const;
+
   // One pixel, unpremultiplied, as 0xAARRGGBB (for tests and checks).
   uint32_t PixelAt(int x, int y) const;
+  // Every pixel so, row by row (for writers of other formats).
+  std::vector<uint32_t> Pixels() const;
 
  private:
   int _width;
