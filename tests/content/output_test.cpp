@@ -108,7 +108,7 @@ std::map<std::string, std::string> ReadTree(const std::string& root) {
   return files;
 }
 
-TEST(ContentToolsTest, EveryToolWritesTheSameBytesOnEveryRun) {
+TEST(ContentToolsTest, EveryToolWritesTheSameBytesOnEveryRunAndRewritesNothingUnchanged) {
   std::vector<std::string> tools;
   for (const auto& entry : fs::directory_iterator(CONTENT_SOURCE_DIR "/tools")) {
     if (entry.path().extension() == ".cpp") tools.push_back(entry.path().stem().string());
@@ -123,6 +123,17 @@ TEST(ContentToolsTest, EveryToolWritesTheSameBytesOnEveryRun) {
       ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
   }
+  // A third run over the first folder rewrites nothing: every file keeps its time.
+  std::map<std::string, fs::file_time_type> times;
+  for (const auto& entry : fs::recursive_directory_iterator(one.Path() + "/out"))
+    times[entry.path().string()] = fs::last_write_time(entry.path());
+  for (const std::string& tool : tools) {
+    const std::string command = "'" + std::string(CONTENT_TOOLS_DIR) + "/content_" + tool + "' '" + one.Path() +
+                                "/out' '" + one.Path() + "/" + tool + ".stamp' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  for (const auto& [path, time] : times) EXPECT_TRUE(fs::last_write_time(path) == time) << path << " was rewritten";
+
   const auto a = ReadTree(one.Path() + "/out"), b = ReadTree(two.Path() + "/out");
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a.size(), b.size());
