@@ -96,7 +96,6 @@ list(FILTER content_top EXCLUDE REGEX "^tools$")
 list(APPEND content_top images sounds fonts)
 list(REMOVE_DUPLICATES content_top)
 list(SORT content_top)
-set(THORNWALL_CONTENT_FOLDERS ${content_top})
 add_test(NAME content_check COMMAND content_check ${content_dir} ${content_top})
 
 # Content tests: tests/content/<name>_test.cpp.

@@ -188,8 +188,8 @@ void DrawMeadow(content::Picture& picture) {
 void DrawFlower(cairo_t* cr, double r, const Rgb& petal, const Rgb& heart) {
   const double ink = 1.0;
   // Two leaves behind the petals.
-  for (double a : {0.55, 0.55 + M_PI}) {
-    content::Petal(cr, 0, 0, a, r * 1.02, r * 0.42);
+  for (double a : {0.3, 0.3 + M_PI * 0.8}) {
+    content::Petal(cr, 0, 0, a, r * 1.15, r * 0.5);
     content::Paint(cr, style::kLeaf, Bounds{std::cos(a) * r * 0.6, std::sin(a) * r * 0.6, r * 0.5}, ink);
   }
   // Five round petals.
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
                               {style::kPetalWhite, style::kPetalYellow}};
     content::Picture flowers(layout.Width(), layout.Height());
     content::DrawSheet(flowers, layout, [&petals](cairo_t* cr, const content::CelInfo& cel) {
-      DrawFlower(cr, 28, petals[cel.cel][0], petals[cel.cel][1]);
+      DrawFlower(cr, 26, petals[cel.cel][0], petals[cel.cel][1]);
     });
     writer.WritePicture("images/demo/flower.png", flowers);
   }
