@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/system/Debug.h"
@@ -15,6 +16,11 @@
 #include "scene/core/RootItem.h"
 #include "scene/core/VarnModifierFactory.h"
 #include "scene/resources/XmlData.h"
+
+// Points print as "x,y" in failure messages.
+namespace om {
+inline void PrintTo(const Point& p, std::ostream* os) { *os << p.x << "," << p.y; }
+}  // namespace om
 
 namespace testsupport {
 
