@@ -2,8 +2,9 @@
 // A test fixture for timed scene behaviour: the virtual tick count, an active
 // scene root in g_pRootItem, the extended modifier factory in
 // g_pModifierFactory and the debug output collected in `log`. Frame(ms)
-// advances the virtual clock and cycles the root once. Header-only, so that
-// the support library stays below the scene.
+// advances the virtual clock and cycles the root once. SceneClockFixtureOn
+// puts the same on another fixture (the display fixture, for actors with
+// pictures). Header-only, so that the support library stays below the scene.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,11 +25,13 @@ inline void PrintTo(const Point& p, std::ostream* os) { *os << p.x << "," << p.y
 
 namespace testsupport {
 
-class SceneClockFixture : public ::testing::Test {
+template <class TestBase>
+class SceneClockFixtureOn : public TestBase {
  protected:
   static constexpr uint32_t kStartTick = 100000;
 
   void SetUp() override {
+    TestBase::SetUp();
     plat::VirtualClock::Install(kStartTick);
     _oldSink = plat::SetDebugSink([this](const std::wstring& text) { log += text; });
     _savedRoot = g_pRootItem;
@@ -45,6 +48,7 @@ class SceneClockFixture : public ::testing::Test {
     g_pModifierFactory = _savedFactory;
     plat::SetDebugSink(_oldSink);
     plat::VirtualClock::Uninstall();
+    TestBase::TearDown();
   }
 
   static void Advance(uint32_t ms) { plat::VirtualClock::AdvanceMs(ms); }
@@ -73,5 +77,7 @@ class SceneClockFixture : public ::testing::Test {
   RootItem* _savedRoot = nullptr;
   ModifierFactory* _savedFactory = nullptr;
 };
+
+using SceneClockFixture = SceneClockFixtureOn<::testing::Test>;
 
 }  // namespace testsupport
