@@ -70,14 +70,14 @@ class ProgressModifier : public Modifier {
 class ModifierTest : public testsupport::SceneClockFixture {
  protected:
   void SetUp() override {
-    SceneClockFixture::SetUp();
+    SceneClockFixtureOn::SetUp();
     root->AddChild(&owner);
     root->AddChild(&target);
     owner.SetPosition(om::Point(100, 100));
   }
   void TearDown() override {
     owner.DeleteAllModifiers();
-    SceneClockFixture::TearDown();
+    SceneClockFixtureOn::TearDown();
   }
   Item owner{L"owner"};
   CueRecorder target{L"target"};

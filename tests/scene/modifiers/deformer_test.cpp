@@ -23,13 +23,13 @@ class CueCounter : public Item {
 class DeformerTest : public testsupport::SceneClockFixture {
  protected:
   void SetUp() override {
-    SceneClockFixture::SetUp();
+    SceneClockFixtureOn::SetUp();
     root->AddChild(&actor);
     root->AddChild(&done);
   }
   void TearDown() override {
     actor.DeleteAllModifiers();
-    SceneClockFixture::TearDown();
+    SceneClockFixtureOn::TearDown();
   }
   // Advances and cycles, then checks the alpha after each step.
   void ExpectAlpha(const std::vector<std::pair<uint32_t, int>>& steps, const char* what) {

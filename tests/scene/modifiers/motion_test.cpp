@@ -38,14 +38,14 @@ struct Step {
 class MotionTest : public testsupport::SceneClockFixture {
  protected:
   void SetUp() override {
-    SceneClockFixture::SetUp();
+    SceneClockFixtureOn::SetUp();
     root->AddChild(&owner);
     root->AddChild(&done);
   }
   void TearDown() override {
     owner.DeleteAllModifiers();
     om::SetMousePosition(om::Point());
-    SceneClockFixture::TearDown();
+    SceneClockFixtureOn::TearDown();
   }
   // Attaches the modifier made from the XML to the owner standing at `from`.
   Modifier* Attach(const char* xml, const om::Point& from) {
