@@ -370,6 +370,13 @@ void Item::PauseTime(bool pause) {
 
 void Item::AddChild(Item* child) {
   if (!child || child == this) return;
+  if (IsDescendantOf(child)) {
+    // The child holds this item: adding it would close a loop that every walk
+    // of the tree (cycling, drawing, deleting) would follow for ever.
+    om::DebugStream() << L"Item::AddChild: " << child->GetName() << L" contains " << GetName()
+                      << L"; not added";
+    return;
+  }
   if (child->GetParent() != this) {
     // One parent at a time: a child listed by two parents would be cycled and
     // drawn twice and left dangling in one list when it is deleted.

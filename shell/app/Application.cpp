@@ -133,8 +133,8 @@ void Application::OnAfterReset() {
 
 void Application::HandleEvent(Event& event) {
   if (event.GetType() != kEventActive) return;
-  if ((event.GetParam(1) & kActiveInputFocus) == 0) return;
-  if (event.GetParam(0) == 1) {
+  if ((event.ActiveState() & kActiveInputFocus) == 0) return;
+  if (event.Gained()) {
     OnInputFocus();
   } else if (!_active) {
     DebugStream() << "OnInputBlur already called.... ignore";
