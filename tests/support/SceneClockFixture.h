@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/system/Debug.h"
 #include "platform/system/Time.h"
@@ -24,6 +25,20 @@ inline void PrintTo(const Point& p, std::ostream* os) { *os << p.x << "," << p.y
 }  // namespace om
 
 namespace testsupport {
+
+// An item that records the cues it gets (from finished modifiers and scripts).
+class CueRecorder : public Item {
+ public:
+  explicit CueRecorder(const std::wstring& name) : Item(name) {}
+  void Cue(Item* sender, int32_t type, int32_t data) override {
+    senders.push_back(sender);
+    types.push_back(type);
+    datas.push_back(data);
+  }
+  int Count() const { return static_cast<int>(senders.size()); }
+  std::vector<Item*> senders;
+  std::vector<int32_t> types, datas;
+};
 
 template <class TestBase>
 class SceneClockFixtureOn : public TestBase {

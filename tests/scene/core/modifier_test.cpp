@@ -20,18 +20,7 @@
 
 namespace {
 
-// Records the cues it gets.
-class CueRecorder : public Item {
- public:
-  explicit CueRecorder(const std::wstring& name) : Item(name) {}
-  void Cue(Item* sender, int32_t type, int32_t data) override {
-    senders.push_back(sender);
-    types.push_back(type);
-    datas.push_back(data);
-  }
-  std::vector<Item*> senders;
-  std::vector<int32_t> types, datas;
-};
+using testsupport::CueRecorder;
 
 // An item on a clock of its own (the test sets its time).
 class TimedItem : public Item {

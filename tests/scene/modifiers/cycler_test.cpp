@@ -18,12 +18,7 @@
 
 namespace {
 
-class CueCounter : public Item {
- public:
-  explicit CueCounter(const std::wstring& name) : Item(name) {}
-  void Cue(Item*, int32_t, int32_t) override { ++cues; }
-  int cues = 0;
-};
+using testsupport::CueRecorder;
 
 class CyclerTest : public testsupport::SceneClockFixtureOn<testsupport::DisplayFixture> {
  protected:
@@ -70,7 +65,7 @@ class CyclerTest : public testsupport::SceneClockFixtureOn<testsupport::DisplayF
   testsupport::ScopedChdir _cd{_dir.Path()};
   ResourceManager _manager;
   Actor actor;
-  CueCounter done{L"done"};
+  CueRecorder done{L"done"};
   ResourceManager* _savedManager = nullptr;
   om::Display* _savedDisplay = nullptr;
 };
@@ -88,11 +83,11 @@ TEST_F(CyclerTest, ForwardBackwardAndBackAndForthPasses) {
   };
   for (const Case& c : cases) {
     actor.SetCel(0);
-    const int cuesBefore = done.cues;
+    const int cuesBefore = done.Count();
     actor.AddModifier(new Cycler(400, L"done", c.type, c.loops), static_cast<TimeShift*>(nullptr));
     EXPECT_EQ(Cels(100, int(c.cels.size())), c.cels) << "type " << c.type;
     EXPECT_EQ(actor.GetModifiers().count, 0) << "type " << c.type;
-    EXPECT_EQ(done.cues, cuesBefore + 1) << "type " << c.type;
+    EXPECT_EQ(done.Count(), cuesBefore + 1) << "type " << c.type;
   }
   // The game asks whether a cel cycle still runs by its class.
   actor.AddModifier(new Cycler(400, L"", 1, 1), static_cast<TimeShift*>(nullptr));
@@ -114,7 +109,7 @@ TEST_F(CyclerTest, RandomCelsChangeOncePerDuration) {
     EXPECT_LT(actor.GetCel(), 4);
   }
   EXPECT_EQ(actor.GetModifiers().count, 0);
-  EXPECT_EQ(done.cues, 1);
+  EXPECT_EQ(done.Count(), 1);
 }
 
 TEST_F(CyclerTest, NothingToStepMeansNothingHappens) {

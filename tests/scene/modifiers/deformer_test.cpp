@@ -13,12 +13,7 @@
 
 namespace {
 
-class CueCounter : public Item {
- public:
-  explicit CueCounter(const std::wstring& name) : Item(name) {}
-  void Cue(Item*, int32_t, int32_t) override { ++cues; }
-  int cues = 0;
-};
+using testsupport::CueRecorder;
 
 class DeformerTest : public testsupport::SceneClockFixture {
  protected:
@@ -39,7 +34,7 @@ class DeformerTest : public testsupport::SceneClockFixture {
     }
   }
   Actor actor;
-  CueCounter done{L"done"};
+  CueRecorder done{L"done"};
 };
 
 TEST_F(DeformerTest, FadersFadeEitherWayAndEndExactly) {
@@ -63,14 +58,14 @@ TEST_F(DeformerTest, FadersFadeEitherWayAndEndExactly) {
   };
   for (const Case& c : cases) {
     actor.SetAlpha(c.startAlpha);
-    const int cuesBefore = done.cues;
+    const int cuesBefore = done.Count();
     auto* fader = new Fader(1000, L"done", c.endAlpha, c.type, c.loops);
     EXPECT_EQ(fader->GetName(), L"Fader");
     actor.AddModifier(fader, static_cast<TimeShift*>(nullptr));
     EXPECT_EQ(fader->GetCycleType(), c.typeAfterStart) << c.what;
     ExpectAlpha(c.steps, c.what);
     EXPECT_EQ(actor.GetModifiers().count, 0) << c.what;
-    EXPECT_EQ(done.cues, cuesBefore + 1) << c.what;
+    EXPECT_EQ(done.Count(), cuesBefore + 1) << c.what;
   }
 }
 
@@ -114,7 +109,7 @@ TEST_F(DeformerTest, ScalersGrowShrinkAndSwing) {
   };
   for (const Case& c : cases) {
     actor.SetScaleXY(1.0, 1.0);
-    const int cuesBefore = done.cues;
+    const int cuesBefore = done.Count();
     actor.AddModifier(FromXml(c.xml), static_cast<TimeShift*>(nullptr));
     for (size_t i = 0; i < c.steps.size(); ++i) {
       Frame(c.steps[i].first);
@@ -122,7 +117,7 @@ TEST_F(DeformerTest, ScalersGrowShrinkAndSwing) {
       EXPECT_NEAR(actor.GetScaleY(), 2 * c.steps[i].second - 1, 1e-9) << c.xml << " step " << i;
     }
     EXPECT_EQ(actor.GetModifiers().count, 0) << c.xml;
-    EXPECT_EQ(done.cues, cuesBefore + 1) << c.xml;
+    EXPECT_EQ(done.Count(), cuesBefore + 1) << c.xml;
   }
 }
 

@@ -17,12 +17,7 @@
 
 namespace {
 
-class CueCounter : public Item {
- public:
-  explicit CueCounter(const std::wstring& name) : Item(name) {}
-  void Cue(Item*, int32_t, int32_t) override { ++cues; }
-  int cues = 0;
-};
+using testsupport::CueRecorder;
 
 class CursorActor : public Actor {
  public:
@@ -62,7 +57,7 @@ class MotionTest : public testsupport::SceneClockFixture {
     }
   }
   Item owner{L"owner"};
-  CueCounter done{L"done"};
+  CueRecorder done{L"done"};
 };
 
 TEST_F(MotionTest, MoveWithCursorHoldsTheOwnerInsideItsConfines) {
@@ -102,7 +97,7 @@ TEST_F(MotionTest, MoveWithCursorHoldsTheOwnerInsideItsConfines) {
 TEST_F(MotionTest, HopAndSineWave) {
   Attach("<m type='HopTo' duration='1000' dest='300,300' cue='done'/>", om::Point(100, 300));
   Expect({{500, {200, 201}}, {499, {299, 300}}, {1, {300, 300}}}, "hop");
-  EXPECT_EQ(done.cues, 1);
+  EXPECT_EQ(done.Count(), 1);
   EXPECT_EQ(owner.GetModifiers().count, 0);
   // Defaults: axis 1 displaces x, polarity -1 swings left first.
   Attach("<m type='SineWaveMover' duration='1000' dest='100,500'/>", om::Point(100, 100));
@@ -135,7 +130,7 @@ TEST_F(MotionTest, OrbitRestartsBelowTheCentreAndEndsWithoutALastPosition) {
   EXPECT_EQ(static_cast<Orbit*>(m)->GetLoops(), 1);
   Expect({{250, {449, 300}}, {700, {385, 347}}}, "second turn");
   Frame(50);
-  EXPECT_EQ(done.cues, 1);
+  EXPECT_EQ(done.Count(), 1);
   EXPECT_EQ(owner.GetPosition(), om::Point(385, 347));
   EXPECT_EQ(owner.GetModifiers().count, 0);
   // The start hour sets the angle; "radius" as a property changes nothing.
@@ -190,10 +185,10 @@ TEST_F(MotionTest, PathToRunsItsWayPointsAndLoops) {
   // from the last interpolated position.
   Expect({{250, {10, 30}}, {250, {10, 30}}, {250, {30, 20}}, {250, {30, 20}}, {250, {40, 35}}, {249, {49, 49}}},
          "one pass");
-  EXPECT_EQ(done.cues, 0);
+  EXPECT_EQ(done.Count(), 0);
   Frame(1);
   EXPECT_EQ(owner.GetPosition(), om::Point(50, 50));
-  EXPECT_EQ(done.cues, 1);
+  EXPECT_EQ(done.Count(), 1);
   EXPECT_EQ(owner.GetModifiers().count, 0);
   // loops 2 runs the path twice: six legs, 3000 ms.
   Attach("<m type='PathTo' duration='500' loops='2' wayPoints='10,10;50,10;50,50' cue='done'/>", om::Point(10, 10));
@@ -204,7 +199,7 @@ TEST_F(MotionTest, PathToRunsItsWayPointsAndLoops) {
   Frame(250);
   EXPECT_EQ(owner.GetModifiers().count, 0);
   EXPECT_EQ(owner.GetPosition(), om::Point(50, 50));
-  EXPECT_EQ(done.cues, 2);
+  EXPECT_EQ(done.Count(), 2);
   // Without way points it is a move to "dest".
   Attach("<m type='PathTo' duration='100' dest='20,0' wayPoints=';;' loops='3'/>", om::Point(0, 0));
   Expect({{50, {10, 0}}, {50, {20, 0}}}, "no way points");

@@ -14,6 +14,8 @@
 
 namespace {
 
+using testsupport::CueRecorder;
+
 // Records the states it enters; finishes when it enters finishAt.
 class RecordingMachine : public StateMachine {
  public:
@@ -28,17 +30,6 @@ class RecordingMachine : public StateMachine {
   std::vector<int32_t> entered;
   int32_t finishAt = -100;
   int* _deletions;
-};
-
-class CueRecorder : public Item {
- public:
-  explicit CueRecorder(const std::wstring& name) : Item(name) {}
-  void Cue(Item* sender, int32_t, int32_t data) override {
-    senders.push_back(sender);
-    datas.push_back(data);
-  }
-  std::vector<Item*> senders;
-  std::vector<int32_t> datas;
 };
 
 // A parent on a clock of its own.
