@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/system/Time.h"
 #include "scene/core/CycleManager.h"
 #include "scene/core/EventManager.h"
 #include "scene/core/EvtHandler.h"
@@ -19,6 +18,7 @@
 #include "shell/input/Event.h"
 #include "shell/util/DebugStream.h"
 #include "shell/util/StringUtil.h"
+#include "shell/util/Time.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ int32_t Item::GetTime() {
   if (root && root != this) return root->GetTime();
   // The top of the tree without a clock of its own: the system tick count, the
   // time a fresh clock answers.
-  return static_cast<int32_t>(plat::GetTickCount());
+  return static_cast<int32_t>(om::GetTickCount());
 }
 
 void Item::SetClickID(int32_t clickID) { _clickID = clickID; }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/system/Time.h"
 #include "scene/core/ClockHandler.h"
 #include "scene/core/SceneEvents.h"
 #include "shell/display/Display.h"
+#include "shell/util/Time.h"
 
 RootItem* g_pRootItem = nullptr;
 
@@ -122,9 +122,9 @@ bool RootItem::DispatchEvent(om::Event& event) {
   event.SetHandled(false);
   if (event.GetType() == om::kEventButtonUp) {
     event.PushReleaseMotion();
-    const uint32_t now = plat::GetTickCount();
+    const uint32_t now = om::GetTickCount();
     const bool isDouble = _hasLastClick &&
-                          plat::TickDiff(now, _lastClickTime) < _doubleClickInterval &&
+                          om::TickDiff(now, _lastClickTime) < _doubleClickInterval &&
                           sceneevent::PointerPosition(event).IsNear(sceneevent::PointerPosition(_lastClick),
                                                                     kDoubleClickDistance) &&
                           event.Button() == _lastClick.Button();

@@ -10,6 +10,8 @@
 #include "shell/input/Keyboard.h"
 #include "shell/input/WindowProc.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/FatalError.h"
+#include "shell/util/WindowsVersion.h"
 #include "shell/util/StringUtil.h"
 
 namespace om {
