@@ -6,7 +6,7 @@
 #include "scene/core/Actor.h"
 #include "scene/resources/ResAnim.h"
 #include "scene/resources/XmlData.h"
-#include "shell/util/DebugStream.h"
+#include "shell/util/Random.h"
 #include "shell/util/StringUtil.h"
 
 Cycler::Cycler(int32_t duration, const std::wstring& cueName, int32_t cycleType, int32_t loops)

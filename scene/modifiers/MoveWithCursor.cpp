@@ -2,7 +2,7 @@
 
 #include "scene/core/Actor.h"
 #include "scene/resources/XmlData.h"
-#include "shell/util/DebugStream.h"
+#include "shell/input/MousePosition.h"
 #include "shell/util/StringUtil.h"
 
 MoveWithCursor::MoveWithCursor(const om::Rect& confines)

@@ -5,7 +5,7 @@
 
 #include "scene/core/Actor.h"
 #include "scene/resources/XmlData.h"
-#include "shell/util/DebugStream.h"
+#include "shell/util/Random.h"
 #include "shell/util/StringUtil.h"
 
 Scaler::Scaler(XmlData* xml) : Deformer(xml) {

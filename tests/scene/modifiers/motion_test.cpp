@@ -12,7 +12,7 @@
 #include "scene/modifiers/Orbit.h"
 #include "scene/modifiers/PathTo.h"
 #include "scene/modifiers/SineWaveMover.h"
-#include "shell/util/DebugStream.h"
+#include "shell/input/MousePosition.h"
 #include "tests/support/SceneClockFixture.h"
 
 namespace {
