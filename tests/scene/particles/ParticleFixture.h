@@ -1,7 +1,7 @@
 #pragma once
-// What the particle tests share: a headless display with a resource manager
-// and a scene root on a virtual clock, a temporary working folder, an empty
-// particle library and a seeded random generator.
+// What the particle tests share: a headless display with a resource manager,
+// an active scene root on the virtual clock (from 100000), a temporary working
+// folder, an empty particle library and a seeded random generator.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,43 +10,33 @@
 
 #include "platform/image/Image.h"
 #include "platform/system/Random.h"
-#include "platform/system/Time.h"
-#include "scene/core/RootItem.h"
 #include "scene/particles/ParticleLibrary.h"
 #include "scene/resources/ResourceManager.h"
 #include "tests/support/DisplayFixture.h"
+#include "tests/support/SceneClockFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace particletest {
 
-class ParticleFixture : public testsupport::DisplayFixture {
+class ParticleFixture : public testsupport::SceneClockFixtureOn<testsupport::DisplayFixture> {
  protected:
   void SetUp() override {
-    DisplayFixture::SetUp();
-    plat::VirtualClock::Install(100000);
+    SceneClockFixtureOn::SetUp();
     Make(800, 600);
     _savedDisplay = om::g_display;
     om::g_display = display.get();
     _savedManager = g_pResourceManager;
     manager = std::make_unique<ResourceManager>();
     g_pResourceManager = manager.get();
-    _savedRoot = g_pRootItem;
-    root = std::make_unique<RootItem>();
-    g_pRootItem = root.get();
-    root->SetInactive(false);
     ParticleLibrary::Instance().Clear();
     plat::SRand(1234);
   }
   void TearDown() override {
     ParticleLibrary::Instance().Clear();
-    root->RemoveFromScene(false);
-    root.reset();
-    g_pRootItem = _savedRoot;
     manager.reset();
     g_pResourceManager = _savedManager;
     om::g_display = _savedDisplay;
-    plat::VirtualClock::Uninstall();
-    DisplayFixture::TearDown();
+    SceneClockFixtureOn::TearDown();
   }
 
   ParticleLibrary& Library() { return ParticleLibrary::Instance(); }
@@ -66,17 +56,13 @@ class ParticleFixture : public testsupport::DisplayFixture {
     ASSERT_TRUE(plat::EncodePng(image, bytes));
     ASSERT_TRUE(dir.Write(name, std::string(bytes.begin(), bytes.end())));
   }
-  static void Advance(uint32_t ms) { plat::VirtualClock::AdvanceMs(ms); }
-
   testsupport::TempDir dir;
   testsupport::ScopedChdir cd{dir.Path()};
   std::unique_ptr<ResourceManager> manager;
-  std::unique_ptr<RootItem> root;
 
  private:
   om::Display* _savedDisplay = nullptr;
   ResourceManager* _savedManager = nullptr;
-  RootItem* _savedRoot = nullptr;
 };
 
 }  // namespace particletest

@@ -13,16 +13,14 @@
 #include "scene/particles/ParticleLibrary.h"
 #include "scene/resources/XmlData.h"
 #include "tests/scene/particles/ParticleFixture.h"
+#include "tests/support/FuzzBytes.h"
 #include "tests/support/RecordingDisplay.h"
 
 namespace {
 
 using particletest::ParticleFixture;
 
-uint32_t Below(uint32_t n) {
-  const uint32_t r = static_cast<uint32_t>(plat::Rand()) << 15 | static_cast<uint32_t>(plat::Rand());
-  return n == 0 ? 0 : r % n;
-}
+uint32_t Below(uint32_t n) { return testsupport::FuzzBelow(n); }
 
 template <size_t N>
 const char* Pick(const char* const (&choices)[N]) {
@@ -112,20 +110,11 @@ std::string EffectFile() {
   return text + "</Particles>";
 }
 
-// Damage of the kinds a broken file shows: cut short, a stray or lost markup
-// character, a stretch removed or repeated.
-std::string Damage(std::string text) {
-  static const char kMarkup[] = {'<', '>', '/', '"', '=', ' ', '\0', '&'};
-  for (uint32_t steps = 1 + Below(3); steps > 0; --steps) {
-    const size_t at = Below(static_cast<uint32_t>(text.size() + 1));
-    switch (Below(4)) {
-      case 0: text.resize(at); break;
-      case 1: text.insert(at, 1, kMarkup[Below(sizeof kMarkup)]); break;
-      case 2: if (at < text.size()) text.erase(at, 1 + Below(20)); break;
-      default: if (at < text.size()) text.insert(at, text.substr(at, 1 + Below(40))); break;
-    }
-  }
-  return text;
+// Damage of the kinds a broken file shows: cut short, stray or lost markup,
+// stretches removed or repeated, and stray effect elements.
+std::string Damage(const std::string& text) {
+  static const std::string kMarkup("<>/\"= &\0", 9);
+  return testsupport::MutateBytes(text, kMarkup, [] { return Below(2) ? ParticleElement() : std::string("</Effect>"); });
 }
 
 class ParticleFuzzTest : public ParticleFixture {};
