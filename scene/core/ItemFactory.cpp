@@ -6,6 +6,8 @@
 #include "scene/core/Clock.h"
 #include "scene/core/Item.h"
 #include "scene/resources/XmlData.h"
+#include "scene/widgets/Button.h"
+#include "scene/widgets/Label.h"
 #include "shell/util/DebugStream.h"
 
 ItemFactory* g_pItemFactory = nullptr;
@@ -19,6 +21,8 @@ Item* ItemFactory::CreateItem(XmlData* element) {
   if (type == L"Actor") return new Actor();
   if (type == L"Clock") return new Clock();
   if (type == L"Item") return new Item();
+  if (type == L"Label") return new Label();
+  if (type == L"Button") return new Button();
   om::DebugStream() << L"unknown Item type " << type << L" could not be created.";
   return nullptr;
 }

@@ -2,8 +2,8 @@
 // Makes items from XML elements by their "itemType" attribute, with the
 // class's default constructor. The factory only constructs: the caller names
 // the item, applies its attributes and attaches it. This base layer knows the
-// framework's core classes ("Actor", "Clock" and "Item", compared exactly,
-// with case); a factory built on it for more classes hands
+// framework's core classes ("Actor", "Clock", "Item", "Label" and "Button",
+// compared exactly, with case); a factory built on it for more classes hands
 // the names it does not know on to CreateItem here. The program's one factory
 // lives in g_pItemFactory, and every item made by type name is made there.
 #include "scene/core/Base.h"

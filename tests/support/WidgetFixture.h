@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/Image.h"
 #include "platform/system/Files.h"
 #include "scene/core/RenderState.h"
 #include "scene/resources/ResFont.h"
@@ -82,6 +83,23 @@ class WidgetFixture : public SceneClockFixtureOn<DisplayFixture> {
     SceneClockFixtureOn<DisplayFixture>::TearDown();
   }
 
+  // Declares the image resource `id`: an opaque sheet of loops rows of cels
+  // cels of w x h, every cel its own colour.
+  void Sheet(const std::string& id, int w, int h, int cels, int loops) {
+    plat::Image image;
+    image.width = w * cels;
+    image.height = h * loops;
+    image.pixels.resize(size_t(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        image.pixels[size_t(y) * image.width + x] = 0xFF000000u | uint32_t((x / w) * 60) << 16 | uint32_t((y / h) * 90);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::EncodePng(image, bytes));
+    ASSERT_TRUE(_dir.Write(id + ".png", std::string(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(_dir.Write(id + ".xml", "<r><image id='" + id + "' file='" + id + ".png' cels='" +
+                                             std::to_string(cels) + "' loops='" + std::to_string(loops) + "'/></r>"));
+    manager->LoadResourceList(std::wstring(id.begin(), id.end()) + L".xml");
+  }
   // The font's extent of a text.
   om::Point Extent(const std::wstring& text) {
     om::Point out;

@@ -34,6 +34,8 @@ TEST_F(ItemFactoryTest, KnowsTheCoreClassesByExactName) {
       {"<i itemType=\"Actor\"/>", classid::kActor, L"Actor"},
       {"<i itemType=\"Clock\"/>", classid::kClock, L"Clock"},
       {"<i itemType=\"Item\"/>", classid::kItem, L"Item"},
+      {"<i itemType=\"Label\"/>", classid::kLabel, L"Label"},
+      {"<i itemType=\"Button\"/>", classid::kButton, L"Button"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<Item> item = Create(c.xml);
@@ -54,8 +56,8 @@ TEST_F(ItemFactoryTest, SetsNothingFromTheElement) {
 }
 
 TEST_F(ItemFactoryTest, UnknownTypeIsLoggedWithItsText) {
-  EXPECT_FALSE(Create("<i itemType=\"actor\"/>"));
-  EXPECT_NE(log.find(L"unknown Item type actor could not be created."), std::wstring::npos) << log;
+  EXPECT_FALSE(Create("<i itemType=\"label\"/>"));
+  EXPECT_NE(log.find(L"unknown Item type label could not be created."), std::wstring::npos) << log;
 }
 
 TEST_F(ItemFactoryTest, MissingOrEmptyTypeIsSilent) {
