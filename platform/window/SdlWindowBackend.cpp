@@ -16,6 +16,7 @@
 #include "platform/input/ScanCodes.h"
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/window/WindowBackend.h"
 
 namespace plat {
@@ -135,6 +136,7 @@ class SdlWindowBackend final : public WindowBackend {
     if (!_started) return;
     if (GetPresentSink() == &_sink) SetPresentSink(nullptr);
     SetMessageBoxHandler(std::move(_previousMessageBox));
+    SetQuitSignalWaker(nullptr);
     g_messageBoxParent = nullptr;
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -145,6 +147,8 @@ class SdlWindowBackend final : public WindowBackend {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SIGINT and SIGTERM are ours (platform/system/QuitSignals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       DebugOutput(L"Window: SDL video: " + Widen(SDL_GetError()) + L"\n");
       return false;
@@ -176,6 +180,12 @@ class SdlWindowBackend final : public WindowBackend {
     SetScreenEnvironment(env);
     _previousMessageBox = SetMessageBoxHandler(MessageBoxWithSdl);
     SetPresentSink(&_sink);
+    // A signal wakes a wait for input (SDL_PushEvent may be called from any thread).
+    SetQuitSignalWaker([] {
+      SDL_Event wake{};
+      wake.type = SDL_USEREVENT;
+      SDL_PushEvent(&wake);
+    });
     SDL_StartTextInput();
     _started = true;
     return true;

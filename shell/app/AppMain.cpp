@@ -1,6 +1,7 @@
 #include "shell/app/AppMain.h"
 
 #include "platform/system/Debug.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/window/Window.h"
 #include "shell/app/Application.h"
 #include "shell/app/MainLoop.h"
@@ -10,6 +11,13 @@
 namespace om {
 
 int32_t AppMain() {
+  // Before any thread starts: SIGINT and SIGTERM close the main window. While
+  // a message box holds the main thread, a signal saves the options here and
+  // ends the process.
+  plat::CatchQuitSignals();
+  plat::SetQuitNowHandler([] {
+    if (g_app) g_app->GetOptions()->Save();
+  });
   const bool window = plat::StartWindowSystem();
   g_app = CreateApplication();
   RunControl control = RunControl::FromEnvironment();

@@ -58,7 +58,7 @@ run_in() {
   local dir=$1
   shift
   (cd "$dir" && exec env "$@" XDG_RUNTIME_DIR="$dir/runtime" XDG_DATA_HOME="$dir/data" \
-      SDL_AUDIODRIVER=dummy timeout 60 "$thornwall" 2>"$dir/stderr.log")
+      XDG_STATE_HOME="$dir/state" SDL_AUDIODRIVER=dummy timeout 60 "$thornwall" 2>"$dir/stderr.log")
 }
 
 # The same in the background, the program itself taking the place of the
@@ -67,7 +67,7 @@ start_in() {
   local dir=$1
   shift
   (cd "$dir" && exec env "$@" XDG_RUNTIME_DIR="$dir/runtime" XDG_DATA_HOME="$dir/data" \
-      SDL_AUDIODRIVER=dummy "$thornwall" 2>"$dir/stderr.log") &
+      XDG_STATE_HOME="$dir/state" SDL_AUDIODRIVER=dummy "$thornwall" 2>"$dir/stderr.log") &
 }
 
 # The content the program reads: what the build put beside the program.
@@ -80,9 +80,13 @@ add_content() {  # DIR
   [[ -d "$1/xml" ]] || fail "no content beside the program in $content_dir"
 }
 
+# The run's debug log (in its per-user state folder).
+debug_log() { echo "$1/state/Thornwall/debug.log"; }
+
 show_log() {
-  echo "--- debug output of the run in $1:" >&2
-  tail -n 30 "$1/stderr.log" >&2
+  echo "--- stderr and debug log of the run in $1:" >&2
+  tail -n 10 "$1/stderr.log" >&2
+  tail -n 30 "$(debug_log "$1")" >&2
 }
 
 check_frame() {  # FILE W H COLOUR WHAT
@@ -105,7 +109,7 @@ if [[ "$mode" == headless ]]; then
   rc=$?
   [[ $rc -eq 0 ]] || { show_log "$dir"; fail "headless windowed run ended with code $rc"; }
   check_frame "$dir/frame.png" 800 600 000000 "the windowed frame is not blank"
-  grep -q "RunControl - closing the main window after 5 frames" "$dir/stderr.log" ||
+  grep -q "RunControl - closing the main window after 5 frames" "$(debug_log "$dir")" ||
     fail "the run did not end through the window's close message"
 
   # Windowed, with the content: the scene is drawn.
@@ -172,7 +176,7 @@ if [[ $covered != yes ]]; then
   [[ -f "$dir/screen.xwd" ]] && "$frame_check" "$dir/screen.xwd" 800 600 000000
   fail "the program's blank window never covered the Xvfb screen"
 fi
-grep -q "Window: no display could be opened" "$dir/stderr.log" && fail "the program fell back to headless"
+grep -q "Window: no display could be opened" "$(debug_log "$dir")" && fail "the program fell back to headless"
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
