@@ -1,5 +1,6 @@
 #include "platform/system/Debug.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +149,32 @@ DebugSink SetDebugSink(DebugSink sink) {
   DebugSink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;
+}
+
+LibraryStderrToLog::LibraryStderrToLog() {
+  if (EchoToStderr()) return;
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  FILE* log = LogFile();
+  const int target = log ? ::dup(::fileno(log)) : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (target < 0) return;
+  std::fflush(stderr);
+  _saved = ::dup(2);
+  if (_saved >= 0) ::dup2(target, 2);
+  ::close(target);
+}
+
+LibraryStderrToLog::~LibraryStderrToLog() {
+  if (_saved < 0) return;
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  std::fflush(stderr);
+  ::dup2(_saved, 2);
+  ::close(_saved);
+}
+
+void ConsoleLine(const std::string& text) {
+  const std::string line = text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 int MessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {

@@ -28,6 +28,24 @@ using DebugSink = std::function<void(const std::wstring&)>;
 // default sink. Returns the previous sink (empty for the default one).
 DebugSink SetDebugSink(DebugSink sink);
 
+// While one lives, what libraries write to stderr themselves (the sound
+// libraries' complaints about a missing card) goes to the debug log instead
+// (nowhere when there is none); with THORNWALL_DEBUG=1 it stays on stderr.
+class LibraryStderrToLog {
+ public:
+  LibraryStderrToLog();
+  ~LibraryStderrToLog();
+  LibraryStderrToLog(const LibraryStderrToLog&) = delete;
+  LibraryStderrToLog& operator=(const LibraryStderrToLog&) = delete;
+
+ private:
+  int _saved = -1;
+};
+
+// One line for the user on the terminal (stderr), whatever the debug output
+// does; a line feed is added.
+void ConsoleLine(const std::string& text);
+
 // Message box flags and results, shaped after the system's.
 constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_OKCANCEL = 0x1;
