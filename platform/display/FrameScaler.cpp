@@ -46,6 +46,7 @@ void FrameScaler::PrepareTaps(int srcWidth, int dstWidth) {
     const int64_t whole = u >> 16;
     _taps[x] = {ClampIndex(whole, srcWidth), ClampIndex(whole + 1, srcWidth), static_cast<uint32_t>((u >> 8) & 255)};
   }
+  raster::PlanLinearTaps(_taps.data(), dstWidth, srcWidth, _plan);
   _tapsFor[0] = srcWidth;
   _tapsFor[1] = dstWidth;
 }
@@ -71,7 +72,7 @@ void FrameScaler::Scale(const uint32_t* src, int srcWidth, int srcHeight, int sr
       raster::LerpRows(r0, r1, fv, srcWidth, _row.data());
       row = _row.data();
     }
-    raster::SampleLinearTaps(row, _taps.data(), dstWidth, dst + static_cast<size_t>(y) * dstPitch);
+    raster::SampleLinearTapsPlanned(row, _taps.data(), _plan.data(), dstWidth, dst + static_cast<size_t>(y) * dstPitch);
   }
 }
 

@@ -39,6 +39,7 @@ class FrameScaler {
   void PrepareTaps(int srcWidth, int dstWidth);
   int _tapsFor[2] = {0, 0};  // source and destination widths of _taps
   std::vector<raster::LinearTap> _taps;
+  std::vector<raster::TapBlock> _plan;
   std::vector<uint32_t> _row;
 };
 
