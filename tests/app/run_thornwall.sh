@@ -101,6 +101,25 @@ if [[ "$mode" == headless ]]; then
   [[ $rc -eq 0 ]] || { show_log "$dir"; fail "headless run with the default options ended with code $rc"; }
   [[ -f "$dir/options.cfge" ]] || fail "the options were not written when the program quit"
   check_frame "$dir/frame.png" 1920 1080 000000 "the default (full-screen) frame is not blank"
+  [[ ! -s "$dir/stderr.log" ]] || { show_log "$dir"; fail "the console was not quiet (see stderr above)"; }
+  grep -q "RunControl - closing the main window after 5 frames" "$(debug_log "$dir")" ||
+    fail "the debug output did not reach the log in the state folder"
+
+  # Headless on the real clock, ended by SIGINT: paced like a window, it
+  # quits as a window close does (the options written, code 0).
+  dir=$(new_run_folder)
+  printf '%s\n' "$windowed_options" >"$dir/options.cfg"
+  start_in "$dir" THORNWALL_HEADLESS=1
+  pid=$!
+  for _ in $(seq 100); do
+    sleep 0.1
+    grep -q "ACTIVE_EVENT" "$(debug_log "$dir")" 2>/dev/null && break
+  done
+  kill -INT "$pid"
+  wait "$pid"
+  rc=$?
+  [[ $rc -eq 0 ]] || { show_log "$dir"; fail "the headless run ended with code $rc after SIGINT"; }
+  [[ -f "$dir/options.cfge" ]] || fail "the options were not written when SIGINT ended the run"
 
   # Windowed, 800 x 600.
   dir=$(new_run_folder)
