@@ -29,6 +29,7 @@
 #include "platform/input/ScanCodes.h"
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "platform/system/Latin1.h"
 #include "platform/system/QuitSignals.h"
 #include "platform/window/WindowBackend.h"
 
@@ -52,11 +53,7 @@ struct SdlWindow {
 
 SDL_Window* g_messageBoxParent = nullptr;
 
-std::wstring Widen(const char* text) {
-  std::wstring out;
-  for (const char* p = text ? text : ""; *p; ++p) out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-  return out;
-}
+std::wstring Widen(const char* text) { return Latin1ToWide(text); }
 
 using Fit = FrameFit;
 Fit FitInto(int bufferWidth, int bufferHeight, int areaWidth, int areaHeight) {

@@ -9,9 +9,9 @@
 namespace testsupport {
 
 std::string TestDataFolder() {
-  std::string here = __FILE__;  // .../tests/support/GoldenImage.cpp
-  const size_t cut = here.rfind("/support/");
-  return cut == std::string::npos ? std::string("tests/data") : here.substr(0, cut) + "/data";
+  // The build names the source tree, so the folder does not depend on how the
+  // compiler spells __FILE__ (a compiler cache may make it relative).
+  return std::string(THORNWALL_TEST_DATA_DIR);
 }
 
 bool MatchesGolden(const plat::Image& image, const std::string& name, std::string* message) {
