@@ -30,15 +30,16 @@ sigset_t QuitSet() {
   return set;
 }
 
+// A copy of one of the handlers, taken under the lock.
+std::function<void()> Handler(const std::function<void()>& handler) {
+  std::lock_guard<std::mutex> lock(g_handlerMutex);
+  return handler;
+}
+
 void QuitNow(int signal) {
   DebugOutput(signal == SIGINT ? L"Signals - SIGINT: saving and ending at once\n"
                                : L"Signals - SIGTERM: saving and ending at once\n");
-  std::function<void()> handler;
-  {
-    std::lock_guard<std::mutex> lock(g_handlerMutex);
-    handler = g_quitNow;
-  }
-  if (handler) handler();
+  if (const std::function<void()> handler = Handler(g_quitNow)) handler();
   ExitProcess(0);
 }
 
@@ -52,12 +53,7 @@ void WaitForSignals() {
     if (g_boxesUp.load() > 0 || g_received.fetch_add(1) > 0) QuitNow(signal);
     DebugOutput(signal == SIGINT ? L"Signals - SIGINT: closing the main window\n"
                                  : L"Signals - SIGTERM: closing the main window\n");
-    std::function<void()> wake;
-    {
-      std::lock_guard<std::mutex> lock(g_handlerMutex);
-      wake = g_waker;
-    }
-    if (wake) wake();
+    if (const std::function<void()> wake = Handler(g_waker)) wake();
   }
 }
 
