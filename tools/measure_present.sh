@@ -2,7 +2,9 @@
 # The cost of presenting, side by side with an earlier revision's present
 # path (by default the last one before frame pacing and the cheap present):
 #   - CPU time per 600 frames of the idle demo in an 800 x 600 window on Xvfb
-#     (the program, the X server, and the share of one core over the run);
+#     (the program, the X server, and the share of one core over those
+#     frames): a 660-frame run less a 60-frame run, so that start-up does not
+#     count;
 #   - the headless frame time at 1920 x 1080 (the default full screen of the
 #     headless desktop): CPU time of a 660-frame run less a 60-frame run,
 #     over 600, so that start-up does not count. The best of two tries.
@@ -48,7 +50,10 @@ run_folder() {  # PROGRAM
   dir=$(mktemp -d "$work/run-XXXXXX")
   mkdir -p "$dir/runtime" "$dir/data" "$dir/state"
   chmod 700 "$dir/runtime"
-  cp -r "$(dirname "$1")/xml" "$(dirname "$1")/images" "$dir/"
+  local sub
+  for sub in xml images sounds fonts; do
+    [[ -d "$(dirname "$1")/$sub" ]] && cp -r "$(dirname "$1")/$sub" "$dir/"
+  done
   echo "$dir"
 }
 
@@ -86,23 +91,33 @@ display=":$(head -n 1 "$work/display")"
 
 xvfb_ticks() { awk '{print $14 + $15}' "/proc/$xvfb_pid/stat"; }
 
-# Prints: program-CPU-s x-server-CPU-s wall-s
-window_run() {  # PROGRAM
+# Prints: program-CPU-s x-server-CPU-s wall-s of one windowed run.
+window_run() {  # PROGRAM FRAMES
   local dir t0 x0 x1 cpu t1
   dir=$(run_folder "$1")
   printf '[main]\nfullScreen=false\nappWidth=800\nappHeight=600\n' >"$dir/options.cfg"
   x0=$(xvfb_ticks)
   t0=$(date +%s.%N)
-  cpu=$(cpu_of_run "$1" 600 -u THORNWALL_HEADLESS DISPLAY="$display")
+  cpu=$(cpu_of_run "$1" "$2" -u THORNWALL_HEADLESS DISPLAY="$display")
   t1=$(date +%s.%N)
   x1=$(xvfb_ticks)
   awk -v c="$cpu" -v a="$x0" -v b="$x1" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" \
     'BEGIN { printf "%.2f %.2f %.2f\n", c, (b - a) / hz, t1 - t0 }'
 }
 
+# 600 frames of the idle window: a 660-frame run less a 60-frame run (start-up
+# and content loading do not count). Prints program-CPU-s x-server-CPU-s wall-s.
+window_600() {  # PROGRAM
+  local c1 x1 w1 c2 x2 w2
+  read -r c1 x1 w1 < <(window_run "$1" 60)
+  read -r c2 x2 w2 < <(window_run "$1" 660)
+  awk -v c1="$c1" -v x1="$x1" -v w1="$w1" -v c2="$c2" -v x2="$x2" -v w2="$w2" \
+    'BEGIN { printf "%.2f %.2f %.2f\n", c2 - c1, x2 - x1, w2 - w1 }'
+}
+
 echo "Measuring (about a minute) ..." >&2
-read -r base_cpu base_x base_wall < <(window_run "$baseline")
-read -r cur_cpu cur_x cur_wall < <(window_run "$current")
+read -r base_cpu base_x base_wall < <(window_600 "$baseline")
+read -r cur_cpu cur_x cur_wall < <(window_600 "$current")
 base_ms=$(headless_frame_ms "$baseline")
 cur_ms=$(headless_frame_ms "$current")
 
