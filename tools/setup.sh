@@ -34,8 +34,10 @@ if (( ${#missing[@]} > 0 )); then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 4)
+# THORNWALL_WERROR=ON (as test.sh sets it) makes every compiler warning an error.
 if [[ $program_only == no || ! -f build/CMakeCache.txt ]]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+  cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    -DTHORNWALL_WERROR="${THORNWALL_WERROR:-OFF}"
 fi
 if [[ $program_only == no ]]; then
   cmake --build build -j "$jobs"
