@@ -42,6 +42,8 @@ struct SdlWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;  // null: frames go to the window surface
   bool vsync = false;                // the renderer's present waits for vertical sync
+  Uint64 lastPresent = 0;            // when the last present returned (SDL's counter)
+  int quickPresents = 0;             // presents in a row that came well inside a frame
   FrameScaler scaler;
   FrameRect surfaceRect;             // where the last frame went in the surface
   int surfaceWidth = 0, surfaceHeight = 0;
@@ -384,6 +386,7 @@ class SdlWindowBackend final : public WindowBackend {
     SDL_RenderCopy(native->renderer, native->texture, nullptr, &dst);
     DrawCursor(w, *native, fit);
     SDL_RenderPresent(native->renderer);
+    CheckVerticalSync(*native);
     return true;
   }
 
@@ -401,6 +404,25 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
  private:
+  // Some drivers and compositors accept vertical sync and do not wait for it:
+  // after many presents in a row that came back well inside a frame, the
+  // device paces the frames by the clock instead.
+  static void CheckVerticalSync(SdlWindow& native) {
+    if (!native.vsync) return;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (native.lastPresent != 0) {
+      const uint32_t rate = GetScreenEnvironment().desktopRefreshRate;
+      const double frame = 1.0 / (rate > 0 ? rate : 60);
+      const double seconds = static_cast<double>(now - native.lastPresent) / SDL_GetPerformanceFrequency();
+      native.quickPresents = seconds < frame / 2 ? native.quickPresents + 1 : 0;
+      if (native.quickPresents >= 30) {
+        native.vsync = false;
+        DebugOutput(L"Window: the renderer's vertical sync does not wait; frames are paced by the clock\n");
+      }
+    }
+    native.lastPresent = now;
+  }
+
   // The frame into SDL's window surface: copied (or scaled) once, the bars
   // cleared only when the frame's place in the window changed.
   bool PresentToSurface(WindowObject& w, SdlWindow& native, const WindowImage& image) {
