@@ -21,7 +21,8 @@ class FlashCommunicator {
  public:
   // Ends and frees the player.
   virtual void Destroy() = 0;
-  // Opens the movie file at the absolute path for frames of width x height.
+  // Opens the movie file at the absolute path for frames of width x height;
+  // each character of the path below 256 is one byte of the file name.
   // The two zero arguments are reserved. False when the file is missing or is
   // not a movie.
   virtual bool Open(int reserved1, int width, int height, const wchar_t* path, int reserved2,

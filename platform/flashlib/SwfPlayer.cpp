@@ -8,12 +8,13 @@ namespace flashlib {
 
 namespace {
 
-// The wide path as UTF-8, the file system's encoding.
-std::string Utf8(const wchar_t* text) {
+// The wide path as the file system's bytes: a character below 256 is one byte
+// (the program widens file names byte by byte), anything above is UTF-8.
+std::string FileName(const wchar_t* text) {
   std::string out;
   for (; text && *text; ++text) {
     const uint32_t c = static_cast<uint32_t>(*text);
-    if (c < 0x80) {
+    if (c < 0x100) {
       out += static_cast<char>(c);
     } else if (c < 0x800) {
       out += static_cast<char>(0xC0 | (c >> 6));
@@ -71,7 +72,7 @@ uint32_t SwfPlayer::Now() const {
 }
 
 bool SwfPlayer::Open(int, int width, int height, const wchar_t* path, int, FlashFrameCallback callback, void* user) {
-  const std::string file = Utf8(path);
+  const std::string file = FileName(path);
   std::vector<uint8_t> bytes;
   if (!ReadFile(file, kMaxMovieBytes, bytes)) {
     Log("cannot read " + file);
