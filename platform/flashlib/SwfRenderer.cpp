@@ -184,6 +184,21 @@ void SwfRenderer::DrawObject(cairo_t* cr, const SwfDisplayObject& object, int wi
     cairo_restore(cr);
     return;
   }
+  const SwfColorTransform& cx = object.colorTransform;
+  if (cx.mult[0] == 256 && cx.mult[1] == 256 && cx.mult[2] == 256 && cx.add[0] == 0 && cx.add[1] == 0 &&
+      cx.add[2] == 0 && cx.add[3] == 0) {
+    // Only the opacity changes (a fade): the object as a group, painted at
+    // that opacity.
+    cairo_save(cr);
+    const cairo_matrix_t m = ToCairo(object.matrix);
+    cairo_transform(cr, &m);
+    cairo_push_group(cr);
+    DrawCharacter(cr, object.characterId);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, std::clamp(cx.mult[3], 0, 256) / 256.0);
+    cairo_restore(cr);
+    return;
+  }
   // Drawn alone into the scratch buffer, whose pixels then take the colour
   // transform, and laid over the frame.
   if (!_scratch || _scratchWidth != width || _scratchHeight != height) {

@@ -276,12 +276,23 @@ TEST_F(PlayerTest, CurvesLinesGradientsAndColourTables) {
   p.segments.push_back({35, 20, std::make_pair(20.0, 0.0)});
   p.segments.push_back({5, 20, std::make_pair(20.0, 40.0)});
   shape.paths.push_back(p);
-  w.Place(1, w.DefineShape(shape), {});
+  const uint16_t lens = w.DefineShape(shape);
+  w.Place(1, lens, {});
+  w.ShowFrame();
+  // The same lens with red added and green halved, in the next frame.
+  swfwriter::ColorTransform tint;
+  tint.mult[1] = 128;
+  tint.add[0] = 255;
+  w.Place(1, lens, {}, tint);
   w.ShowFrame();
   ASSERT_TRUE(Open(w.Finish(true), 40, 40));
   player->Refresh();
   EXPECT_EQ(frame.At(20, 20), 0xFF00FF00u);  // inside the lens
   EXPECT_EQ(frame.At(20, 10), 0xFFFFFF00u);  // on the outline (the curve peaks at y 10)
+  EXPECT_EQ(frame.At(2, 2), 0xFF000000u);
+  player->GoForward();
+  player->Refresh();
+  EXPECT_EQ(frame.At(20, 20), 0xFFFF7F00u);  // 255 * 128 / 256
   EXPECT_EQ(frame.At(2, 2), 0xFF000000u);
 
   // A colour-mapped lossless bitmap (format 3) placed on its own, by hand.
