@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/system/Files.h"
 #include "platform/system/System.h"
 #include "platform/system/Time.h"
 #include "scene/core/RootItem.h"
@@ -343,6 +344,26 @@ TEST_F(MovieActorTest, FilesThatCannotBeOpened) {
     EXPECT_FALSE(actor.Play());
   }
   EXPECT_NE(log.find(L"ombrelflash: not a movie: header cut off"), std::wstring::npos);
+}
+
+TEST_F(MovieActorTest, PlaysTheMovieTheContentToolWrote) {
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(plat::GetModuleDirectory() + "movies/garden.swf", bytes));
+  ASSERT_TRUE(_dir.Write("movies/garden.swf", std::string(bytes.begin(), bytes.end())));
+  MovieActor actor;
+  actor.SetSize(om::Point(640, 480));
+  ASSERT_TRUE(actor.Load(L"movies\\garden.swf", 4));
+  EXPECT_EQ(actor.GetTotalFrames(), 36);
+  actor.Play();
+  Pass(actor, 0);
+  const uint32_t sky = Pixel(actor, 600, 300);
+  EXPECT_EQ(sky, 0xFF96CDF5u);               // the backdrop in the movie's colour
+  EXPECT_EQ(Pixel(actor, 320, 470), 0xFF6EB950u);  // the ground
+  for (int i = 0; i < 40; ++i) Pass(actor, 1000 / 12);
+  EXPECT_EQ(actor.GetCurrentFrame(), 35);
+  Pass(actor, 1000);
+  Pass(actor, 0);
+  EXPECT_FALSE(actor.IsPlaying());
 }
 
 TEST_F(MovieActorTest, ResizingAfterOpenRebuildsAtTheNextDraw) {
