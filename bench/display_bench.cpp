@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/display/GfxDevice.h"
-#include "platform/display/GfxSystem.h"
 #include "platform/display/ScreenEnvironment.h"
 #include "platform/system/Random.h"
+#include "tests/support/GfxTestDevice.h"
 
 using namespace plat;
 
@@ -63,83 +63,23 @@ const std::vector<Placement>& Placements() {
 // ---------------------------------------------------------------- our device
 class OurScene {
  public:
-  OurScene(int width, int height) {
-    _system = GfxCreateSystem(GFX_SDK_VERSION);
-    GfxPresentParameters p;
-    p.backBufferWidth = static_cast<uint32_t>(width);
-    p.backBufferHeight = static_cast<uint32_t>(height);
-    p.backBufferFormat = GFXFMT_X8R8G8B8;
-    p.backBufferCount = 2;
-    p.swapEffect = GFXSWAPEFFECT_DISCARD;
-    p.windowed = true;
-    _system->CreateDevice(0, GFXDEVTYPE_HAL, nullptr, GFXCREATE_MULTITHREADED, &p, &_device);
-    GfxDevice* d = _device;
-    d->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
-    d->SetRenderState(GFXRS_LIGHTING, 0);
-    d->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
-    d->SetTextureStageState(0, GFXTSS_COLORARG1, GFXTA_TEXTURE);
-    d->SetTextureStageState(0, GFXTSS_COLORARG2, GFXTA_DIFFUSE);
-    d->SetTextureStageState(0, GFXTSS_COLOROP, GFXTOP_MODULATE);
-    d->SetTextureStageState(1, GFXTSS_COLORARG1, GFXTA_CURRENT);
-    d->SetTextureStageState(1, GFXTSS_COLORARG2, GFXTA_TFACTOR);
-    d->SetTextureStageState(1, GFXTSS_COLOROP, GFXTOP_ADD);
-    d->SetTextureStageState(0, GFXTSS_ALPHAARG1, GFXTA_TEXTURE);
-    d->SetTextureStageState(0, GFXTSS_ALPHAARG2, GFXTA_DIFFUSE);
-    d->SetTextureStageState(0, GFXTSS_ALPHAOP, GFXTOP_MODULATE);
-    d->SetTextureStageState(1, GFXTSS_ALPHAOP, GFXTOP_DISABLE);
-    d->SetTextureStageState(0, GFXTSS_ADDRESSU, GFXTADDRESS_CLAMP);
-    d->SetTextureStageState(0, GFXTSS_ADDRESSV, GFXTADDRESS_CLAMP);
-    d->SetVertexShader(GFXFVF_XYZ | GFXFVF_DIFFUSE | GFXFVF_TEX1);
-    SetView(width, height);
-    d->CreateTexture(kSpriteSize, kSpriteSize, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &_sprite);
-    GfxLockedRect lr;
-    _sprite->LockRect(0, &lr, nullptr, 0);
-    for (int y = 0; y < kSpriteSize; ++y)
-      for (int x = 0; x < kSpriteSize; ++x)
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.bits) + y * lr.pitch)[x] = SpritePixel(x, y);
-    _sprite->UnlockRect(0);
+  // The tests' device set-up: the shell's render states and 2D view.
+  OurScene(int width, int height) : _gfx(width, height) {
+    // The test device opens a scene at once; every frame here opens its own.
+    _gfx.Device()->EndScene();
+    _sprite = _gfx.MakeTexture(kSpriteSize, kSpriteSize, SpritePixel);
   }
   ~OurScene() {
     if (_sprite) _sprite->Release();
-    if (_device) _device->Release();
-    if (_system) _system->Release();
+    _gfx.Device()->BeginScene();  // closed again by the test device
   }
-  GfxDevice* Device() const { return _device; }
-
-  // The display's view: logical pixels onto target pixels with the half-pixel shift.
-  void SetView(int w, int h) {
-    GfxViewport vp;
-    vp.width = static_cast<uint32_t>(w);
-    vp.height = static_cast<uint32_t>(h);
-    _device->SetViewport(&vp);
-    GfxMatrix proj;
-    proj.m[0][0] = 2.0f / w;
-    proj.m[1][1] = 2.0f / h;
-    _device->SetTransform(GFXTS_PROJECTION, &proj);
-    GfxMatrix view;
-    view.m[1][1] = -1;
-    view.m[3][0] = -w / 2.0f - 0.5f;
-    view.m[3][1] = h / 2.0f + 0.5f;
-    _device->SetTransform(GFXTS_VIEW, &view);
-  }
-  void SetFilter(bool linear) {
-    const uint32_t f = linear ? GFXTEXF_LINEAR : GFXTEXF_POINT;
-    _device->SetTextureStageState(0, GFXTSS_MAGFILTER, f);
-    _device->SetTextureStageState(0, GFXTSS_MINFILTER, f);
-  }
-  // A quad as the display's surfaces draw it.
-  void Quad(GfxTexture* t, float x, float y, float w, float h, uint32_t color, uint32_t add) {
-    const GfxVertex q[4] = {{x, y, 0, color, 0, 0},
-                            {x + w, y, 0, color, 1, 0},
-                            {x, y + h, 0, color, 0, 1},
-                            {x + w, y + h, 0, color, 1, 1}};
-    _device->SetRenderState(GFXRS_TEXTUREFACTOR, add);
-    _device->SetTexture(0, t);
-    _device->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, q, sizeof(GfxVertex));
-  }
+  GfxDevice* Device() const { return _gfx.Device(); }
+  void SetFilter(bool linear) { _gfx.SetLinear(linear); }
+  // The whole texture at (x, y), as the display's surfaces draw it.
+  void Quad(GfxTexture* t, float x, float y, uint32_t color) { _gfx.DrawSprite(t, x, y, color); }
 
   void DrawFrame(Scene scene) {
-    GfxDevice* d = _device;
+    GfxDevice* d = _gfx.Device();
     d->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF203040u, 1.0f, 0);
     d->BeginScene();
     d->SetRenderState(GFXRS_SRCBLEND, scene == kAdditive ? GFXBLEND_ONE : GFXBLEND_SRCALPHA);
@@ -155,9 +95,9 @@ class OurScene {
         world.m[3][0] = p.x + 32 - 32 * c + 32 * s;
         world.m[3][1] = p.y + 32 - 32 * s - 32 * c;
         d->SetTransform(GFXTS_WORLD, &world);
-        Quad(_sprite, 0, 0, kSpriteSize, kSpriteSize, 0xFFFFFFFFu, 0);
+        Quad(_sprite, 0, 0, 0xFFFFFFFFu);
       } else {
-        Quad(_sprite, p.x, p.y, kSpriteSize, kSpriteSize, scene == kUnscaled ? 0xC0FFC080u : 0xFFFFFFFFu, 0);
+        Quad(_sprite, p.x, p.y, scene == kUnscaled ? 0xC0FFC080u : 0xFFFFFFFFu);
       }
     }
     world = GfxMatrix();
@@ -166,8 +106,7 @@ class OurScene {
   }
 
  private:
-  GfxSystem* _system = nullptr;
-  GfxDevice* _device = nullptr;
+  testsupport::GfxTestDevice _gfx;
   GfxTexture* _sprite = nullptr;
 };
 
@@ -198,7 +137,7 @@ class OurCopy {
     _scene.SetFilter(true);
     d->SetTransform(GFXTS_WORLD, &world);
     d->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
-    _scene.Quad(_target, 0, 0, kWidth, kHeight, 0xFFFFFFFFu, 0);
+    _scene.Quad(_target, 0, 0, 0xFFFFFFFFu);
     d->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
     d->SetTexture(0, nullptr);
     d->EndScene();

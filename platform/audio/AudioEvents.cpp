@@ -7,7 +7,7 @@ namespace plat::audio {
 StopEvent::StopEvent(OutputStream* stream, Reason reason) : _stream(stream), _reason(reason) {}
 
 StopEvent::~StopEvent() {
-  if (_stream) _stream->unref();
+  if (_stream) _stream->Release();
 }
 
 }  // namespace plat::audio

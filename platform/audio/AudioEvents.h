@@ -25,7 +25,7 @@ class StopEvent final : public Event {
   };
 
   // Takes over one reference to the stream that the caller has already taken
-  // (the mixer takes it with tryRef, so a stream being destroyed gets no event).
+  // (the mixer takes it with TryAddRef, so a stream being destroyed gets no event).
   StopEvent(OutputStream* stream, Reason reason);
   ~StopEvent() override;
 

@@ -72,7 +72,7 @@ void Mixer::postStop(OutputStream* stream, StopEvent::Reason reason) {
   std::lock_guard<std::mutex> guard(_eventLock);
   // Check before taking the reference: dropping an event here would release
   // the stream with the mixer lock held.
-  if (!_running || !stream->tryRef()) return;
+  if (!_running || !stream->TryAddRef()) return;
   _queue.push_back(EventPtr(new StopEvent(stream, reason)));
   _eventReady.notify_one();
 }

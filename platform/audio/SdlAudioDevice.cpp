@@ -11,6 +11,7 @@
 
 #include "platform/audio/Mixer.h"
 #include "platform/system/Debug.h"
+#include "platform/system/Latin1.h"
 
 namespace plat::audio {
 namespace {
@@ -98,9 +99,7 @@ AudioDevicePtr OpenSdlDevice(int sampleRate) {
     return nullptr;
   }
   ++g_openDevices;
-  std::wstring driver;
-  for (const char* c = SDL_GetCurrentAudioDriver(); c && *c; ++c)
-    driver += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  const std::wstring driver = Latin1ToWide(SDL_GetCurrentAudioDriver());
   DebugOutput(L"Audio: SDL driver " + driver + L", " + std::to_wstring(have.freq) + L" Hz\n");
   return AudioDevicePtr(new SdlAudioDevice(id, have.freq, std::move(target)));
 }

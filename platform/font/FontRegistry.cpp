@@ -9,6 +9,7 @@
 #include "platform/font/TrueTypeNames.h"
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "platform/system/Latin1.h"
 
 namespace plat {
 namespace {
@@ -23,12 +24,6 @@ std::mutex g_lock;
 std::vector<Entry>& Entries() {
   static std::vector<Entry> entries;
   return entries;
-}
-
-std::wstring Widen(const std::string& text) {
-  std::wstring wide;
-  for (unsigned char c : text) wide.push_back(static_cast<wchar_t>(c));
-  return wide;
 }
 
 bool SameName(const std::wstring& a, const std::wstring& b) {
@@ -96,17 +91,17 @@ int AddFontResource(const std::string& path) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) {
-    DebugOutput(L"AddFontResource: cannot read " + Widen(path) + L"\n");
+    DebugOutput(L"AddFontResource: cannot read " + Latin1ToWide(path) + L"\n");
     return 0;
   }
   TrueTypeNames names;
   if (!ReadTrueTypeNames(bytes.data(), bytes.size(), names)) {
-    DebugOutput(L"AddFontResource: no family name in " + Widen(path) + L"\n");
+    DebugOutput(L"AddFontResource: no family name in " + Latin1ToWide(path) + L"\n");
     return 0;
   }
   Entry entry;
   if (!ReadStyle(bytes, entry.face.bold, entry.face.italic)) {
-    DebugOutput(L"AddFontResource: not a font: " + Widen(path) + L"\n");
+    DebugOutput(L"AddFontResource: not a font: " + Latin1ToWide(path) + L"\n");
     return 0;
   }
   entry.face.path = path;

@@ -4,6 +4,7 @@
 
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "platform/system/Latin1.h"
 
 namespace plat {
 namespace {
@@ -108,9 +109,7 @@ bool ReadTrueTypeNamesFromFile(const std::string& path, TrueTypeNames& names) {
   names = TrueTypeNames();
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) {
-    std::wstring wide;
-    for (unsigned char c : path) wide.push_back(static_cast<wchar_t>(c));
-    DebugOutput(L"TrueType file cannot be read: " + wide + L"\n");
+    DebugOutput(L"TrueType file cannot be read: " + Latin1ToWide(path) + L"\n");
     return false;
   }
   return ReadTrueTypeNames(bytes.data(), bytes.size(), names);

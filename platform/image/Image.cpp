@@ -5,17 +5,11 @@
 
 #include "platform/image/ImageSupport.h"
 #include "platform/system/Debug.h"
+#include "platform/system/Latin1.h"
 
 namespace plat {
 
 namespace {
-
-std::wstring Widen(const std::string& text) {
-  std::wstring wide;
-  wide.reserve(text.size());
-  for (unsigned char c : text) wide.push_back(static_cast<wchar_t>(c));
-  return wide;
-}
 
 std::string Hex2(unsigned v) {
   static const char digits[] = "0123456789ABCDEF";
@@ -33,9 +27,22 @@ bool Fail(std::string* error, const std::string& message) {
   if (error) {
     *error = message;
   } else {
-    DebugOutput(Widen("image decode: " + message + "\n"));
+    DebugOutput(Latin1ToWide("image decode: " + message + "\n"));
   }
   return false;
+}
+
+bool FailDecode(Image& out, std::string* error, const char* codec, DecodeStop stop, const std::string& detail,
+                const char* layoutMessage, const std::string& libraryMessage) {
+  out = Image();
+  const std::string prefix = std::string(codec) + ": ";
+  switch (stop) {
+    case DecodeStop::Size:
+    case DecodeStop::Memory: return Fail(error, prefix + detail);
+    case DecodeStop::Layout: return Fail(error, prefix + layoutMessage);
+    case DecodeStop::None: break;
+  }
+  return Fail(error, prefix + libraryMessage);
 }
 
 bool AllocateImage(Image& image, int width, int height, std::string* error) {

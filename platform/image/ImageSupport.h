@@ -14,6 +14,16 @@ namespace image_detail {
 // Always answers false, so decoders can `return Fail(error, "...")`.
 bool Fail(std::string* error, const std::string& message);
 
+// Why a decoder's reading stopped outside the codec library's own errors.
+enum class DecodeStop { None, Size, Memory, Layout };
+
+// The tail of every failed decode: empties the image and reports "<codec>: "
+// and the reason: the detail for a size or memory stop, layoutMessage for a
+// pixel layout the library did not convert to, else the library's own message.
+// Always answers false.
+bool FailDecode(Image& out, std::string* error, const char* codec, DecodeStop stop, const std::string& detail,
+                const char* layoutMessage, const std::string& libraryMessage);
+
 // Sets the image to width x height pixels of value 0, catching an allocation
 // failure (false, with a message). The size must have passed CheckImageSize.
 bool AllocateImage(Image& image, int width, int height, std::string* error);

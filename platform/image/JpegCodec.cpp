@@ -93,7 +93,7 @@ inline uint32_t Opaque(unsigned r, unsigned g, unsigned b) {
   return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
-enum class Stop { None, Size, Memory, Layout };
+using Stop = image_detail::DecodeStop;
 
 // All libjpeg calls between setjmp and the end of the decode; no local object
 // with a destructor, since libjpeg's errors leave through longjmp.
@@ -232,17 +232,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, Image& out, std::string* error
   jpeg_destroy_decompress(&cinfo);
   if (ok) return true;
 
-  out = Image();
-  switch (stop) {
-    case Stop::Size:
-    case Stop::Memory:
-      return Fail(error, "JPEG: " + detail);
-    case Stop::Layout:
-      return Fail(error, "JPEG: unexpected output layout");
-    case Stop::None:
-      break;
-  }
-  return Fail(error, std::string("JPEG: ") + (err.message[0] ? err.message : "decoding failed"));
+  return image_detail::FailDecode(out, error, "JPEG", stop, detail, "unexpected output layout",
+                                   err.message[0] ? err.message : "decoding failed");
 }
 
 bool EncodeJpeg(const Image& image, int quality, bool grey, std::vector<uint8_t>& out) {

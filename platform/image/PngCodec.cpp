@@ -67,8 +67,7 @@ inline uint32_t FromRgba(const png_byte* p) {
          (static_cast<uint32_t>(p[1]) << 8) | p[2];
 }
 
-// Reasons a decode stops outside libpng's own errors.
-enum class Stop { None, Size, Memory, Layout };
+using Stop = image_detail::DecodeStop;
 
 // Everything between setjmp and the last libpng call lives here, with no local
 // object that has a destructor. Answers false when libpng failed (message in
@@ -199,17 +198,8 @@ bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error)
   png_destroy_read_struct(&png, &info, nullptr);
   if (ok) return true;
 
-  out = Image();
-  switch (stop) {
-    case Stop::Size:
-    case Stop::Memory:
-      return Fail(error, "PNG: " + detail);
-    case Stop::Layout:
-      return Fail(error, "PNG: unexpected pixel layout after conversion");
-    case Stop::None:
-      break;
-  }
-  return Fail(error, std::string("PNG: ") + io.message);
+  return image_detail::FailDecode(out, error, "PNG", stop, detail, "unexpected pixel layout after conversion",
+                                   io.message);
 }
 
 bool EncodePng(const Image& image, std::vector<uint8_t>& out) {

@@ -27,7 +27,7 @@ uint32_t GetKeyboardCodePage() { return 1252; }
 
 // ---------------------------------------------------------------- InputDevice
 
-InputDevice::InputDevice() {
+InputDevice::InputDevice() : RefCounted(1) {
   ++g_liveObjects;
   SystemKeyboard::Register(this);
 }
@@ -35,14 +35,6 @@ InputDevice::InputDevice() {
 InputDevice::~InputDevice() {
   SystemKeyboard::Unregister(this);
   --g_liveObjects;
-}
-
-uint32_t InputDevice::AddRef() { return ++_refs; }
-
-uint32_t InputDevice::Release() {
-  const uint32_t left = --_refs;
-  if (left == 0) delete this;
-  return left;
 }
 
 InputResult InputDevice::SetDataFormat(const InputDataFormat* format) {
@@ -138,16 +130,8 @@ size_t InputDevice::BufferedCount() const { return _items.size(); }
 
 // ---------------------------------------------------------------- InputSystem
 
-InputSystem::InputSystem() { ++g_liveObjects; }
+InputSystem::InputSystem() : RefCounted(1) { ++g_liveObjects; }
 InputSystem::~InputSystem() { --g_liveObjects; }
-
-uint32_t InputSystem::AddRef() { return ++_refs; }
-
-uint32_t InputSystem::Release() {
-  const uint32_t left = --_refs;
-  if (left == 0) delete this;
-  return left;
-}
 
 InputResult InputSystem::CreateDevice(InputDeviceKind kind, InputDevice** device) {
   if (!device) return INPUTERR_INVALIDPARAM;

@@ -18,11 +18,13 @@
 // - A key-down item also carries the character that the key typed (the
 //   system's text input, with its keyboard layout and dead keys), or 0.
 //
-// Main thread only. Objects are reference-counted; Release deletes at 0.
+// Main thread only. Objects are reference-counted (platform/system/
+// RefCounted.h) and handed out with a count of 1; Release deletes at 0.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 
+#include "platform/system/RefCounted.h"
 #include "platform/window/Window.h"
 
 namespace plat {
@@ -78,13 +80,8 @@ struct InputItem {
   wchar_t typed = 0;       // key down only: the UTF-16 character typed, or 0
 };
 
-class InputDevice {
+class InputDevice : public RefCounted {
  public:
-  InputDevice(const InputDevice&) = delete;
-  InputDevice& operator=(const InputDevice&) = delete;
-
-  uint32_t AddRef();
-  uint32_t Release();
 
   // INPUTERR_ACQUIRED while acquired; INPUTERR_INVALIDPARAM for a null or foreign format.
   InputResult SetDataFormat(const InputDataFormat* format);
@@ -108,9 +105,8 @@ class InputDevice {
   friend class SystemKeyboard;
   friend class InputSystem;
   InputDevice();
-  ~InputDevice();
+  ~InputDevice() override;
 
-  uint32_t _refs = 1;
   bool _formatSet = false;
   uint32_t _coopFlags = 0;
   WindowHandle _window = nullptr;
@@ -124,20 +120,14 @@ class InputDevice {
   std::deque<InputItem> _items;
 };
 
-class InputSystem {
+class InputSystem : public RefCounted {
  public:
-  InputSystem(const InputSystem&) = delete;
-  InputSystem& operator=(const InputSystem&) = delete;
-
-  uint32_t AddRef();
-  uint32_t Release();
   InputResult CreateDevice(InputDeviceKind kind, InputDevice** device);
 
  private:
   friend InputResult CreateInputSystem(uint32_t version, InputSystem** out);
   InputSystem();
-  ~InputSystem();
-  uint32_t _refs = 1;
+  ~InputSystem() override;
 };
 
 // Makes the input system object; INPUTERR_OLDVERSION for a version above ours.

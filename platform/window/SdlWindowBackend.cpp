@@ -16,6 +16,7 @@
 #include "platform/input/ScanCodes.h"
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "platform/system/Latin1.h"
 #include "platform/window/WindowBackend.h"
 
 namespace plat {
@@ -34,11 +35,7 @@ struct SdlWindow {
 
 SDL_Window* g_messageBoxParent = nullptr;
 
-std::wstring Widen(const char* text) {
-  std::wstring out;
-  for (const char* p = text ? text : ""; *p; ++p) out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-  return out;
-}
+std::wstring Widen(const char* text) { return Latin1ToWide(text); }
 
 // Where the back buffer lands in an area of the given size: scaled with its
 // proportions kept and centred (one to one when the sizes agree).

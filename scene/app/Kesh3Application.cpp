@@ -3,6 +3,7 @@
 #include "scene/core/RootItem.h"
 #include "shell/input/Event.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/FatalError.h"
 
 Kesh3Application::Kesh3Application() = default;
 

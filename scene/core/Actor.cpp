@@ -42,12 +42,12 @@ std::wstring Actor::Describe(bool withModifiers) const {
 om::Point Actor::GetDrawPosition() const { return om::Point(); }
 
 int32_t Actor::GetWidth() const {
-  if (om::Surface* surface = _surface.As<om::Surface>()) return surface->GetWidth();
+  if (_surface) return _surface->GetWidth();
   return Item::GetWidth();
 }
 
 int32_t Actor::GetHeight() const {
-  if (om::Surface* surface = _surface.As<om::Surface>()) return surface->GetHeight();
+  if (_surface) return _surface->GetHeight();
   return Item::GetHeight();
 }
 
@@ -78,14 +78,14 @@ double Actor::GetScaleX() const { return _scaleX; }
 double Actor::GetScaleY() const { return _scaleY; }
 om::Point Actor::GetAuxPointA() const { return _auxPointA; }
 om::Point Actor::GetAuxPointB() const { return _auxPointB; }
-om::RefPtr Actor::GetSurface() const { return _surface; }
+om::RefPtr<om::Surface> Actor::GetSurface() const { return _surface; }
 double Actor::GetAuxValue() const { return _auxValue; }
 
 void Actor::SetOrigin(const om::Point& origin) { _origin = origin; }
 void Actor::SetPivot(const om::Point& pivot) { _pivot = pivot; }
 
 bool Actor::QueryReserved() {
-  om::RefPtr held(_surface);
+  om::RefPtr<om::Surface> held(_surface);
   return false;
 }
 
@@ -115,9 +115,8 @@ void Actor::SetAnimRes(ResAnim* anim, int32_t loop, int32_t cel) {
 void Actor::SetAnim(const std::wstring& resourceId, int32_t loop, int32_t cel) {
   ResAnim* anim = g_pResourceManager ? g_pResourceManager->LoadAnim(resourceId) : nullptr;
   if (anim) {
-    const om::RefPtr first = anim->GetCel(0, 0);
-    if (om::Surface* surface = first.As<om::Surface>())
-      _pivot = om::Point(surface->GetWidth() / 2, surface->GetHeight() / 2);
+    const om::RefPtr<om::Surface> first = anim->GetCel(0, 0);
+    if (first) _pivot = om::Point(first->GetWidth() / 2, first->GetHeight() / 2);
   } else {
     om::DebugStream() << L"Error: Unable to load: " << resourceId;
   }
@@ -184,7 +183,7 @@ void Actor::SetAuxPoints(const om::Point& a, const om::Point& b) {
 
 void Actor::SetAuxFlag(bool flag) { _auxFlag = flag; }
 
-void Actor::SetSurface(const om::RefPtr& surface) { _surface = surface; }
+void Actor::SetSurface(const om::RefPtr<om::Surface>& surface) { _surface = surface; }
 
 void Actor::SetAuxValue(double value) {
   if (value != _auxValue) _auxValue = value;
@@ -254,7 +253,7 @@ void Actor::Draw(const RenderState& parentState) {
 }
 
 bool Actor::IsPixelOpaque(const om::Point& local) {
-  om::Surface* surface = _surface.As<om::Surface>();
+  om::Surface* surface = _surface.get();
   if (!surface) return false;
   // The local rectangle may be larger than the surface (a tiled actor): a
   // point beyond the picture has no pixel to look at.
@@ -288,7 +287,7 @@ bool Actor::HitTest(const om::Point& screenPoint) {
 om::Point Actor::AlignPoint(const om::Point& point, int32_t from, int32_t to, int32_t exact) {
   om::Point result = Item::AlignPoint(point, from, to, 1);
   if (exact) return result;
-  om::Surface* surface = _surface.As<om::Surface>();
+  om::Surface* surface = _surface.get();
   if (!surface || _origin == om::Point()) return result;
   const int32_t surfaceWidth = surface->GetWidth();
   const int32_t surfaceHeight = surface->GetHeight();

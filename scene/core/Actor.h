@@ -23,7 +23,7 @@
 #include <string>
 
 #include "scene/core/Item.h"
-#include "shell/display/RefPtr.h"
+#include "shell/display/Surface.h"
 #include "shell/util/Geometry.h"
 
 class ResAnim;
@@ -70,7 +70,7 @@ class Actor : public Item {
   virtual om::Point GetAuxPointA() const;
   virtual om::Point GetAuxPointB() const;
   // A copy of the current surface (one more reference).
-  virtual om::RefPtr GetSurface() const;
+  virtual om::RefPtr<om::Surface> GetSurface() const;
   virtual double GetAuxValue() const;
   virtual void SetOrigin(const om::Point& origin);
   virtual void SetPivot(const om::Point& pivot);
@@ -110,7 +110,7 @@ class Actor : public Item {
   virtual void SetAuxPoints(const om::Point& a, const om::Point& b);
   virtual void SetAuxFlag(bool flag);
   // Takes a reference on the new surface, then drops the one on the old.
-  virtual void SetSurface(const om::RefPtr& surface);
+  virtual void SetSurface(const om::RefPtr<om::Surface>& surface);
   virtual void SetAuxValue(double value);
   // Nothing calls it.
   virtual void Reserved(int32_t unused);
@@ -123,8 +123,8 @@ class Actor : public Item {
   om::Point GetShadowOffset() const { return _shadowOffset; }
   bool GetAuxFlag() const { return _auxFlag; }
   // The names the game uses for the surface accessors.
-  om::RefPtr GetAnim() const { return GetSurface(); }
-  void SetAnimSurface(const om::RefPtr& surface) { SetSurface(surface); }
+  om::RefPtr<om::Surface> GetAnim() const { return GetSurface(); }
+  void SetAnimSurface(const om::RefPtr<om::Surface>& surface) { SetSurface(surface); }
 
   // The pixel test of the hit test: the alpha byte of the surface's pixel at
   // the local point is not 0. False when there is no surface, the point lies
@@ -139,7 +139,7 @@ class Actor : public Item {
   om::Point _origin;
   om::Point _pivot;
   ResAnim* _anim = nullptr;
-  om::RefPtr _surface;
+  om::RefPtr<om::Surface> _surface;
   double _rotation = 0.0;
   om::Point _shadowOffset;
   om::Color _shadowColor{0, 0, 0, 255};

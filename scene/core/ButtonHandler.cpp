@@ -25,7 +25,7 @@ bool ButtonHandler::IsA(int32_t classId) const {
 void ButtonHandler::OnKey(om::Event& event) {
   Item* owner = GetOwner();
   const ButtonControl* button = AsButton(owner);
-  const intptr_t symbol = event.GetParam(3);
+  const intptr_t symbol = event.KeyCode();
   if (!button || symbol == 0) return;
   for (int32_t i = 0; i < 3; ++i) {
     if (symbol == button->GetKeyEquivalent(i)) {
@@ -50,7 +50,7 @@ void ButtonHandler::OnMouseUp(om::Event& event) {
   Item* owner = GetOwner();
   if (!owner) return;
   if (owner->GetPressed() && owner->HitTest(sceneevent::PointerPosition(event))) {
-    const int32_t button = static_cast<int32_t>(event.GetParam(12));
+    const int32_t button = event.Button();
     if (event.GetType() == sceneevent::kRootDoubleClick) {
       owner->OnDoubleClick(button);
     } else {

@@ -83,17 +83,17 @@ void ClockHandler::PauseAllOtherClocks(bool pause) {
 
 bool ClockHandler::HandleEvent(om::Event& event) {
   if (event.GetType() == sceneevent::kClock) {
-    const void* sender = reinterpret_cast<const void*>(event.GetParam(17));
+    const void* sender = reinterpret_cast<const void*>(event.Data1());
     if (sender != this) {
       om::DebugStream() << L"ClockHandler::HandleEvent";
-      switch (event.GetParam(16)) {
+      switch (event.Code()) {
         case sceneevent::kClockPauseBelow:
         case sceneevent::kClockResumeBelow:
-          if (IsBelow(sender)) Pause(event.GetParam(16) == sceneevent::kClockPauseBelow);
+          if (IsBelow(sender)) Pause(event.Code() == sceneevent::kClockPauseBelow);
           break;
         case sceneevent::kClockPauseOthers:
         case sceneevent::kClockResumeOthers:
-          if (!IsBelow(sender)) Pause(event.GetParam(16) == sceneevent::kClockPauseOthers);
+          if (!IsBelow(sender)) Pause(event.Code() == sceneevent::kClockPauseOthers);
           break;
         default: break;
       }

@@ -1,6 +1,6 @@
 #include "scene/core/GameTime.h"
 
-#include "platform/system/Time.h"
+#include "shell/util/Time.h"
 
 int32_t g_fixedTimeStep = 0;
 
@@ -13,9 +13,9 @@ GameTime::GameTime(int32_t fixedStep) { g_fixedTimeStep = fixedStep; }
 GameTime::~GameTime() = default;
 
 uint32_t GameTime::Now() {
-  if (g_fixedTimeStep == 0) return plat::GetTickCount();
+  if (g_fixedTimeStep == 0) return om::GetTickCount();
   const int32_t sleep = g_fixedTimeStep * 10 - 9;
-  if (sleep > 0) plat::Sleep(static_cast<uint32_t>(sleep));
+  if (sleep > 0) om::SleepMs(static_cast<uint32_t>(sleep));
   return ++g_fixedStepTicks;
 }
 

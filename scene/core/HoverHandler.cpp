@@ -1,8 +1,8 @@
 #include "scene/core/HoverHandler.h"
 
-#include "platform/system/Time.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/SceneEvents.h"
+#include "shell/util/Time.h"
 
 HoverHandler::HoverHandler(int32_t delayMs) : RollOverHandler(2, 0), _delay(delayMs) {}
 
@@ -14,13 +14,13 @@ bool HoverHandler::IsA(int32_t classId) const {
 
 void HoverHandler::OnEnter(om::Event& event) {
   RollOverHandler::OnEnter(event);
-  _hoverStart = plat::GetTickCount();
+  _hoverStart = om::GetTickCount();
   _waiting = true;
 }
 
 void HoverHandler::Cycle() {
   Item::Cycle();
-  if (_waiting && plat::TickDiff(plat::GetTickCount(), _hoverStart) >= _delay) {
+  if (_waiting && om::TickDiff(om::GetTickCount(), _hoverStart) >= _delay) {
     _waiting = false;
     OnHover();
   }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/system/Time.h"
 #include "scene/core/CycleManager.h"
 #include "scene/core/EventManager.h"
 #include "scene/core/EvtHandler.h"
@@ -19,6 +18,7 @@
 #include "shell/input/Event.h"
 #include "shell/util/DebugStream.h"
 #include "shell/util/StringUtil.h"
+#include "shell/util/Time.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ int32_t Item::GetTime() {
   if (root && root != this) return root->GetTime();
   // The top of the tree without a clock of its own: the system tick count, the
   // time a fresh clock answers.
-  return static_cast<int32_t>(plat::GetTickCount());
+  return static_cast<int32_t>(om::GetTickCount());
 }
 
 void Item::SetClickID(int32_t clickID) { _clickID = clickID; }
@@ -370,6 +370,13 @@ void Item::PauseTime(bool pause) {
 
 void Item::AddChild(Item* child) {
   if (!child || child == this) return;
+  if (IsDescendantOf(child)) {
+    // The child holds this item: adding it would close a loop that every walk
+    // of the tree (cycling, drawing, deleting) would follow for ever.
+    om::DebugStream() << L"Item::AddChild: " << child->GetName() << L" contains " << GetName()
+                      << L"; not added";
+    return;
+  }
   if (child->GetParent() != this) {
     // One parent at a time: a child listed by two parents would be cycled and
     // drawn twice and left dangling in one list when it is deleted.

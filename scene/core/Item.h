@@ -118,7 +118,8 @@ class Item : public Base {
   virtual void AddHandler(EvtHandler* handler);
   // Makes this item the child's parent and appends it; a child of another
   // parent is first detached from that parent. Adding a child twice appends it
-  // once.
+  // once. An item that contains this one (an ancestor) is refused with a
+  // debug line: it would make the tree a loop.
   virtual void AddChild(Item* child);
   virtual void CenterInParent(bool x, bool y);
   virtual void ClearClipRect();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/system/Time.h"
 #include "scene/core/ClockHandler.h"
 #include "scene/core/SceneEvents.h"
 #include "shell/display/Display.h"
+#include "shell/util/Time.h"
 
 RootItem* g_pRootItem = nullptr;
 
@@ -122,12 +122,12 @@ bool RootItem::DispatchEvent(om::Event& event) {
   event.SetHandled(false);
   if (event.GetType() == om::kEventButtonUp) {
     event.PushReleaseMotion();
-    const uint32_t now = plat::GetTickCount();
+    const uint32_t now = om::GetTickCount();
     const bool isDouble = _hasLastClick &&
-                          plat::TickDiff(now, _lastClickTime) < _doubleClickInterval &&
+                          om::TickDiff(now, _lastClickTime) < _doubleClickInterval &&
                           sceneevent::PointerPosition(event).IsNear(sceneevent::PointerPosition(_lastClick),
                                                                     kDoubleClickDistance) &&
-                          event.GetParam(12) == _lastClick.GetParam(12);
+                          event.Button() == _lastClick.Button();
     _lastClickTime = now;
     _hasLastClick = true;
     if (isDouble) {
@@ -139,7 +139,7 @@ bool RootItem::DispatchEvent(om::Event& event) {
     _lastClick = event;
   }
   if (event.GetType() == om::kEventButtonDown || event.GetType() == om::kEventButtonUp) {
-    const intptr_t button = event.GetParam(12);
+    const int32_t button = event.Button();
     if (button == om::kButtonWheelUp || button == om::kButtonWheelDown) {
       if (event.GetType() != om::kEventButtonDown) return false;
       event.SetType(button == om::kButtonWheelUp ? sceneevent::kWheelUp : sceneevent::kWheelDown);
@@ -163,9 +163,9 @@ bool RootItem::PostEvent(int32_t type, intptr_t code, intptr_t data1, intptr_t d
                          const std::wstring& s1, const std::wstring& s2) {
   om::Event event;
   event.SetType(type);
-  event.SetParam(16, code);
-  event.SetParam(17, data1);
-  event.SetParam(18, data2);
+  event.SetCode(code);
+  event.SetData1(data1);
+  event.SetData2(data2);
   if (!s0.empty()) event.SetString(0, s0);
   if (!s1.empty()) event.SetString(1, s1);
   if (!s2.empty()) event.SetString(2, s2);

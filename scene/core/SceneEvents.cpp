@@ -9,7 +9,7 @@ om::Point PointerPosition(const om::Event& event) {
     const om::EventRecord& record = event.Record();
     return om::Point(static_cast<int32_t>(record.f4), static_cast<int32_t>(record.f5));
   }
-  return event.GetPoint(15);
+  return event.Position();
 }
 
 }  // namespace sceneevent

@@ -1,8 +1,8 @@
 #pragma once
 // The event types the scene framework adds to the shell's (types 1 to 9 and
-// 24 come from shell/input/Event.h). Posted events carry code in parameter 16
-// (f1), data1 in 17 (f2) and data2 in 18 (f3); the "passes a modal item"
-// column is EventManager::IsBlockedByModal.
+// 24 come from shell/input/Event.h). Posted events carry code (Event::Code,
+// parameter 16, f1), data1 (Event::Data1, 17, f2) and data2 (Event::Data2, 18,
+// f3); the "passes a modal item" column is EventManager::IsBlockedByModal.
 #include <cstdint>
 
 namespace sceneevent {

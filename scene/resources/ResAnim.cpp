@@ -17,8 +17,8 @@ namespace {
 
 // Reads an image file whole and decodes it into a memory surface; empty when
 // the file is missing, undecodable or too large.
-om::RefPtr LoadMemorySurface(om::Display* display, const std::wstring& file) {
-  om::RefPtr memory;
+om::RefPtr<om::MemorySurface> LoadMemorySurface(om::Display* display, const std::wstring& file) {
+  om::RefPtr<om::MemorySurface> memory;
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> data = om::EncryptedFile::LoadFile(file, size, false);
   if (!data || size <= 0) return memory;
@@ -29,8 +29,7 @@ om::RefPtr LoadMemorySurface(om::Display* display, const std::wstring& file) {
   }
   display->CreateMemorySurfaceFromData(memory, data.get(), static_cast<unsigned>(size));
   // An undecodable file may still leave an empty surface behind.
-  om::MemorySurface* surface = memory.As<om::MemorySurface>();
-  if (!surface || surface->GetWidth() < 1 || surface->GetHeight() < 1) memory.Reset();
+  if (memory && (memory->GetWidth() < 1 || memory->GetHeight() < 1)) memory.reset();
   return memory;
 }
 
@@ -47,7 +46,7 @@ ResAnim::ResAnim() = default;
 
 ResAnim::~ResAnim() {
   _cels.clear();
-  _sheet.Reset();
+  _sheet.reset();
 }
 
 bool ResAnim::IsA(int32_t classId) const {
@@ -59,9 +58,9 @@ bool ResAnim::Load(om::Display* display, const ResID& declaration) {
   int32_t cels = CountAtLeastOne(declaration.params[1], L"cels", declaration.id);
   const std::wstring& maskFile = declaration.params[2];
   if (display) {
-    om::RefPtr memory = LoadMemorySurface(display, declaration.file);
+    om::RefPtr<om::MemorySurface> memory = LoadMemorySurface(display, declaration.file);
     if (memory && !maskFile.empty()) {
-      om::RefPtr mask = LoadMemorySurface(display, maskFile);
+      om::RefPtr<om::MemorySurface> mask = LoadMemorySurface(display, maskFile);
       if (mask) {
         om::ApplyAlphaMask(memory, mask);
       } else {
@@ -70,12 +69,12 @@ bool ResAnim::Load(om::Display* display, const ResID& declaration) {
     }
     if (memory) display->CreateSurfaceFromMemory(_sheet, memory, 0, 0);
   }
-  om::Surface* sheet = _sheet.As<om::Surface>();
+  om::Surface* sheet = _sheet.get();
   // An undecodable file may still leave an empty surface behind: no pixels,
   // no sheet.
   if (sheet && (sheet->GetWidth() < 1 || sheet->GetHeight() < 1)) sheet = nullptr;
   if (!sheet) {
-    _sheet.Reset();
+    _sheet.reset();
     om::DebugStream() << L"Could not load file " << declaration.file;
     return false;
   }
@@ -94,7 +93,7 @@ bool ResAnim::Load(om::Display* display, const ResID& declaration) {
   _cels.reserve(static_cast<size_t>(loops) * cels);
   for (int32_t l = 0; l < loops; ++l) {
     for (int32_t c = 0; c < cels; ++c) {
-      om::RefPtr cel;
+      om::RefPtr<om::Surface> cel;
       display->CreateSubSurface(cel, _sheet, om::Rect(c * celWidth, l * celHeight, celWidth, celHeight));
       _cels.push_back(cel);
     }
@@ -105,13 +104,13 @@ bool ResAnim::Load(om::Display* display, const ResID& declaration) {
   return true;
 }
 
-om::RefPtr ResAnim::GetCel(int32_t loop, int32_t cel) {
-  if (loop < 0 || loop >= _loops || loop >= _celsPerLoop.count) return om::RefPtr();
-  if (cel < 0 || cel >= _celsPerLoop.data[loop]) return om::RefPtr();
+om::RefPtr<om::Surface> ResAnim::GetCel(int32_t loop, int32_t cel) {
+  if (loop < 0 || loop >= _loops || loop >= _celsPerLoop.count) return om::RefPtr<om::Surface>();
+  if (cel < 0 || cel >= _celsPerLoop.data[loop]) return om::RefPtr<om::Surface>();
   size_t index = 0;
   for (int32_t l = 0; l < loop; ++l) index += static_cast<size_t>(_celsPerLoop.data[l]);
   index += static_cast<size_t>(cel);
-  if (index >= _cels.size()) return om::RefPtr();
+  if (index >= _cels.size()) return om::RefPtr<om::Surface>();
   return _cels[index];
 }
 

@@ -12,7 +12,7 @@
 
 #include "scene/core/FastVector.h"
 #include "scene/resources/Res.h"
-#include "shell/display/RefPtr.h"
+#include "shell/display/Surface.h"
 
 struct ResID;
 
@@ -35,18 +35,18 @@ class ResAnim : public Res {
   // 8192 pixels either way.
   virtual bool Load(om::Display* display, const ResID& declaration);
   // The cel of that loop (row) and cel (column); empty outside the sheet.
-  virtual om::RefPtr GetCel(int32_t loop, int32_t cel);
+  virtual om::RefPtr<om::Surface> GetCel(int32_t loop, int32_t cel);
   virtual void Reserved();
 
   int32_t GetLoops() const { return _loops; }
   // One entry per loop: the number of cels in it.
   const FastVector<int>& GetCelsPerLoop() const { return _celsPerLoop; }
   int32_t GetCelCount() const { return static_cast<int32_t>(_cels.size()); }
-  const om::RefPtr& GetSheet() const { return _sheet; }
+  const om::RefPtr<om::Surface>& GetSheet() const { return _sheet; }
 
  private:
   int32_t _loops = 0;
   FastVector<int> _celsPerLoop{10};
-  std::vector<om::RefPtr> _cels;
-  om::RefPtr _sheet;
+  std::vector<om::RefPtr<om::Surface>> _cels;
+  om::RefPtr<om::Surface> _sheet;
 };

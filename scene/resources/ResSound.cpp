@@ -5,6 +5,7 @@
 #include "shell/audio/Sound.h"
 #include "shell/files/File.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/Random.h"
 #include "shell/util/StringUtil.h"
 
 namespace {

@@ -109,50 +109,57 @@ std::wstring XmlData::GetAttributeText(TiXmlElement* element, const std::wstring
   return g_pResourceManager->GetString(Widen(raw + 1), std::wstring());
 }
 
-bool XmlData::GetString(const std::wstring& name, std::wstring& out, const std::wstring& def) {
+// Every attribute getter: out = def; no current element: false; otherwise the
+// conversion decides (it answers the getter's result and may leave out alone).
+// The text is the attribute's with string defines replaced, or the raw value.
+template <class T, class Convert>
+bool XmlData::ReadAttribute(const std::wstring& name, T& out, const T& def, bool withDefines,
+                            Convert convert) {
   out = def;
   TiXmlElement* element = CurrentElement();
   if (!element) return false;
-  std::wstring text = GetAttributeText(element, name);
-  if (text.empty()) return false;
-  out = std::move(text);
-  return true;
+  const std::wstring text =
+      withDefines ? GetAttributeText(element, name) : Widen(element->Attribute(Narrow(name).c_str()));
+  return convert(text, out);
+}
+
+bool XmlData::GetString(const std::wstring& name, std::wstring& out, const std::wstring& def) {
+  return ReadAttribute(name, out, def, true, [](const std::wstring& text, std::wstring& value) {
+    if (text.empty()) return false;
+    value = text;
+    return true;
+  });
 }
 
 bool XmlData::GetRect(const std::wstring& name, om::Rect& out, const om::Rect& def) {
-  out = def;
-  TiXmlElement* element = CurrentElement();
-  if (!element) return false;
-  out = om::StringToRect(GetAttributeText(element, name));
-  return true;
+  return ReadAttribute(name, out, def, true, [](const std::wstring& text, om::Rect& value) {
+    value = om::StringToRect(text);
+    return true;
+  });
 }
 
 bool XmlData::GetPoint(const std::wstring& name, om::Point& out, const om::Point& def) {
-  out = def;
-  TiXmlElement* element = CurrentElement();
-  if (!element) return false;
-  out = om::StringToPoint(GetAttributeText(element, name));
-  return true;
+  return ReadAttribute(name, out, def, true, [](const std::wstring& text, om::Point& value) {
+    value = om::StringToPoint(text);
+    return true;
+  });
 }
 
 bool XmlData::GetInt(const std::wstring& name, int32_t& out, int32_t def) {
-  out = def;
-  TiXmlElement* element = CurrentElement();
-  if (!element) return false;
-  const std::wstring text = GetAttributeText(element, name);
-  if (text.empty()) return false;
-  out = scenetext::LeadingInt(text);
-  return true;
+  return ReadAttribute(name, out, def, true, [](const std::wstring& text, int32_t& value) {
+    if (text.empty()) return false;
+    value = scenetext::LeadingInt(text);
+    return true;
+  });
 }
 
 bool XmlData::GetDouble(const std::wstring& name, double& out, double def) {
-  out = def;
-  TiXmlElement* element = CurrentElement();
-  if (!element) return false;
-  double value = 0.0;
-  if (!scenetext::LeadingDouble(element->Attribute(Narrow(name).c_str()), value)) return false;
-  out = value;
-  return true;
+  return ReadAttribute(name, out, def, false, [](const std::wstring& text, double& value) {
+    double read = 0.0;
+    if (!scenetext::LeadingDouble(Narrow(text).c_str(), read)) return false;
+    value = read;
+    return true;
+  });
 }
 
 bool XmlData::GetFloat(const std::wstring& name, float& out, float def) {
@@ -166,20 +173,17 @@ bool XmlData::GetFloat(const std::wstring& name, float& out, float def) {
 }
 
 bool XmlData::GetColor(const std::wstring& name, om::Color& out, const om::Color& def) {
-  out = def;
-  TiXmlElement* element = CurrentElement();
-  if (!element) return false;
-  out = om::StringToColor(GetAttributeText(element, name));
-  return true;
+  return ReadAttribute(name, out, def, true, [](const std::wstring& text, om::Color& value) {
+    value = om::StringToColor(text);
+    return true;
+  });
 }
 
 bool XmlData::GetBool(const std::wstring& name, bool& out, bool def) {
-  out = def;
-  TiXmlElement* element = CurrentElement();
-  if (!element) return false;
-  const std::wstring text = GetAttributeText(element, name);
-  if (!text.empty()) out = om::StringToBool(text);
-  return true;
+  return ReadAttribute(name, out, def, true, [](const std::wstring& text, bool& value) {
+    if (!text.empty()) value = om::StringToBool(text);
+    return true;
+  });
 }
 
 bool XmlData::GetAttributeNames(std::vector<std::wstring>& names) {
@@ -204,86 +208,57 @@ std::wstring XmlData::GetNodeText(TiXmlNode* node) {
   return std::wstring();
 }
 
-bool XmlData::GetTextString(const std::wstring& path, std::wstring& out, const std::wstring& def) {
+// Every element-text getter: the node at the path missing: def, false;
+// otherwise the conversion of its text (empty when it has none), true.
+template <class T, class Convert>
+bool XmlData::ReadText(const std::wstring& path, T& out, const T& def, Convert convert) {
   TiXmlNode* node = FindNode(path);
   if (IsNotFound(node)) {
     out = def;
     return false;
   }
-  out = GetNodeText(node);
+  out = convert(GetNodeText(node));
   return true;
+}
+
+bool XmlData::GetTextString(const std::wstring& path, std::wstring& out, const std::wstring& def) {
+  return ReadText(path, out, def, [](const std::wstring& text) { return text; });
 }
 
 bool XmlData::GetTextRect(const std::wstring& path, om::Rect& out, const om::Rect& def) {
-  std::wstring text;
-  if (!GetTextString(path, text, std::wstring())) {
-    out = def;
-    return false;
-  }
-  out = om::StringToRect(text);
-  return true;
+  return ReadText(path, out, def, [](const std::wstring& text) { return om::StringToRect(text); });
 }
 
 bool XmlData::GetTextPoint(const std::wstring& path, om::Point& out, const om::Point& def) {
-  std::wstring text;
-  if (!GetTextString(path, text, std::wstring())) {
-    out = def;
-    return false;
-  }
-  out = om::StringToPoint(text);
-  return true;
+  return ReadText(path, out, def, [](const std::wstring& text) { return om::StringToPoint(text); });
 }
 
 bool XmlData::GetTextInt(const std::wstring& path, int32_t& out, int32_t def) {
-  std::wstring text;
-  if (!GetTextString(path, text, std::wstring())) {
-    out = def;
-    return false;
-  }
-  out = scenetext::LeadingInt(text);
-  return true;
+  return ReadText(path, out, def, [](const std::wstring& text) { return scenetext::LeadingInt(text); });
 }
 
 bool XmlData::GetTextDouble(const std::wstring& path, double& out, double def) {
-  std::wstring text;
-  if (!GetTextString(path, text, std::wstring())) {
-    out = def;
-    return false;
-  }
-  double value = 0.0;
-  scenetext::LeadingDouble(Narrow(text).c_str(), value);  // 0 without a number
-  out = value;
-  return true;
+  return ReadText(path, out, def, [](const std::wstring& text) {
+    double value = 0.0;
+    scenetext::LeadingDouble(Narrow(text).c_str(), value);  // 0 without a number
+    return value;
+  });
 }
 
 bool XmlData::GetTextFloat(const std::wstring& path, float& out, float def) {
-  double value = 0.0;
-  if (!GetTextDouble(path, value, def)) {
-    out = def;
-    return false;
-  }
-  out = static_cast<float>(value);
-  return true;
+  return ReadText(path, out, def, [](const std::wstring& text) {
+    double value = 0.0;
+    scenetext::LeadingDouble(Narrow(text).c_str(), value);
+    return static_cast<float>(value);
+  });
 }
 
 bool XmlData::GetTextColor(const std::wstring& path, om::Color& out, const om::Color& def) {
-  std::wstring text;
-  if (!GetTextString(path, text, std::wstring())) {
-    out = def;
-    return false;
-  }
-  out = om::StringToColor(text);
-  return true;
+  return ReadText(path, out, def, [](const std::wstring& text) { return om::StringToColor(text); });
 }
 
 bool XmlData::GetTextBool(const std::wstring& path, bool& out, bool def) {
-  std::wstring text;
-  if (!GetTextString(path, text, std::wstring())) {
-    out = def;
-    return false;
-  }
-  out = om::StringToBool(text);
-  return true;
+  return ReadText(path, out, def, [](const std::wstring& text) { return om::StringToBool(text); });
 }
 
 // --- setters -----------------------------------------------------------------

@@ -98,6 +98,11 @@ class XmlData : public Base {
   std::wstring GetNodeText(TiXmlNode* node);
   // The current node as an element, or null.
   TiXmlElement* CurrentElement() const;
+  // The one reader behind each family of getters (see the implementation).
+  template <class T, class Convert>
+  bool ReadAttribute(const std::wstring& name, T& out, const T& def, bool withDefines, Convert convert);
+  template <class T, class Convert>
+  bool ReadText(const std::wstring& path, T& out, const T& def, Convert convert);
   // Makes a new object over a deep copy of the node.
   XmlData* MakeClone(const TiXmlNode* node, const wchar_t* name);
 

@@ -10,6 +10,8 @@
 #include "shell/input/Keyboard.h"
 #include "shell/input/WindowProc.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/FatalError.h"
+#include "shell/util/WindowsVersion.h"
 #include "shell/util/StringUtil.h"
 
 namespace om {
@@ -133,8 +135,8 @@ void Application::OnAfterReset() {
 
 void Application::HandleEvent(Event& event) {
   if (event.GetType() != kEventActive) return;
-  if ((event.GetParam(1) & kActiveInputFocus) == 0) return;
-  if (event.GetParam(0) == 1) {
+  if ((event.ActiveState() & kActiveInputFocus) == 0) return;
+  if (event.Gained()) {
     OnInputFocus();
   } else if (!_active) {
     DebugStream() << "OnInputBlur already called.... ignore";

@@ -7,9 +7,9 @@
 
 namespace om {
 
-void ApplyAlphaMask(const RefPtr& image, const RefPtr& mask) {
-  MemorySurface* img = image.As<MemorySurface>();
-  MemorySurface* msk = mask.As<MemorySurface>();
+void ApplyAlphaMask(const RefPtr<MemorySurface>& image, const RefPtr<MemorySurface>& mask) {
+  MemorySurface* img = image.get();
+  MemorySurface* msk = mask.get();
   if (!img || !msk) return;
   int imagePitch = 0, maskPitch = 0;
   void* imageBits = nullptr;

@@ -8,7 +8,8 @@
 // modes with the scaling onto wide screens, the hardware cursor, the factories
 // of every surface kind and a line of debug text.
 //
-// Every factory hands its new object back in `out` with a reference count of 1.
+// Every factory hands its new object back in `out`, typed by its kind (a
+// drawable Surface or a MemorySurface), with a reference count of 1.
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,9 @@ constexpr int kFormatArgb8888 = 0;
 constexpr int kFormatRgb565 = 1;
 constexpr int kFormatArgb4444 = 2;
 constexpr int kFormatArgb1555 = 3;
+
+class MemorySurface;
+class Surface;
 
 class Display {
  public:
@@ -53,26 +57,27 @@ class Display {
   virtual void SetViewport(const Rect* r) = 0;
   virtual bool SetFullScreen(bool on) = 0;
   virtual void ShowCursor(bool show) = 0;
-  virtual void SetCursorSurface(int hotX, int hotY, RefPtr surface) = 0;
+  virtual void SetCursorSurface(int hotX, int hotY, RefPtr<Surface> surface) = 0;
   virtual void AfterReset() = 0;
   virtual void BeforeReset() = 0;
   // True when this frame may be drawn (then EndFrame follows).
   virtual bool BeginFrame() = 0;
-  virtual void DrawSurfacePart(const Rect& src, const Rect& dst, const RefPtr& surface) = 0;
-  virtual void DrawSurface(const Rect& dst, const RefPtr& surface) = 0;
-  // A memory surface decoded from the bytes of an image file (PNG, JPEG, DDS).
-  virtual void CreateMemorySurfaceFromData(RefPtr& out, const void* bytes, unsigned size) = 0;
-  virtual void CreateMemorySurface(RefPtr& out, int width, int height, int unused) = 0;
+  virtual void DrawSurfacePart(const Rect& src, const Rect& dst, const RefPtr<Surface>& surface) = 0;
+  virtual void DrawSurface(const Rect& dst, const RefPtr<Surface>& surface) = 0;
+  // A memory surface decoded from the bytes of an image file (PNG, JPEG, DDS)
+  // (see MemorySurfaceDX for what a failed decode leaves).
+  virtual void CreateMemorySurfaceFromData(RefPtr<MemorySurface>& out, const void* bytes, unsigned size) = 0;
+  virtual void CreateMemorySurface(RefPtr<MemorySurface>& out, int width, int height, int unused) = 0;
   // A drawable surface of one managed texture; out is empty when the texture
   // cannot be made.
-  virtual void CreateTextureSurface(RefPtr& out, int width, int height, int format) = 0;
+  virtual void CreateTextureSurface(RefPtr<Surface>& out, int width, int height, int format) = 0;
   // Rectangle r of a tiled surface, sharing its textures.
-  virtual void CreateSubSurface(RefPtr& out, const RefPtr& parent, const Rect& r) = 0;
-  virtual void CreateSurfaceFromMemoryRect(RefPtr& out, const RefPtr& memory, const Rect& r) = 0;
-  virtual void CreateSurfaceFromMemory(RefPtr& out, const RefPtr& memory, int unused1, int unused2) = 0;
+  virtual void CreateSubSurface(RefPtr<Surface>& out, const RefPtr<Surface>& parent, const Rect& r) = 0;
+  virtual void CreateSurfaceFromMemoryRect(RefPtr<Surface>& out, const RefPtr<MemorySurface>& memory, const Rect& r) = 0;
+  virtual void CreateSurfaceFromMemory(RefPtr<Surface>& out, const RefPtr<MemorySurface>& memory, int unused1, int unused2) = 0;
   // A surface written often, rebuilt (with undefined contents) after a device
   // reset; out is empty when the texture cannot be made.
-  virtual void CreateDynamicSurface(RefPtr& out, int width, int height, int format) = 0;
+  virtual void CreateDynamicSurface(RefPtr<Surface>& out, int width, int height, int format) = 0;
   virtual void EndFrame() = 0;
   virtual void FillRect(const Rect& r) = 0;
   virtual bool Create(int width, int height, bool fullScreen, bool wideScreen) = 0;

@@ -392,9 +392,9 @@ void DisplayDX::AfterReset() {
   for (DefaultPoolRes* r : _defaultPoolResources) r->OnResetDevice();
 }
 
-void DisplayDX::SetCursorSurface(int hotX, int hotY, RefPtr surface) {
-  Surface* s = surface.As<Surface>();
-  plat::GfxTexture* texture = s ? s->GetTexture(Rect(0, 0, s->GetWidth(), s->GetHeight())) : nullptr;
+void DisplayDX::SetCursorSurface(int hotX, int hotY, RefPtr<Surface> surface) {
+  plat::GfxTexture* texture =
+      surface ? surface->GetTexture(Rect(0, 0, surface->GetWidth(), surface->GetHeight())) : nullptr;
   // Without one texture behind it there is no cursor image to take.
   if (!texture) return;
   plat::GfxSafeRelease(_cursorSurface);
@@ -504,14 +504,14 @@ void DisplayDX::BuildQuad(plat::GfxVertex quad[4], const Rect& src, const Rect& 
   quad[3] = {right, bottom, 0.0f, color, u1, v1};
 }
 
-void DisplayDX::DrawSurfacePart(const Rect& src, const Rect& dst, const RefPtr& surface) {
+void DisplayDX::DrawSurfacePart(const Rect& src, const Rect& dst, const RefPtr<Surface>& surface) {
   if (_viewportEmpty) return;
-  if (Surface* s = surface.As<Surface>()) s->DrawPart(_device, src, dst, _color);
+  if (surface) surface->DrawPart(_device, src, dst, _color);
 }
 
-void DisplayDX::DrawSurface(const Rect& dst, const RefPtr& surface) {
+void DisplayDX::DrawSurface(const Rect& dst, const RefPtr<Surface>& surface) {
   if (_viewportEmpty) return;
-  if (Surface* s = surface.As<Surface>()) s->Draw(_device, dst, _color);
+  if (surface) surface->Draw(_device, dst, _color);
 }
 
 void DisplayDX::FillRect(const Rect& r) {
@@ -553,44 +553,46 @@ void DisplayDX::DrawDebugText(const std::wstring& text) {
 }
 
 // ---------------------------------------------------------------- factories
-void DisplayDX::CreateMemorySurfaceFromData(RefPtr& out, const void* bytes, unsigned size) {
+void DisplayDX::CreateMemorySurfaceFromData(RefPtr<MemorySurface>& out, const void* bytes, unsigned size) {
   out = new MemorySurfaceDX(bytes, size, _device);
 }
 
-void DisplayDX::CreateMemorySurface(RefPtr& out, int width, int height, int) {
+void DisplayDX::CreateMemorySurface(RefPtr<MemorySurface>& out, int width, int height, int) {
   out = new MemorySurfaceDX(width, height, _device);
 }
 
-void DisplayDX::CreateTextureSurface(RefPtr& out, int width, int height, int format) {
+void DisplayDX::CreateTextureSurface(RefPtr<Surface>& out, int width, int height, int format) {
   plat::GfxTexture* texture = nullptr;
   if (!_device || width <= 0 || height <= 0 ||
       plat::GfxFailed(_device->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, 0,
                                              FormatFor(format), plat::GFXPOOL_MANAGED, &texture))) {
-    out.Reset();
+    out.reset();
     return;
   }
   out = new SurfaceDX(texture, this);
 }
 
-void DisplayDX::CreateSubSurface(RefPtr& out, const RefPtr& parent, const Rect& r) {
-  out = new SurfaceDX(parent.As<SurfaceDX>(), r, this);
+void DisplayDX::CreateSubSurface(RefPtr<Surface>& out, const RefPtr<Surface>& parent, const Rect& r) {
+  // Every tiled surface this display makes is a SurfaceDX; a dynamic surface
+  // (or a stranger's) gives an empty sub-surface, as a null parent does.
+  out = new SurfaceDX(dynamic_cast<SurfaceDX*>(parent.get()), r, this);
 }
 
-void DisplayDX::CreateSurfaceFromMemoryRect(RefPtr& out, const RefPtr& memory, const Rect& r) {
-  out = new SurfaceDX(memory.As<MemorySurface>(), r, this);
+void DisplayDX::CreateSurfaceFromMemoryRect(RefPtr<Surface>& out, const RefPtr<MemorySurface>& memory, const Rect& r) {
+  out = new SurfaceDX(memory.get(), r, this);
 }
 
-void DisplayDX::CreateSurfaceFromMemory(RefPtr& out, const RefPtr& memory, int, int) {
-  out = new SurfaceDX(memory.As<MemorySurface>(), this);
+void DisplayDX::CreateSurfaceFromMemory(RefPtr<Surface>& out, const RefPtr<MemorySurface>& memory, int, int) {
+  out = new SurfaceDX(memory.get(), this);
 }
 
-void DisplayDX::CreateDynamicSurface(RefPtr& out, int width, int height, int format) {
+void DisplayDX::CreateDynamicSurface(RefPtr<Surface>& out, int width, int height, int format) {
   plat::GfxTexture* texture = nullptr;
   const plat::GfxFormat requested = FormatFor(format);
   if (!_device || width <= 0 || height <= 0 ||
       plat::GfxFailed(_device->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1,
                                              plat::GFXUSAGE_DYNAMIC, requested, plat::GFXPOOL_DEFAULT, &texture))) {
-    out.Reset();
+    out.reset();
     return;
   }
   plat::GfxSurfaceDesc desc;

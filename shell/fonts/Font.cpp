@@ -48,7 +48,7 @@ bool Font::BuildFiles() {
 
 bool Font::Load(Display* display) {
   _loaded = false;
-  _page.Reset();
+  _page.reset();
   if (!IsSafeFontName(_name)) {
     DebugStream() << L"Font::Load() - refused font name \"" << _name << L"\"";
     return false;
@@ -63,7 +63,7 @@ bool Font::Load(Display* display) {
     DebugStream() << L"Font::Load() - no font files for \"" << _name << L"\"";
     return false;
   }
-  RefPtr page;
+  RefPtr<Surface> page;
   GlyphTable glyphs;
   if (!LoadPage(display, page) || !ReadFontMap(_name, glyphs)) return false;
   _glyphs = glyphs;
@@ -72,7 +72,7 @@ bool Font::Load(Display* display) {
   return true;
 }
 
-bool Font::LoadPage(Display* display, RefPtr& page) {
+bool Font::LoadPage(Display* display, RefPtr<Surface>& page) {
   if (!display) {
     DebugStream() << L"Font::Load() - no display for \"" << _name << L"\"";
     return false;
@@ -83,15 +83,14 @@ bool Font::LoadPage(Display* display, RefPtr& page) {
     DebugStream() << L"Font::Load() - cannot read " << FontPagePath(_name);
     return false;
   }
-  RefPtr memory;
+  RefPtr<MemorySurface> memory;
   display->CreateMemorySurfaceFromData(memory, bytes.get(), static_cast<unsigned>(size));
   bytes.reset();
-  MemorySurface* image = memory.As<MemorySurface>();
-  if (!image || !image->GetTexture() || image->GetWidth() <= 0 || image->GetHeight() <= 0) {
+  if (!memory || !memory->GetTexture() || memory->GetWidth() <= 0 || memory->GetHeight() <= 0) {
     DebugStream() << L"Font::Load() - cannot decode " << FontPagePath(_name);
     return false;
   }
-  display->CreateSurfaceFromMemoryRect(page, memory, Rect(0, 0, image->GetWidth(), image->GetHeight()));
+  display->CreateSurfaceFromMemoryRect(page, memory, Rect(0, 0, memory->GetWidth(), memory->GetHeight()));
   if (!page) {
     DebugStream() << L"Font::Load() - cannot make the page of \"" << _name << L"\"";
     return false;

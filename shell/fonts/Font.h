@@ -54,13 +54,13 @@ class Font {
 
   bool IsLoaded() const { return _loaded; }
   // The page surface; empty until Load worked.
-  const RefPtr& GetPage() const { return _page; }
+  const RefPtr<Surface>& GetPage() const { return _page; }
   const GlyphTable& GetGlyphs() const { return _glyphs; }
   const std::wstring& GetName() const { return _name; }
 
  private:
   bool BuildFiles();
-  bool LoadPage(Display* display, RefPtr& page);
+  bool LoadPage(Display* display, RefPtr<Surface>& page);
 
   bool _bold;
   bool _italic;
@@ -69,7 +69,7 @@ class Font {
   std::wstring _ttfFile;
   std::wstring _name;
   GlyphTable _glyphs;
-  RefPtr _page;
+  RefPtr<Surface> _page;
   bool _loaded = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/window/Window.h"
 #include "shell/input/Keyboard.h"
+#include "shell/input/MousePosition.h"
 #include "shell/util/DebugStream.h"
 
 namespace om {

@@ -71,6 +71,12 @@ class EventQueue {
 // Raised by Event::Wake; Poll adds it to its answer and sets it back to 0.
 extern int32_t g_wakeCount;
 
+// An event: one record, a handled flag and three strings. Read the fields
+// through the named accessors below; the parameter ids (GetParam, SetParam,
+// GetPoint, SetPoint) stay for callers that keep ids in data.
+//
+// Constructing an Event (not copying one) polls the buffered keyboard: every
+// `om::Event e;` may append key records to the queue.
 class Event {
  public:
   // Zeroes the record, clears the flag and the strings, then polls the
@@ -111,6 +117,34 @@ class Event {
   virtual void SetPoint(int32_t id, const Point& point);
   // Sets string i (0, 1 or 2); any other i is ignored.
   virtual void SetString(int32_t i, const std::wstring& text);
+
+  // Named fields. Each answers what its parameter id answers (the id is named
+  // beside it), so both forms read one table.
+  // Activation records: gained (1) or lost (0), and the kActive* state bits.
+  bool Gained() const { return GetParam(0) == 1; }                          // 0
+  int32_t ActiveState() const { return static_cast<int32_t>(GetParam(1)); }  // 1
+  // Button records: the kButton* button.
+  int32_t Button() const { return static_cast<int32_t>(GetParam(12)); }  // 12
+  // Motion and button records: the pointer position; (0, 0) for other types.
+  Point Position() const { return GetPoint(15); }       // 15
+  void SetPosition(const Point& point) { SetPoint(15, point); }
+  // Motion records: the change since the last motion.
+  Point MotionDelta() const { return GetPoint(11); }  // 11
+  // Key records: the scan code, the key symbol, the modifier bits and the
+  // typed character (the key symbol when no character came with it).
+  int32_t ScanCode() const { return static_cast<int32_t>(GetParam(2)); }      // 2
+  int32_t KeyCode() const { return static_cast<int32_t>(GetParam(3)); }       // 3
+  int32_t KeyModifiers() const { return static_cast<int32_t>(GetParam(4)); }  // 4
+  int32_t Character() const { return static_cast<int32_t>(GetParam(5)); }     // 5
+  // Posted (scene and user) events: the code, which is the sender's click id
+  // for the click, hover, value and focus events, and two data fields.
+  intptr_t Code() const { return GetParam(16); }   // 16
+  int32_t ClickId() const { return static_cast<int32_t>(GetParam(16)); }
+  intptr_t Data1() const { return GetParam(17); }  // 17
+  intptr_t Data2() const { return GetParam(18); }  // 18
+  void SetCode(intptr_t code) { SetParam(16, code); }
+  void SetData1(intptr_t value) { SetParam(17, value); }
+  void SetData2(intptr_t value) { SetParam(18, value); }
 
   // True for the null record: a fresh event, or a poll that found only wakes.
   bool IsNull() const { return _record.type == kEventNone; }

@@ -5,6 +5,7 @@
 #include "platform/input/InputDevice.h"
 #include "shell/display/Display.h"
 #include "shell/input/Event.h"
+#include "shell/input/MousePosition.h"
 #include "shell/util/DebugStream.h"
 
 namespace om {

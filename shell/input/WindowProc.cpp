@@ -3,6 +3,7 @@
 #include "shell/display/Display.h"
 #include "shell/input/Event.h"
 #include "shell/input/Keyboard.h"
+#include "shell/input/MousePosition.h"
 #include "shell/util/DebugStream.h"
 
 namespace om {

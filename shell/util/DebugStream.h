@@ -1,5 +1,5 @@
 #pragma once
-// Diagnostics and small process-level helpers. A DebugStream collects one line
+// The debug stream. A DebugStream collects one line
 // of wide text and sends it to the debug output (plat::DebugOutput) when it is
 // destroyed, with a line feed:
 //   om::DebugStream() << "SoundPlayer::PlayIndex() - Index " << index;
@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/system/System.h"
 #include "shell/util/Geometry.h"
 
 namespace om {
@@ -59,29 +58,5 @@ class DebugStream {
 
 // Sends the text to the debug output as it stands (no line feed).
 void DebugOut(const std::wstring& text);
-// Sends the text to the debug output, shows it in a message box titled
-// "Fatal Error" with the error icon and ends the process with code -1.
-[[noreturn]] void FatalError(const std::wstring& text);
-// The same output and box, then returns the box's answer; the program goes on.
-int ErrorBox(const std::wstring& text);
-
-void SleepMs(uint32_t milliseconds);
-
-// The last logical mouse position the window saw; (0, 0) before the first
-// mouse message. The window procedure stores it with SetMousePosition.
-Point GetMousePosition();
-void SetMousePosition(const Point& position);
-
-// A whole number from min(a, b) to max(a, b), both included, drawn from the one
-// process-wide generator (plat::Rand, 0 to 32767).
-int32_t RandomInt(int32_t a, int32_t b);
-
-// The system's version code (0 to 11) and name; 0 and "Version Undefined" when
-// the system offers no version record (as here).
-int32_t GetWindowsVersion();
-std::wstring GetWindowsVersionName();
-// Classifies one version record (platform 0 Win32s, 1 Windows 9x, 2 NT);
-// name receives the name when not null.
-int32_t ClassifyWindowsVersion(const plat::VersionInfo& info, std::wstring* name);
 
 }  // namespace om

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/system/Time.h"
-#include "shell/display/Display.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/FatalError.h"
 #include "shell/util/StringUtil.h"
 
 namespace om {
@@ -50,11 +50,6 @@ void Profiler::Begin(int section) {
   if (section < 0 || section >= static_cast<int>(_sections.size())) return;
   _sections[section].start = GetTime();
   _sections[section].begun = true;
-}
-
-void Profiler::Draw() {
-  if (!_enabled) return;
-  if (Display* display = GetDisplay()) display->DrawDebugText(_report);
 }
 
 void Profiler::Update() {

@@ -33,7 +33,7 @@ class Profiler {
   // Frame start = now; every section's start = 0; samples cleared.
   virtual void BeginFrame();
   virtual void Begin(int section);
-  // When enabled: the display draws the report.
+  // When enabled: the display draws the report (shell/display/ProfilerDraw.cpp).
   virtual void Draw();
   // Once per frame: counts the frame, updates FPS, shares and averages, and
   // rebuilds the report.

@@ -4,6 +4,8 @@
 #include <locale>
 #include <sstream>
 
+#include "platform/system/Latin1.h"
+
 namespace om {
 
 namespace {
@@ -55,11 +57,7 @@ wchar_t* NewWideString(const char* narrow) {
   return wide;
 }
 
-std::wstring ToWide(const std::string& narrow) {
-  std::wstring wide(narrow.size(), L'\0');
-  for (size_t i = 0; i < narrow.size(); ++i) wide[i] = static_cast<unsigned char>(narrow[i]);
-  return wide;
-}
+std::wstring ToWide(const std::string& narrow) { return plat::Latin1ToWide(narrow); }
 
 std::string ToNarrow(const std::wstring& wide) {
   std::string narrow(wide.size(), '\0');

@@ -52,10 +52,10 @@ class DisplayFixture : public ::testing::Test {
   }
 
   // A memory surface filled pixel by pixel (0xAARRGGBB).
-  om::RefPtr MemoryImage(int w, int h, const std::function<uint32_t(int, int)>& pixel) {
-    om::RefPtr memory;
+  om::RefPtr<om::MemorySurface> MemoryImage(int w, int h, const std::function<uint32_t(int, int)>& pixel) {
+    om::RefPtr<om::MemorySurface> memory;
     display->CreateMemorySurface(memory, w, h, 0);
-    auto* m = memory.As<om::MemorySurface>();
+    om::MemorySurface* m = memory.get();
     int pitch = 0;
     void* bits = nullptr;
     m->Lock(nullptr, &pitch, &bits);
@@ -68,9 +68,9 @@ class DisplayFixture : public ::testing::Test {
     return memory;
   }
   // A drawable surface of such an image.
-  om::RefPtr Image(int w, int h, const std::function<uint32_t(int, int)>& pixel) {
-    const om::RefPtr memory = MemoryImage(w, h, pixel);
-    om::RefPtr surface;
+  om::RefPtr<om::Surface> Image(int w, int h, const std::function<uint32_t(int, int)>& pixel) {
+    const om::RefPtr<om::MemorySurface> memory = MemoryImage(w, h, pixel);
+    om::RefPtr<om::Surface> surface;
     display->CreateSurfaceFromMemory(surface, memory, 0, 0);
     return surface;
   }

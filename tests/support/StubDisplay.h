@@ -22,19 +22,19 @@ class StubDisplay : public om::Display {
   void SetViewport(const om::Rect*) override {}
   bool SetFullScreen(bool) override { return true; }
   void ShowCursor(bool) override {}
-  void SetCursorSurface(int, int, om::RefPtr) override {}
+  void SetCursorSurface(int, int, om::RefPtr<om::Surface>) override {}
   void AfterReset() override {}
   void BeforeReset() override {}
   bool BeginFrame() override { return true; }
-  void DrawSurfacePart(const om::Rect&, const om::Rect&, const om::RefPtr&) override {}
-  void DrawSurface(const om::Rect&, const om::RefPtr&) override {}
-  void CreateMemorySurfaceFromData(om::RefPtr&, const void*, unsigned) override {}
-  void CreateMemorySurface(om::RefPtr&, int, int, int) override {}
-  void CreateTextureSurface(om::RefPtr&, int, int, int) override {}
-  void CreateSubSurface(om::RefPtr&, const om::RefPtr&, const om::Rect&) override {}
-  void CreateSurfaceFromMemoryRect(om::RefPtr&, const om::RefPtr&, const om::Rect&) override {}
-  void CreateSurfaceFromMemory(om::RefPtr&, const om::RefPtr&, int, int) override {}
-  void CreateDynamicSurface(om::RefPtr&, int, int, int) override {}
+  void DrawSurfacePart(const om::Rect&, const om::Rect&, const om::RefPtr<om::Surface>&) override {}
+  void DrawSurface(const om::Rect&, const om::RefPtr<om::Surface>&) override {}
+  void CreateMemorySurfaceFromData(om::RefPtr<om::MemorySurface>&, const void*, unsigned) override {}
+  void CreateMemorySurface(om::RefPtr<om::MemorySurface>&, int, int, int) override {}
+  void CreateTextureSurface(om::RefPtr<om::Surface>&, int, int, int) override {}
+  void CreateSubSurface(om::RefPtr<om::Surface>&, const om::RefPtr<om::Surface>&, const om::Rect&) override {}
+  void CreateSurfaceFromMemoryRect(om::RefPtr<om::Surface>&, const om::RefPtr<om::MemorySurface>&, const om::Rect&) override {}
+  void CreateSurfaceFromMemory(om::RefPtr<om::Surface>&, const om::RefPtr<om::MemorySurface>&, int, int) override {}
+  void CreateDynamicSurface(om::RefPtr<om::Surface>&, int, int, int) override {}
   void EndFrame() override {}
   void FillRect(const om::Rect&) override {}
   bool Create(int, int, bool, bool) override { return true; }

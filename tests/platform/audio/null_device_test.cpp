@@ -277,7 +277,7 @@ TEST_F(NullDeviceTest, CallbacksRunOffTheMixerLockAndMayUseStreams) {
   EXPECT_EQ(recorder->Entries().size(), 2u);
 
   device->unregisterCallback(restarter.get());
-  EXPECT_EQ(restarter->refCount(), 1);
+  EXPECT_EQ(restarter->RefCount(), 1u);
   stream->play();
   Mix(20);
   EXPECT_EQ(restarter->restarts.load(), 2);  // no longer called

@@ -59,7 +59,7 @@ class RecordingDisplay : public testsupport::StubDisplay {
   }
   void SetBlendMode(int mode) override { blend = mode; }
   void SetWorldTransform(const om::Matrix& m) override { world = m; }
-  void DrawSurface(const om::Rect& dst, const om::RefPtr&) override {
+  void DrawSurface(const om::Rect& dst, const om::RefPtr<om::Surface>&) override {
     draws.push_back({dst, color, addColor, world, blend});
   }
   uint32_t color = 0, addColor = 0;
@@ -238,7 +238,7 @@ TEST_F(ActorTest, AttributesClampAgainstTheAnimation) {
   EXPECT_EQ(actor.GetLoop(), 1);
   EXPECT_EQ(actor.GetCel(), 3);
   // A missing animation is logged, leaves none, and keeps the old surface.
-  const om::RefPtr shown = actor.GetSurface();
+  const om::RefPtr<om::Surface> shown = actor.GetSurface();
   EXPECT_TRUE(actor.ParseAttribute(L"anim", L"nothing"));
   EXPECT_NE(log.find(L"Error: Unable to load: nothing"), std::wstring::npos) << log;
   EXPECT_EQ(actor.GetAnimRes(), nullptr);
@@ -330,7 +330,7 @@ TEST_F(ActorTest, TransformTurnsAboutThePivotAndPlacesTheOrigin) {
 
 TEST_F(ActorTest, DrawingComposesAlphaColoursAndTransforms) {
   RecordingDisplay rec;
-  om::RefPtr picture(new PixelSurface(30, 20, 0xFFFFFFFFu));
+  om::RefPtr<om::Surface> picture(new PixelSurface(30, 20, 0xFFFFFFFFu));
   Actor parent;
   Actor child;
   Actor grandchild;
@@ -382,7 +382,7 @@ TEST_F(ActorTest, DrawingComposesAlphaColoursAndTransforms) {
 // colour, the composed alpha, the additive blend mode, and scale and rotation
 // about the pivot under a moved parent.
 TEST_F(ActorTest, RenderPassPutsTheActorsStateIntoThePixels) {
-  const om::RefPtr white = Image(8, 4, [](int, int) { return 0xFFFFFFFFu; });
+  const om::RefPtr<om::Surface> white = Image(8, 4, [](int, int) { return 0xFFFFFFFFu; });
   Item scene;
   scene.SetPosition(om::Point(0, 0));
   Actor tinted, faded, base, added, turned;
@@ -472,7 +472,7 @@ TEST_F(ActorTest, HitTestWithoutPixelsAndWithMovedAncestors) {
   // A local rectangle larger than the picture: beyond the picture, no hit and
   // no read outside the surface.
   auto* pixels = new PixelSurface(50, 20, 0xFF000000u);
-  om::RefPtr surface(pixels);
+  om::RefPtr<om::Surface> surface(pixels);
   WideActor wide;
   wide.SetSurface(surface);
   EXPECT_TRUE(wide.HitTest(om::Point(10, 10)));
@@ -495,7 +495,7 @@ TEST_F(ActorTest, HitTestWithoutPixelsAndWithMovedAncestors) {
   Item plain;
   plain.SetPosition(om::Point(100, 0));
   Actor inner;
-  inner.SetSurface(om::RefPtr(new PixelSurface(50, 20, 0xFF000000u)));
+  inner.SetSurface(om::RefPtr<om::Surface>(new PixelSurface(50, 20, 0xFF000000u)));
   inner.SetPosition(om::Point(10, 10));
   plain.AddChild(&inner);
   for (int x : {15, 115, 155}) EXPECT_FALSE(inner.HitTest(om::Point(x, 15))) << x;
@@ -509,7 +509,7 @@ TEST_F(ActorTest, ScaledOriginAndOriginCorrection) {
   empty.SetOrigin(om::Point(6, 8));
   EXPECT_EQ(empty.GetScaledOrigin(), om::Point(6, 8));  // content 0: ratio 1
   Actor actor;
-  actor.SetSurface(om::RefPtr(new PixelSurface(40, 20, 0xFF000000u)));
+  actor.SetSurface(om::RefPtr<om::Surface>(new PixelSurface(40, 20, 0xFF000000u)));
   actor.SetOrigin(om::Point(20, 10));
   EXPECT_EQ(actor.GetScaledOrigin(), om::Point(20, 10));
   // From the item frames outward the origin's share of the rectangle is taken

@@ -66,7 +66,7 @@ class HandlerTest : public ::testing::Test {
     struct Catcher : EvtHandler {
       std::vector<std::wstring>* out;
       bool HandleEvent(om::Event& e) override {
-        out->push_back(std::to_wstring(e.GetType()) + L":" + std::to_wstring(e.GetParam(16)));
+        out->push_back(std::to_wstring(e.GetType()) + L":" + std::to_wstring(e.Code()));
         return false;
       }
     };

@@ -306,6 +306,32 @@ TEST_F(ItemTest, ReparentingDetachesFromTheOldParent) {
   c.DetachChild(&d);
 }
 
+TEST_F(ItemTest, AddingAnAncestorAsChildIsRefused) {
+  std::wstring sent;
+  plat::DebugSink previous = plat::SetDebugSink([&sent](const std::wstring& t) { sent += t; });
+  int deletions = 0;
+  Item* top = new CountedItem(L"top", &deletions);
+  Item* middle = new CountedItem(L"middle", &deletions);
+  Item* bottom = new CountedItem(L"bottom", &deletions);
+  top->AddChild(middle);
+  middle->AddChild(bottom);
+  bottom->AddChild(top);     // grandparent
+  bottom->AddChild(middle);  // parent
+  middle->AddChild(middle);  // itself
+  plat::SetDebugSink(previous);
+  EXPECT_EQ(top->GetParent(), nullptr);
+  EXPECT_EQ(middle->GetParent(), top);
+  EXPECT_EQ(bottom->GetParent(), middle);
+  EXPECT_EQ(bottom->GetChildren().count, 0);
+  EXPECT_NE(sent.find(L"Item::AddChild: top contains bottom"), std::wstring::npos) << sent;
+  EXPECT_NE(sent.find(L"Item::AddChild: middle contains bottom"), std::wstring::npos) << sent;
+  // Deleting ends: the tree has no loop.
+  delete top;
+  delete middle;
+  delete bottom;
+  EXPECT_EQ(deletions, 3);
+}
+
 TEST_F(ItemTest, DeletionAndRemoveFromScene) {
   int deletions = 0;
   Item parent(L"parent");

@@ -34,7 +34,7 @@ class Recorder : public EvtHandler {
   explicit Recorder(std::vector<Seen>* out) : _out(out) {}
   bool HandleEvent(om::Event& event) override {
     if (event.GetType() == sceneevent::kClock) return false;
-    _out->push_back({event.GetType(), event.GetParam(12), sceneevent::PointerPosition(event), event.GetParam(16)});
+    _out->push_back({event.GetType(), event.Button(), sceneevent::PointerPosition(event), event.Code()});
     if (onEvent) onEvent(event);
     return takes;
   }
@@ -196,10 +196,10 @@ TEST_F(RootItemTest, PostedEventsDrainInOrderAndNestedDrainsLoseNothing) {
   std::vector<std::wstring> strings;
   // The first posts a follow-up and drains the queue itself.
   recorder->onEvent = [&](om::Event& e) {
-    if (e.GetParam(16) == 11) {
+    if (e.Code() == 11) {
       strings = {e.GetString(0), e.GetString(1), e.GetString(2)};
-      EXPECT_EQ(e.GetParam(17), 1);
-      EXPECT_EQ(e.GetParam(18), 2);
+      EXPECT_EQ(e.Data1(), 1);
+      EXPECT_EQ(e.Data2(), 2);
       root->PostEvent(29, 14, 0, 0);
       root->DispatchPostedEvents();
     }
@@ -216,7 +216,7 @@ TEST_F(RootItemTest, PointersInPostedEventsStayWhole) {
   Item target;
   root->PostEvent(36, 36, reinterpret_cast<intptr_t>(&target), 5);
   intptr_t carried = 0;
-  recorder->onEvent = [&](om::Event& e) { carried = e.GetParam(17); };
+  recorder->onEvent = [&](om::Event& e) { carried = e.Data1(); };
   root->DispatchPostedEvents();
   EXPECT_EQ(reinterpret_cast<Item*>(carried), &target);
 }

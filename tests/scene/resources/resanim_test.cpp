@@ -62,13 +62,13 @@ class ResAnimTest : public testsupport::DisplayFixture {
     _manager->LoadResourceList(L"images.xml");
   }
 
-  static om::Point Size(const om::RefPtr& surface) {
-    om::Surface* s = surface.As<om::Surface>();
+  static om::Point Size(const om::RefPtr<om::Surface>& surface) {
+    om::Surface* s = surface.get();
     return s ? om::Point(s->GetWidth(), s->GetHeight()) : om::Point(-1, -1);
   }
   // The top-left pixel of a surface (0xAARRGGBB).
-  static uint32_t Pixel(const om::RefPtr& surface) {
-    om::Surface* s = surface.As<om::Surface>();
+  static uint32_t Pixel(const om::RefPtr<om::Surface>& surface) {
+    om::Surface* s = surface.get();
     if (!s) return 0xDEADBEEF;
     int pitch = 0;
     void* bits = nullptr;

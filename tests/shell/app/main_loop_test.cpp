@@ -189,7 +189,7 @@ TEST(MainLoop, QuitDuringEventHandlingFinishesThePass) {
   Record r;
   auto* app = new RecordingApp(r);
   app->onEvent = [](RecordingApp& a, om::Event& e) {
-    if (e.GetType() == om::kEventUser && e.GetParam(0) == 1) {
+    if (e.GetType() == om::kEventUser && e.Code() == 1) {
       a.GetOptions()->SetValue(om::OptionList::kMusicVolume, L"12");
       a.Quit(1);
       // Something the handler posts after quitting still comes in this pass.
@@ -246,8 +246,8 @@ TEST(MainLoop, WakeHandsOnANullRecordNotTheLastOneAgain) {
   auto* app = new RecordingApp(r);
   app->onEvent = [](RecordingApp&, om::Event& e) {
     if (e.GetType() != om::kEventUser) return;
-    if (e.GetParam(0) == 7) om::Event::Wake();  // a wake alone
-    if (e.GetParam(0) == 8) {                    // a wake with a record
+    if (e.Code() == 7) om::Event::Wake();  // a wake alone
+    if (e.Code() == 8) {                    // a wake with a record
       om::Event::Wake();
       om::Event::PushRecord(Rec(om::kEventUser, 9));
     }

@@ -194,7 +194,7 @@ TEST_F(ChannelTest, ResumeAllLeavesChannelsThatWereStoppedReplayedOrEndedWhilePa
   Advance(100);  // the short sound ends while the others are paused
   plat::audio::RefPtr<om::MyStopCallback> callback(new om::MyStopCallback);
   plat::audio::OutputStream* ended = Channel::GetChannel(2)->GetStream();
-  ended->ref();  // the event takes this reference over
+  ended->AddRef();  // the event takes this reference over
   plat::audio::StopEventPtr event(new plat::audio::StopEvent(ended, plat::audio::StopEvent::STREAM_ENDED));
   callback->streamStopped(event.get());
 
@@ -363,7 +363,7 @@ TEST_F(ChannelTest, StopNotificationsChangeOnlyTheCurrentStreamThatEnded) {
   ASSERT_TRUE(channel->Play(sound.get(), 1, 0, nullptr, L""));
   plat::audio::RefPtr<om::MyStopCallback> callback(new om::MyStopCallback);
   auto notify = [&](plat::audio::OutputStream* stream, plat::audio::StopEvent::Reason reason) {
-    stream->ref();  // the event takes this reference over
+    stream->AddRef();  // the event takes this reference over
     plat::audio::StopEventPtr event(new plat::audio::StopEvent(stream, reason));
     callback->streamStopped(event.get());
   };

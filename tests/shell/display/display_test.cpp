@@ -98,7 +98,7 @@ TEST_F(DisplayTest, WorldTransformPicksTheFilter) {
 // by the colour with the add colour added; FillRect ignores the add colour.
 TEST_F(DisplayTest, SpritesAndFillsInOneFrame) {
   DisplayDX& d = Make(64, 48);
-  const RefPtr sprite = Image(8, 8, [](int x, int y) {
+  const RefPtr<Surface> sprite = Image(8, 8, [](int x, int y) {
     return 0xFF000000u | (static_cast<uint32_t>(x * 30) << 16) | (static_cast<uint32_t>(y * 30) << 8);
   });
   ASSERT_TRUE(d.BeginFrame());
@@ -133,7 +133,7 @@ TEST_F(DisplayTest, SpritesAndFillsInOneFrame) {
 // whatever the previous frame left behind.
 TEST_F(DisplayTest, FramesStartFromAPlainState) {
   DisplayDX& d = Make(32, 32);
-  const RefPtr dot = Image(2, 2, [](int, int) { return 0xFFFFFFFFu; });
+  const RefPtr<Surface> dot = Image(2, 2, [](int, int) { return 0xFFFFFFFFu; });
   ASSERT_TRUE(d.BeginFrame());
   d.SetWorldTransform(Matrix().Scaling(Vector3(3, 3, 1)));
   d.SetColor(255, 0, 0, 255);
@@ -157,7 +157,7 @@ TEST_F(DisplayTest, ViewportsClipWithoutMovingThePicture) {
   const auto texel = [](int x, int y) {
     return 0xFF000000u | (static_cast<uint32_t>(x * 30) << 16) | (static_cast<uint32_t>(y * 30) << 8) | 1u;
   };
-  const RefPtr sprite = Image(8, 8, texel);
+  const RefPtr<Surface> sprite = Image(8, 8, texel);
   struct Case {
     Rect viewport;
     Rect sprite;
@@ -283,7 +283,7 @@ TEST_F(DisplayTest, ScaledFullScreenFrame) {
   plat::SetScreenEnvironment(env);
   DisplayDX& d = Make(40, 30, true, true);
   ASSERT_TRUE(d.IsScaled());
-  const RefPtr checker = Image(8, 8, [](int x, int y) { return ((x ^ y) & 1) ? 0xFFFFFFFFu : 0xFFFF4000u; });
+  const RefPtr<Surface> checker = Image(8, 8, [](int x, int y) { return ((x ^ y) & 1) ? 0xFFFFFFFFu : 0xFFFF4000u; });
   ASSERT_TRUE(d.BeginFrame());
   ASSERT_NE(d.GetScaledTarget(), nullptr);
   d.SetColor(0, 0, 255, 255);
@@ -325,12 +325,12 @@ TEST_F(DisplayTest, SetFullScreenSwitchesWindowAndDevice) {
 
 TEST_F(DisplayTest, DeviceLossRebuildsDynamicSurfacesAndTheCursor) {
   DisplayDX& d = Make(64, 48);
-  RefPtr dynamic;
+  RefPtr<Surface> dynamic;
   d.CreateDynamicSurface(dynamic, 16, 8, kFormatArgb4444);
   ASSERT_TRUE(dynamic);
   EXPECT_NE(log.find(L"created dynamic surface: d3dformat: 26, d3dformat from desc: 26\n"), std::wstring::npos);
   EXPECT_TRUE(boxes.empty());
-  RefPtr cursor;
+  RefPtr<Surface> cursor;
   d.CreateTextureSurface(cursor, 32, 32, kFormatArgb8888);
   d.SetCursorSurface(5, 6, cursor);
   ASSERT_TRUE(d.GetDevice()->GetCursorState().hasImage);
@@ -342,7 +342,7 @@ TEST_F(DisplayTest, DeviceLossRebuildsDynamicSurfacesAndTheCursor) {
   // A failing reset keeps the frame from starting, and is tried again.
   d.GetDevice()->SetResetFails(true);
   EXPECT_FALSE(d.BeginFrame());
-  auto* surface = dynamic.As<DynamicSurfaceDX>();
+  auto* surface = dynamic_cast<DynamicSurfaceDX*>(dynamic.get());
   EXPECT_EQ(surface->GetTexture(Rect()), nullptr);  // given up before the reset
   d.GetDevice()->SetResetFails(false);
   log.clear();
@@ -369,9 +369,9 @@ TEST_F(DisplayTest, CursorSurfaceMustBeOneManaged32By32Texture) {
   // A 32 x 32 image made of four tiles has no single texture: nothing happens.
   d.SetCursorSurface(0, 0, Image(32, 32, [](int, int) { return 0xFFFFFFFFu; }));
   EXPECT_FALSE(c.hasImage);
-  d.SetCursorSurface(0, 0, RefPtr());
+  d.SetCursorSurface(0, 0, RefPtr<Surface>());
   EXPECT_FALSE(c.hasImage);
-  RefPtr small;
+  RefPtr<Surface> small;
   d.CreateTextureSurface(small, 16, 16, kFormatArgb8888);
   d.SetCursorSurface(0, 0, small);
   EXPECT_FALSE(c.hasImage);

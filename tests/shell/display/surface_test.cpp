@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/display/ScreenEnvironment.h"
@@ -82,10 +83,10 @@ TEST(TileClip, RectanglesNearTheEndsOfTheIntRangeClipWithoutWrapping) {
 TEST_F(SurfaceTest, TiledSurfaceDrawsSeamlessly) {
   SetMaxTexture(16);
   DisplayDX& d = Make(64, 48);
-  const RefPtr memory = MemoryImage(40, 20, Coded);
-  RefPtr tiled;
+  const RefPtr<MemorySurface> memory = MemoryImage(40, 20, Coded);
+  RefPtr<Surface> tiled;
   d.CreateSurfaceFromMemory(tiled, memory, 0, 0);
-  auto* s = tiled.As<SurfaceDX>();
+  auto* s = dynamic_cast<SurfaceDX*>(tiled.get());
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->GetWidth(), 40);
   EXPECT_EQ(s->GetHeight(), 20);
@@ -112,22 +113,22 @@ TEST_F(SurfaceTest, TiledSurfaceDrawsSeamlessly) {
 TEST_F(SurfaceTest, ZeroMaximumTextureSizeGivesNoTiles) {
   SetMaxTexture(0);
   DisplayDX& d = Make(32, 32);
-  RefPtr tiled;
+  RefPtr<Surface> tiled;
   d.CreateSurfaceFromMemory(tiled, MemoryImage(8, 8, Coded), 0, 0);
-  EXPECT_TRUE(tiled.As<SurfaceDX>()->Tiles().empty());
-  EXPECT_EQ(tiled.As<Surface>()->GetWidth(), 8);
+  EXPECT_TRUE(dynamic_cast<SurfaceDX*>(tiled.get())->Tiles().empty());
+  EXPECT_EQ(tiled.get()->GetWidth(), 8);
 }
 
 TEST_F(SurfaceTest, SubSurfaceShowsItsRectangleAndOutlivesItsParent) {
   DisplayDX& d = Make(64, 48);
-  RefPtr sub;
+  RefPtr<Surface> sub;
   {
-    RefPtr parent = Image(200, 100, Coded);
+    RefPtr<Surface> parent = Image(200, 100, Coded);
     d.CreateSubSurface(sub, parent, Rect(100, 50, 20, 20));
     EXPECT_EQ(d.SurfaceCount(), 2);
   }
   EXPECT_EQ(d.SurfaceCount(), 1);
-  auto* s = sub.As<SurfaceDX>();
+  auto* s = dynamic_cast<SurfaceDX*>(sub.get());
   EXPECT_EQ(s->GetWidth(), 20);
   EXPECT_EQ(s->Origin(), Point(100, 50));
   ASSERT_TRUE(d.BeginFrame());
@@ -142,10 +143,10 @@ TEST_F(SurfaceTest, SubSurfaceShowsItsRectangleAndOutlivesItsParent) {
 TEST_F(SurfaceTest, SubSurfaceOfATiledSurfaceKeepsOnlyTheTilesItMeets) {
   SetMaxTexture(16);
   DisplayDX& d = Make(64, 48);
-  const RefPtr parent = Image(40, 20, Coded);
-  RefPtr sub;
+  const RefPtr<Surface> parent = Image(40, 20, Coded);
+  RefPtr<Surface> sub;
   d.CreateSubSurface(sub, parent, Rect(12, 4, 8, 14));  // meets tiles 0, 1, 4 and 5
-  auto* s = sub.As<SurfaceDX>();
+  auto* s = dynamic_cast<SurfaceDX*>(sub.get());
   ASSERT_EQ(s->Tiles().size(), 4u);
   EXPECT_EQ(s->Tiles()[0].source, Rect(12, 4, 4, 12));
   EXPECT_EQ(s->Tiles()[1].position, Point(4, 0));
@@ -156,17 +157,18 @@ TEST_F(SurfaceTest, SubSurfaceOfATiledSurfaceKeepsOnlyTheTilesItMeets) {
   for (int y = 0; y < 14; ++y)
     for (int x = 0; x < 8; ++x) ASSERT_EQ(At(f, x, y), Coded(12 + x, 4 + y));
   // A parent that is not tiled gives an empty surface of the rectangle's size.
-  RefPtr memory = MemoryImage(4, 4, Coded), odd;
-  d.CreateSubSurface(odd, memory, Rect(0, 0, 3, 3));
-  EXPECT_TRUE(odd.As<SurfaceDX>()->Tiles().empty());
-  EXPECT_EQ(odd.As<Surface>()->GetWidth(), 3);
+  RefPtr<Surface> dynamic, odd;
+  d.CreateDynamicSurface(dynamic, 4, 4, 0);
+  d.CreateSubSurface(odd, dynamic, Rect(0, 0, 3, 3));
+  EXPECT_TRUE(dynamic_cast<SurfaceDX*>(odd.get())->Tiles().empty());
+  EXPECT_EQ(odd.get()->GetWidth(), 3);
 }
 
 TEST_F(SurfaceTest, LockAddressesTexelsOfOneTileOnly) {
   SetMaxTexture(16);
   DisplayDX& d = Make(32, 32);
-  const RefPtr tiled = Image(40, 20, Coded);
-  auto* s = tiled.As<Surface>();
+  const RefPtr<Surface> tiled = Image(40, 20, Coded);
+  auto* s = tiled.get();
   int pitch = -1;
   void* bits = reinterpret_cast<void*>(1);
   const Rect one(20, 3, 1, 1);
@@ -208,11 +210,11 @@ TEST_F(SurfaceTest, LockAddressesTexelsOfOneTileOnly) {
 
 TEST_F(SurfaceTest, TextureSurfacesAndDynamicSurfaces) {
   DisplayDX& d = Make(32, 32);
-  RefPtr t;
+  RefPtr<Surface> t;
   d.CreateTextureSurface(t, 8, 4, kFormatRgb565);
   ASSERT_TRUE(t);
   plat::GfxSurfaceDesc desc;
-  t.As<Surface>()->GetTexture(Rect(0, 0, 8, 4))->GetLevelDesc(0, &desc);
+  t.get()->GetTexture(Rect(0, 0, 8, 4))->GetLevelDesc(0, &desc);
   EXPECT_EQ(desc.format, plat::GFXFMT_R5G6B5);
   EXPECT_EQ(desc.pool, plat::GFXPOOL_MANAGED);
   d.CreateTextureSurface(t, 5000, 4, kFormatArgb8888);
@@ -221,9 +223,9 @@ TEST_F(SurfaceTest, TextureSurfacesAndDynamicSurfaces) {
   EXPECT_FALSE(t);
 
   // A dynamic surface stretches its source over the destination.
-  RefPtr dyn;
+  RefPtr<Surface> dyn;
   d.CreateDynamicSurface(dyn, 2, 2, 99);  // unknown codes mean A8R8G8B8
-  auto* s = dyn.As<Surface>();
+  auto* s = dyn.get();
   int pitch = 0;
   void* bits = nullptr;
   s->Lock(nullptr, &pitch, &bits);
@@ -241,18 +243,18 @@ TEST_F(SurfaceTest, TextureSurfacesAndDynamicSurfaces) {
   EXPECT_EQ(At(f, 0, 7) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(At(f, 7, 7) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(d.DefaultPoolResCount(), 1);
-  dyn.Reset();
+  dyn.reset();
   EXPECT_EQ(d.DefaultPoolResCount(), 0);
 }
 
 TEST_F(SurfaceTest, UndecodableBytesLeaveAnEmptyMemorySurface) {
   DisplayDX& d = Make(32, 32);
   const char junk[] = "not an image at all";
-  RefPtr memory;
+  RefPtr<MemorySurface> memory;
   d.CreateMemorySurfaceFromData(memory, junk, sizeof(junk));
   ASSERT_TRUE(memory);
   EXPECT_NE(log.find(L"D3DXCreateTextureFromFileEx failed\n"), std::wstring::npos);
-  auto* m = memory.As<MemorySurface>();
+  auto* m = memory.get();
   EXPECT_EQ(m->GetWidth(), 0);
   EXPECT_EQ(m->GetHeight(), 0);
   int pitch = 1;
@@ -261,9 +263,9 @@ TEST_F(SurfaceTest, UndecodableBytesLeaveAnEmptyMemorySurface) {
   EXPECT_EQ(bits, nullptr);
   m->Unlock();
   EXPECT_FALSE(m->Save(L"never.dds"));
-  RefPtr tiled;
+  RefPtr<Surface> tiled;
   d.CreateSurfaceFromMemory(tiled, memory, 0, 0);
-  EXPECT_TRUE(tiled.As<SurfaceDX>()->Tiles().empty());
+  EXPECT_TRUE(dynamic_cast<SurfaceDX*>(tiled.get())->Tiles().empty());
   ASSERT_TRUE(d.BeginFrame());
   d.DrawSurface(Rect(0, 0, 0, 0), tiled);
   d.EndFrame();
@@ -272,35 +274,35 @@ TEST_F(SurfaceTest, UndecodableBytesLeaveAnEmptyMemorySurface) {
 TEST_F(SurfaceTest, SavedDdsLoadsBackWithTheSamePixels) {
   testsupport::TempDir dir;
   DisplayDX& d = Make(32, 32);
-  const RefPtr memory = MemoryImage(13, 7, [](int x, int y) { return Coded(x, y) ^ (static_cast<uint32_t>(x * y) << 24); });
+  const RefPtr<MemorySurface> memory = MemoryImage(13, 7, [](int x, int y) { return Coded(x, y) ^ (static_cast<uint32_t>(x * y) << 24); });
   const std::wstring path = ToWide(dir.File("page.dds"));
-  ASSERT_TRUE(memory.As<MemorySurface>()->Save(path.c_str()));
-  EXPECT_FALSE(memory.As<MemorySurface>()->Save(nullptr));
+  ASSERT_TRUE(memory.get()->Save(path.c_str()));
+  EXPECT_FALSE(memory.get()->Save(nullptr));
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(plat::ReadWholeFile(dir.File("page.dds"), bytes));
-  RefPtr back;
+  RefPtr<MemorySurface> back;
   d.CreateMemorySurfaceFromData(back, bytes.data(), static_cast<unsigned>(bytes.size()));
-  auto* m = back.As<MemorySurface>();
+  auto* m = back.get();
   ASSERT_EQ(m->GetWidth(), 13);
   ASSERT_EQ(m->GetHeight(), 7);
   int pitch = 0, pitch2 = 0;
   void *bits = nullptr, *bits2 = nullptr;
   m->Lock(nullptr, &pitch, &bits);
-  memory.As<MemorySurface>()->Lock(nullptr, &pitch2, &bits2);
+  memory.get()->Lock(nullptr, &pitch2, &bits2);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 13; ++x)
       ASSERT_EQ(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + y * pitch)[x],
                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits2) + y * pitch2)[x]);
   m->Unlock();
-  memory.As<MemorySurface>()->Unlock();
+  memory.get()->Unlock();
 }
 
 TEST_F(SurfaceTest, AlphaMaskTakesTheMasksRedAndStaysInBounds) {
   Make(32, 32);
-  RefPtr image = MemoryImage(6, 4, [](int x, int y) { return 0x11000000u | Coded(x, y); });
-  const RefPtr mask = MemoryImage(4, 6, [](int x, int) { return 0xFF000000u | (x == 0 ? 0x800000u : 0x400000u); });
+  RefPtr<MemorySurface> image = MemoryImage(6, 4, [](int x, int y) { return 0x11000000u | Coded(x, y); });
+  const RefPtr<MemorySurface> mask = MemoryImage(4, 6, [](int x, int) { return 0xFF000000u | (x == 0 ? 0x800000u : 0x400000u); });
   ApplyAlphaMask(image, mask);
-  auto* m = image.As<MemorySurface>();
+  auto* m = image.get();
   int pitch = 0;
   void* bits = nullptr;
   m->Lock(nullptr, &pitch, &bits);
@@ -310,11 +312,11 @@ TEST_F(SurfaceTest, AlphaMaskTakesTheMasksRedAndStaysInBounds) {
   EXPECT_EQ(px(4, 0), Coded(4, 0));  // beyond the mask's width: unchanged
   m->Unlock();
   // A mask that failed to load changes nothing (and does not crash).
-  RefPtr broken;
+  RefPtr<MemorySurface> broken;
   display->CreateMemorySurfaceFromData(broken, "x", 1);
   ApplyAlphaMask(image, broken);
   ApplyAlphaMask(broken, mask);
-  ApplyAlphaMask(RefPtr(), mask);
+  ApplyAlphaMask(RefPtr<MemorySurface>(), mask);
   m->Lock(nullptr, &pitch, &bits);
   EXPECT_EQ(px(3, 3), (Coded(3, 3) & 0xFFFFFF) | 0x40000000u);
   m->Unlock();
@@ -322,20 +324,20 @@ TEST_F(SurfaceTest, AlphaMaskTakesTheMasksRedAndStaysInBounds) {
 
 TEST_F(SurfaceTest, LeakReportNamesLiveSurfaces) {
   DisplayDX& d = Make(32, 32);
-  RefPtr kept = Image(5, 3, Coded);
-  RefPtr dropped = Image(2, 2, Coded);
-  RefPtr dyn;
+  RefPtr<Surface> kept = Image(5, 3, Coded);
+  RefPtr<Surface> dropped = Image(2, 2, Coded);
+  RefPtr<Surface> dyn;
   d.CreateDynamicSurface(dyn, 4, 4, 0);
   EXPECT_EQ(d.SurfaceCount(), 2);
-  dropped.Reset();
+  dropped.reset();
   EXPECT_EQ(d.SurfaceCount(), 1);
   log.clear();
   display.reset();
   EXPECT_NE(log.find(L"some default pool resources are not deleted. size: 1\n"), std::wstring::npos);
   EXPECT_NE(log.find(L"some surfaces are not deleted. size: 1:\nwidth: 5height: 3\n"), std::wstring::npos);
   // The surfaces outlive the display safely.
-  kept.Reset();
-  dyn.Reset();
+  kept.reset();
+  dyn.reset();
 }
 
 TEST(RefCounting, CopiesShareOneCountThatIsAtomic) {
@@ -348,16 +350,16 @@ TEST(RefCounting, CopiesShareOneCountThatIsAtomic) {
   Probe* probe = new Probe(&gone);
   EXPECT_EQ(probe->GetRefCount(), 0);
   {
-    RefPtr a(probe);
+    RefPtr<Probe> a(probe);
     EXPECT_EQ(probe->GetRefCount(), 1);
-    RefPtr b = a;
+    RefPtr<Probe> b = a;
     b = b;  // assigning to itself keeps the object
     EXPECT_EQ(probe->GetRefCount(), 2);
-    EXPECT_EQ(a.As<Surface>(), nullptr);  // not a surface
+    static_assert(!std::is_convertible_v<RefPtr<Probe>, RefPtr<Surface>>);  // not a surface
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
       threads.emplace_back([&a] {
-        for (int i = 0; i < 20000; ++i) RefPtr copy = a;
+        for (int i = 0; i < 20000; ++i) RefPtr<Probe> copy = a;
       });
     for (auto& th : threads) th.join();
     EXPECT_EQ(probe->GetRefCount(), 2);

@@ -70,7 +70,7 @@ TEST_F(FontTest, BuildsThePageOnceAndLoadsItOnLaterRuns) {
     ASSERT_TRUE(font.Load(display.get()));
     EXPECT_TRUE(font.IsLoaded());
     EXPECT_EQ(font.GetGlyphs(), expected.glyphs);
-    om::Surface* page = font.GetPage().As<om::Surface>();
+    om::Surface* page = font.GetPage().get();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetWidth(), 256);
     EXPECT_EQ(page->GetHeight(), expected.height);
@@ -244,7 +244,7 @@ TEST_F(FontTest, AShortMapRebuildsBothFiles) {
   om::Font font(Desc(L"body"));
   ASSERT_TRUE(font.Load(display.get()));
   EXPECT_EQ(dir.Read("fonts/body.map"), map);
-  ASSERT_NE(font.GetPage().As<om::Surface>(), nullptr);
+  ASSERT_NE(font.GetPage().get(), nullptr);
 
   // Without the TrueType file the short map cannot be rebuilt.
   ASSERT_TRUE(dir.Write("fonts/body.map", map.substr(0, 100)));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/input/Event.h"
+#include "shell/input/MousePosition.h"
 #include "shell/util/DebugStream.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/input/InputDevice.h"
 #include "platform/input/ScanCodes.h"
 #include "platform/system/Debug.h"
+#include "shell/input/MousePosition.h"
 #include "shell/util/DebugStream.h"
 #include "tests/shell/input/input_test_support.h"
 

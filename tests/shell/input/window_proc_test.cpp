@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/Debug.h"
+#include "shell/input/MousePosition.h"
 #include "shell/util/DebugStream.h"
 #include "tests/shell/input/input_test_support.h"
 

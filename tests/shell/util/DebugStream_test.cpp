@@ -11,7 +11,10 @@
 
 #include "platform/system/Debug.h"
 #include "platform/system/Random.h"
+#include "shell/util/FatalError.h"
+#include "shell/util/Random.h"
 #include "shell/util/StringUtil.h"
+#include "shell/util/WindowsVersion.h"
 
 namespace {
 
@@ -195,13 +198,6 @@ TEST(RandomIntTest, ScalesOneDrawOfTheGenerator) {
   plat::SRand(5);
   EXPECT_EQ(om::RandomInt(INT32_MAX, INT32_MIN),
             int64_t{INT32_MIN} + int64_t(r * 4294967296.0 / 32768.0));
-}
-
-TEST(SystemUtilTest, MousePositionStartsAtOrigin) {
-  EXPECT_EQ(om::GetMousePosition(), om::Point(0, 0));
-  om::SetMousePosition(om::Point(799, 599));
-  EXPECT_EQ(om::GetMousePosition(), om::Point(799, 599));
-  om::SetMousePosition(om::Point(0, 0));
 }
 
 TEST(SystemUtilTest, WindowsVersion) {
