@@ -22,7 +22,7 @@ class FlashCommunicator {
   // Ends and frees the player.
   virtual void Destroy() = 0;
   // Opens the movie file at the absolute path for frames of width x height;
-  // each character of the path below 256 is one byte of the file name.
+  // each character of the path is one byte of the file name (0 to 255).
   // The two zero arguments are reserved. False when the file is missing or is
   // not a movie.
   virtual bool Open(int reserved1, int width, int height, const wchar_t* path, int reserved2,

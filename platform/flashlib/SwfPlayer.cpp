@@ -8,27 +8,14 @@ namespace flashlib {
 
 namespace {
 
-// The wide path as the file system's bytes: a character below 256 is one byte
-// (the program widens file names byte by byte), anything above is UTF-8.
+// The wide path as the file system's bytes: the program widens file names
+// byte by byte, so each character below 256 is one byte; no file name of ours
+// holds a character above that, and such a character becomes "?".
 std::string FileName(const wchar_t* text) {
   std::string out;
   for (; text && *text; ++text) {
     const uint32_t c = static_cast<uint32_t>(*text);
-    if (c < 0x100) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    out += c < 0x100 ? static_cast<char>(c) : '?';
   }
   return out;
 }

@@ -5,7 +5,6 @@
 
 #include "platform/system/Files.h"
 #include "platform/system/System.h"
-#include "platform/system/Time.h"
 #include "scene/core/ClassIds.h"
 #include "scene/core/RootItem.h"
 #include "scene/resources/XmlData.h"
@@ -13,6 +12,7 @@
 #include "shell/display/Surface.h"
 #include "shell/util/DebugStream.h"
 #include "shell/util/StringUtil.h"
+#include "shell/util/Time.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ MovieActor::~MovieActor() {
   const bool inScene = g_pRootItem && (static_cast<Item*>(this) == g_pRootItem || IsDescendantOf(g_pRootItem));
   CloseMovie(inScene);
   std::lock_guard<std::mutex> lock(_surfaceMutex);
-  _surface.Reset();
+  _surface.reset();
 }
 
 bool MovieActor::IsA(int32_t classId) const { return classId == classid::kMovieActor || Actor::IsA(classId); }
@@ -51,7 +51,7 @@ FlashCommunicatorFactory* MovieActor::LoadFlashLibrary() {
   // The stand-in follows the program's clock (the virtual one in tests) and
   // writes its diagnostics to the debug stream.
   if (auto setHost = reinterpret_cast<flashlib::SetHostFn>(plat::GetProcAddress(module, flashlib::kHostExport))) {
-    static const flashlib::FlashHost host{&plat::GetTickCount, &LibraryDebugLine};
+    static const flashlib::FlashHost host{&om::GetTickCount, &LibraryDebugLine};
     setHost(&host);
   }
   return g_factory;
@@ -253,15 +253,15 @@ void MovieActor::Refresh() {
 // --- the surface and the frames ----------------------------------------------------------
 
 void MovieActor::RebuildSurface() {
-  om::RefPtr fresh;
+  om::RefPtr<om::Surface> fresh;
   int32_t format = 0;
   {
     std::lock_guard<std::mutex> lock(_surfaceMutex);
-    _surface.Reset();
+    _surface.reset();
     format = _surfaceFormat;
   }
   if (om::g_display) om::g_display->CreateTextureSurface(fresh, _size.x, _size.y, format);
-  om::Surface* surface = fresh.As<om::Surface>();
+  om::Surface* surface = fresh.get();
   if (!surface) return;
   {
     std::lock_guard<std::mutex> lock(_surfaceMutex);
@@ -278,14 +278,14 @@ void MovieActor::FrameCallback(const void* bits, int width, int height, int byte
 
 void MovieActor::CopyFrame(const void* bits, int width, int height, int bytesPerPixel, int pitch) {
   std::lock_guard<std::mutex> running(_callbackMutex);
-  om::RefPtr reference;
+  om::RefPtr<om::Surface> reference;
   int32_t format = 0;
   {
     std::lock_guard<std::mutex> lock(_surfaceMutex);
     reference = _surface;
     format = _surfaceFormat;
   }
-  om::Surface* surface = reference.As<om::Surface>();
+  om::Surface* surface = reference.get();
   if (!surface) return;
   int surfacePitch = 0;
   void* surfaceBits = nullptr;

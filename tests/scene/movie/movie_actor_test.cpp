@@ -152,8 +152,8 @@ class MovieActorTest : public testsupport::DisplayFixture {
 
   // The actor's surface pixel (0 when there is none).
   static uint32_t Pixel(MovieActor& actor, int x, int y) {
-    om::RefPtr ref = actor.GetSurface();
-    om::Surface* surface = ref.As<om::Surface>();
+    om::RefPtr<om::Surface> ref = actor.GetSurface();
+    om::Surface* surface = ref.get();
     if (!surface) return 0;
     int pitch = 0;
     void* bits = nullptr;
