@@ -189,8 +189,6 @@ void Actor::SetAuxValue(double value) {
   if (value != _auxValue) _auxValue = value;
 }
 
-void Actor::Reserved(int32_t /*unused*/) {}
-
 // --- XML and commands --------------------------------------------------------
 
 bool Actor::ParseAttribute(const std::wstring& name, const std::wstring& value) {

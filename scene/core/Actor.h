@@ -112,8 +112,6 @@ class Actor : public Item {
   // Takes a reference on the new surface, then drops the one on the old.
   virtual void SetSurface(const om::RefPtr<om::Surface>& surface);
   virtual void SetAuxValue(double value);
-  // Nothing calls it.
-  virtual void Reserved(int32_t unused);
 
   int32_t GetBlendMode() const { return _blendMode; }
   om::Point GetPivot() const { return _pivot; }

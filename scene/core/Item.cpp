@@ -1,31 +1,20 @@
+// Item: construction, accessors, modifiers and handlers, frames and drawing,
+// debug text. The tree, XML, finding and dispatch have files of their own
+// (ItemTree, ItemXml, ItemFind, ItemDispatch).
 #include "scene/core/Item.h"
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
-#include <vector>
 
-#include "scene/core/CycleManager.h"
-#include "scene/core/EventManager.h"
 #include "scene/core/EvtHandler.h"
 #include "scene/core/Modifier.h"
 #include "scene/core/ModifierFactory.h"
-#include "scene/core/RenderManager.h"
 #include "scene/core/RootItem.h"
-#include "scene/core/TextNumbers.h"
-#include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
-#include "shell/input/Event.h"
 #include "shell/util/DebugStream.h"
-#include "shell/util/StringUtil.h"
 #include "shell/util/Time.h"
 
 namespace {
-
-// "properties" attributes may name resources that name further resources; a
-// chain deeper than this (most likely a resource that names itself) is cut.
-constexpr int kMaxPropertiesDepth = 16;
-thread_local int t_propertiesDepth = 0;
 
 std::atomic<int32_t> g_uniqueNameCounter{0};
 
@@ -182,110 +171,6 @@ void Item::SetWidth(int32_t width) { _width = width; }
 void Item::ClearClipRect() { _clipRect = om::Rect(); }
 void Item::SetParent(Item* parent) { _parent = parent; }
 
-// --- XML ---------------------------------------------------------------------
-
-bool Item::ParseAttribute(const std::wstring& name, const std::wstring& value) {
-  if (name == L"clipRect") {
-    SetClipRect(om::StringToRect(value));
-  } else if (name == L"isOnIgnoresTrans") {
-    SetIsOnIgnoresTrans(om::StringToBool(value));
-  } else if (name == L"modal") {
-    SetModal(om::StringToBool(value));
-  } else if (name == L"size") {
-    SetSize(om::StringToPoint(value));
-  } else if (name == L"name") {
-    SetName(value);
-  } else if (name == L"position") {
-    SetPosition(om::StringToPoint(value));
-  } else if (name == L"priority") {
-    SetPriority(scenetext::LeadingInt(value));
-  } else if (name == L"visible") {
-    SetVisible(om::StringToBool(value));
-  } else if (name == L"enabled") {
-    SetEnabled(om::StringToBool(value));
-  } else if (name == L"selected") {
-    SetSelected(om::StringToBool(value));
-  } else if (name == L"clickID") {
-    SetClickID(scenetext::LeadingInt(value));
-  } else if (name == L"height") {
-    SetHeight(scenetext::LeadingInt(value));
-  } else if (name == L"width") {
-    SetWidth(scenetext::LeadingInt(value));
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void Item::ApplyProperties(XmlData* element, Item* target) {
-  if (!element || !target) return;
-  std::vector<std::wstring> names;
-  element->GetAttributeNames(names);
-  for (const std::wstring& name : names) {
-    std::wstring value;
-    element->GetString(name, value, std::wstring());
-    if (name != L"properties") {
-      target->ParseAttribute(name, value);
-      continue;
-    }
-    if (!g_pResourceManager || value.empty()) continue;
-    if (t_propertiesDepth >= kMaxPropertiesDepth) {
-      om::DebugStream() << L"Item::ApplyProperties: \"properties\" nested deeper than "
-                        << kMaxPropertiesDepth << L" levels at " << value << L"; skipped";
-      continue;
-    }
-    XmlData* resource = g_pResourceManager->LoadXml(value);
-    ++t_propertiesDepth;
-    ApplyProperties(resource, target);
-    --t_propertiesDepth;
-  }
-}
-
-void Item::LoadFromXml(XmlData* element, const std::wstring& path) {
-  if (!element) return;
-  std::unique_ptr<XmlData> found(element->CreateFromPath(path));
-  if (found) ApplyProperties(found.get(), this);
-}
-
-void Item::SetPropertiesFromString(const std::wstring& spec) {
-  const size_t colon = spec.find(L':');
-  const std::wstring resourceId = spec.substr(0, colon);
-  const std::wstring path = colon == std::wstring::npos ? std::wstring() : spec.substr(colon + 1);
-  XmlData* resource = g_pResourceManager ? g_pResourceManager->LoadXml(resourceId) : nullptr;
-  std::unique_ptr<XmlData> element(resource ? resource->CreateFromPath(path) : nullptr);
-  if (!element) {
-    om::DebugStream() << L"Item::SetPropertiesFromString: no element " << spec << L" for "
-                      << GetName();
-    return;
-  }
-  ApplyProperties(element.get(), this);
-}
-
-void Item::CommandFromXml(XmlData* element, Item* target) {
-  if (!target) return;
-  std::wstring type;
-  if (element) element->GetString(L"type", type, std::wstring());
-  target->HandleCommand(type, element);
-}
-
-bool Item::HandleCommand(const std::wstring& name, XmlData* element) {
-  if (name == L"CenterInParent") {
-    bool x = true;
-    bool y = true;
-    if (element) {
-      element->GetBool(L"x", x, true);
-      element->GetBool(L"y", y, true);
-    }
-    CenterInParent(x, y);
-    return true;
-  }
-  if (name == L"RemoveItem") {
-    RemoveFromScene(true);
-    return true;
-  }
-  return false;
-}
-
 // --- modifiers and handlers --------------------------------------------------
 
 void Item::AddModifier(Modifier* modifier, TimeShift* curve) {
@@ -364,192 +249,6 @@ void Item::PauseAllOtherClocks(bool pause) {
 void Item::PauseTime(bool pause) {
   EvtHandler* clock = FindHandlerByClass(classid::kClockHandler);
   if (clock && clock != static_cast<Item*>(this)) clock->PauseTime(pause);
-}
-
-// --- the tree ----------------------------------------------------------------
-
-void Item::AddChild(Item* child) {
-  if (!child || child == this) return;
-  if (IsDescendantOf(child)) {
-    // The child holds this item: adding it would close a loop that every walk
-    // of the tree (cycling, drawing, deleting) would follow for ever.
-    om::DebugStream() << L"Item::AddChild: " << child->GetName() << L" contains " << GetName()
-                      << L"; not added";
-    return;
-  }
-  if (child->GetParent() != this) {
-    // One parent at a time: a child listed by two parents would be cycled and
-    // drawn twice and left dangling in one list when it is deleted.
-    if (Item* previous = child->GetParent()) previous->DetachChild(child);
-    child->SetParent(this);
-    _children.Add(child);
-    child->OnAdded();
-  }
-  child->_renderState.alignedOffset = _renderState.alignedOffset + child->GetPosition();
-  child->_renderState.offset =
-      IsActor() ? child->GetPosition() : _renderState.offset + child->GetPosition();
-  if (child->IsA(classid::kLabel)) child->OnAddedAsChild();
-  for (int32_t i = 0; i < _modifiers.count; ++i) {
-    Modifier* modifier = _modifiers.data[i];
-    if (modifier && modifier->IsA(classid::kArranger)) modifier->Update(0.0, 0.0);
-  }
-}
-
-void Item::DetachChild(Item* child) {
-  if (!child) return;
-  // Only a child of this item: detaching a stranger would clear the parent of
-  // an item that another list still holds.
-  if (child->GetParent() != this && !_children.Contains(child)) return;
-  if (child->GetParent() == this) child->SetParent(nullptr);
-  _children.Remove(child);
-  child->OnRemoved();
-}
-
-void Item::RemoveFromScene(bool detach) {
-  DeleteAllModifiers();
-  while (_children.count > 0) {
-    const int32_t countBefore = _children.count;
-    Item* child = _children.data[countBefore - 1];
-    if (!child) {
-      _children.RemoveAt(countBefore - 1);
-      continue;
-    }
-    Item* parent = child->GetParent();
-    if (parent != this) {
-      // Listed here without being this item's child: take it off the list only.
-      _children.RemoveAt(countBefore - 1);
-      if (!parent) {
-        child->OnRemoved();
-        child->RemoveFromScene(true);
-      }
-      continue;
-    }
-    child->RemoveFromScene(true);  // detaches it from this item
-    if (_children.count == countBefore && _children.data[countBefore - 1] == child)
-      _children.RemoveAt(countBefore - 1);  // a DetachChild that did not unlink it
-  }
-  // The created items are this item's: they forget their creator first so that
-  // their destructors leave this list alone.
-  for (int32_t i = 0; i < _createdItems.count; ++i)
-    if (_createdItems.data[i]) _createdItems.data[i]->_creator = nullptr;
-  _createdItems.DeleteAll();
-  if (detach && _parent) _parent->DetachChild(this);
-}
-
-Item* Item::AddCreatedItem(Item* item) {
-  if (!item) return nullptr;
-  if (item->_creator == this) return item;
-  if (item->_creator) {
-    item->_creator->_createdItems.Remove(item);
-    item->_creator = nullptr;
-  }
-  if (!_createdItems.Add(item)) return nullptr;
-  item->_creator = this;
-  return item;
-}
-
-void Item::OnAdded() {}
-void Item::OnRemoved() {}
-void Item::OnStateChanged() {}
-void Item::OnClick(int32_t /*button*/) {}
-void Item::OnDoubleClick(int32_t /*button*/) {}
-void Item::Cue(Item* /*sender*/, int32_t /*type*/, int32_t /*data*/) {}
-om::Point Item::GetScaledOrigin() { return om::Point(); }
-void Item::OnAddedAsChild() {}
-
-void Item::CenterInParent(bool x, bool y) {
-  if (!_parent) return;
-  om::Point p = GetPosition();
-  if (x) p.x = (_parent->GetWidth() - GetWidth()) / 2;
-  if (y) p.y = (_parent->GetHeight() - GetHeight()) / 2;
-  SetPosition(p);
-}
-
-void Item::DeleteLater() {
-  if (g_pRootItem) g_pRootItem->QueueDelete(this);
-}
-
-void Item::Cycle() {
-  for (int32_t i = 0; i < _modifiers.count; ++i)
-    if (_modifiers.data[i]) _modifiers.data[i]->Cycle();
-  for (int32_t i = 0; i < _handlers.count; ++i)
-    if (_handlers.data[i]) _handlers.data[i]->Cycle();
-  if (!_cycleManager) AttachToRoot();
-  if (_cycleManager) {
-    _cycleManager->CycleItems(_children);
-  } else {
-    CycleManager().CycleItems(_children);
-  }
-}
-
-void Item::AttachToRoot() {
-  if (!g_pRootItem) return;
-  _cycleManager = g_pRootItem->GetOwnCycleManager();
-  _eventManager = g_pRootItem->GetOwnEventManager();
-  _renderManager = g_pRootItem->GetOwnRenderManager();
-}
-
-// --- finding -----------------------------------------------------------------
-
-Item* Item::FindChild(const std::wstring& name) {
-  for (int32_t i = 0; i < _children.count; ++i)
-    if (_children.data[i] && _children.data[i]->GetName() == name) return _children.data[i];
-  return nullptr;
-}
-
-Item* Item::FindDescendant(const std::wstring& name) {
-  if (GetName() == name) return this;
-  for (int32_t i = 0; i < _children.count; ++i) {
-    Item* child = _children.data[i];
-    if (!child) continue;
-    if (child->GetName() == name) return child;
-    if (Item* found = child->FindDescendant(name)) return found;
-  }
-  return nullptr;
-}
-
-Item* Item::FindItem(const std::wstring& name) {
-  if (GetName() == name) return this;
-  if (Item* child = FindChild(name)) return child;
-  return g_pRootItem ? g_pRootItem->FindDescendant(name) : nullptr;
-}
-
-Item* Item::ResolveItemRef(XmlData* element, const std::wstring& attribute, Item* def) {
-  std::wstring text;
-  if (!element || !element->GetString(attribute, text, std::wstring())) return def;
-  if (text == L"$this") return this;
-  if (text == L"$parent") return GetParent();
-  Item* found = FindItem(text);
-  return found ? found : def;
-}
-
-std::wstring Item::ExpandName(const std::wstring& text) {
-  if (text.empty() || text[0] != L'$') return text;
-  if (text == L"$this") return GetName();
-  if (text == L"$parent") return _parent ? _parent->GetName() : text;
-  return text;
-}
-
-void Item::CollectByClass(FastVector<Item*>& out, int32_t classId) {
-  if (IsA(classId)) out.Add(this);
-  for (int32_t i = 0; i < _children.count; ++i)
-    if (_children.data[i]) _children.data[i]->CollectByClass(out, classId);
-}
-
-bool Item::ContainsItem(Item* item) {
-  if (item == this) return true;
-  for (int32_t i = 0; i < _children.count; ++i)
-    if (_children.data[i] && _children.data[i]->ContainsItem(item)) return true;
-  return false;
-}
-
-bool Item::IsActor() const { return IsA(classid::kActor); }
-
-bool Item::IsDescendantOf(Item* item) const {
-  if (!item) return false;
-  for (const Item* p = _parent; p; p = p->GetParent())
-    if (p == item) return true;
-  return false;
 }
 
 // --- drawing and frames ------------------------------------------------------
@@ -668,34 +367,6 @@ bool Item::HitTest(const om::Point& screenPoint) {
   const int32_t dx = screenPoint.x - _renderState.alignedOffset.x - _position.x;
   const int32_t dy = screenPoint.y - _renderState.alignedOffset.y - _position.y;
   return dx >= 0 && dx < GetWidth() && dy >= 0 && dy < GetHeight();
-}
-
-// --- events ------------------------------------------------------------------
-
-bool Item::DispatchEvent(om::Event& event) {
-  if (!_eventManager) AttachToRoot();
-  EventManager fallback;  // stateless: an item outside any scene classifies alike
-  EventManager& manager = _eventManager ? *_eventManager : fallback;
-  if (!_acceptsMouse && manager.IsMouseEvent(event)) return false;
-  if (!_acceptsKeys && manager.IsKeyEvent(event)) return false;
-  SortChildren();
-  // Topmost first. Handlers may remove children while the event travels: an
-  // index that the list no longer reaches is skipped.
-  for (int32_t i = _children.count - 1; i >= 0; --i) {
-    if (i >= _children.count) continue;
-    Item* child = _children.data[i];
-    if (child && child->DispatchEvent(event)) return true;
-  }
-  if (HandleEvent(event)) return true;
-  return _modal && manager.IsBlockedByModal(event);
-}
-
-bool Item::HandleEvent(om::Event& event) {
-  for (int32_t i = 0; i < _handlers.count; ++i) {
-    EvtHandler* handler = _handlers.data[i];
-    if (handler && handler->HandleEvent(event)) return true;
-  }
-  return false;
 }
 
 // --- debug text --------------------------------------------------------------

@@ -47,34 +47,38 @@ class Item : public Base {
   bool IsA(int32_t classId) const override;
   std::wstring Describe(bool withModifiers) const override;
 
+  // Getters that no kind of item overrides are plain member functions; the
+  // virtual ones (sizes, visibility, clip, time, draw position, transform)
+  // are answered differently by actors and other kinds.
+  //
   // Sorts the children into draw order (priority, then y, then x, ascending)
   // and answers the list.
-  virtual FastVector<Item*>& GetSortedChildren();
-  virtual int32_t GetClickID() const;
-  virtual Item* GetOwner() const;
+  FastVector<Item*>& GetSortedChildren();
+  int32_t GetClickID() const;
+  Item* GetOwner() const;
   virtual om::Rect GetClipRect() const;
-  virtual std::wstring GetCueName() const;
+  std::wstring GetCueName() const;
   virtual om::Point GetDrawPosition() const;  // renderState.offset + position
   virtual int32_t GetHeight() const;
-  virtual FastVector<Item*>& GetCreatedItems();
-  virtual bool IsModal() const;
-  virtual Item* GetParent() const;
-  virtual om::Point GetPosition() const;
-  virtual int32_t GetPriority() const;
-  virtual om::Point GetSize() const;  // (GetWidth, GetHeight)
+  FastVector<Item*>& GetCreatedItems();
+  bool IsModal() const;
+  Item* GetParent() const;
+  om::Point GetPosition() const;
+  int32_t GetPriority() const;
+  om::Point GetSize() const;  // (GetWidth, GetHeight)
   // The time of the nearest clock on the way up: the item's own clock handler,
   // else the parent's time, else the scene root's.
   virtual int32_t GetTime();
   virtual bool GetVisible() const;
-  virtual bool GetEnabled() const;
-  virtual bool GetRolledOver() const;
-  virtual bool GetPressed() const;
-  virtual bool GetSelected() const;
+  bool GetEnabled() const;
+  bool GetRolledOver() const;
+  bool GetPressed() const;
+  bool GetSelected() const;
   virtual int32_t GetContentWidth() const;
   virtual int32_t GetContentHeight() const;
   virtual int32_t GetWidth() const;
-  virtual int32_t GetX() const;
-  virtual int32_t GetY() const;
+  int32_t GetX() const;
+  int32_t GetY() const;
 
   virtual void SetClickID(int32_t clickID);
   virtual void SetOwner(Item* owner);
@@ -149,7 +153,7 @@ class Item : public Base {
   virtual void DumpAncestors(om::DebugStream& stream);
   virtual void DumpTree(om::DebugStream& stream, int32_t depth, bool withModifiers);
   virtual Item* FindChild(const std::wstring& name);
-  virtual om::Rect GetVisibleRect();
+  om::Rect GetVisibleRect();
   // Depth first: this item, then each child by name before its subtree.
   virtual Item* FindDescendant(const std::wstring& name);
   virtual void CollectByClass(FastVector<Item*>& out, int32_t classId);
@@ -159,15 +163,15 @@ class Item : public Base {
   // The item an attribute names: absent: def; "$this"; "$parent"; else by name
   // (def when none has it).
   virtual Item* ResolveItemRef(XmlData* element, const std::wstring& attribute, Item* def);
-  virtual om::Rect GetLocalRect();
+  om::Rect GetLocalRect();
   virtual Modifier* FindModifierByClass(int32_t classId);
-  virtual om::Rect GetBounds();
-  virtual om::Rect GetActorRect();
-  virtual om::Rect GetScreenRect();
-  virtual om::Rect GetChildrenBounds(om::Rect& accumulator, bool recursive);
-  virtual bool ContainsItem(Item* item);
-  virtual bool IsActor() const;
-  virtual bool IsDescendantOf(Item* item) const;
+  om::Rect GetBounds();
+  om::Rect GetActorRect();
+  om::Rect GetScreenRect();
+  om::Rect GetChildrenBounds(om::Rect& accumulator, bool recursive);
+  bool ContainsItem(Item* item);
+  bool IsActor() const;
+  bool IsDescendantOf(Item* item) const;
   virtual bool IsPointVisible(const om::Point& screenPoint);
   virtual bool HitTest(const om::Point& screenPoint);
   // Offers the event to this item's subtree, topmost child first, then to its

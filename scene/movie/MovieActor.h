@@ -49,7 +49,7 @@ class MovieActor : public Actor {
   void Draw(const RenderState& parentState) override;
 
   // The movie and surface size.
-  om::Point GetSize() const override;
+  virtual om::Point GetSize() const;
   virtual void SetStopOnEnd(bool stop);
   // Resizes the library's frames (when a movie is open) and marks the surface
   // for rebuilding.

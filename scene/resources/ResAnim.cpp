@@ -113,5 +113,3 @@ om::RefPtr<om::Surface> ResAnim::GetCel(int32_t loop, int32_t cel) {
   if (index >= _cels.size()) return om::RefPtr<om::Surface>();
   return _cels[index];
 }
-
-void ResAnim::Reserved() {}

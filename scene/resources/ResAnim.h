@@ -36,7 +36,6 @@ class ResAnim : public Res {
   virtual bool Load(om::Display* display, const ResID& declaration);
   // The cel of that loop (row) and cel (column); empty outside the sheet.
   virtual om::RefPtr<om::Surface> GetCel(int32_t loop, int32_t cel);
-  virtual void Reserved();
 
   int32_t GetLoops() const { return _loops; }
   // One entry per loop: the number of cels in it.

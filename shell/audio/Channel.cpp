@@ -1,6 +1,8 @@
 #include "shell/audio/Channel.h"
 
+#include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -80,12 +82,15 @@ bool Channel::Allocate(int32_t channelCount) {
       delete removed;  // outside the lock: it releases the channel's stream
     }
     while (static_cast<int64_t>(table.size()) < channelCount) {
-      Channel* added = new Channel(static_cast<int32_t>(table.size()));
+      auto added = std::make_unique<Channel>(static_cast<int32_t>(table.size()));
       Guard guard(StateLock());
-      table.push_back(added);
+      table.push_back(added.get());
+      added.release();  // the table owns it now
     }
     return true;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    // A channel or a table slot that could not be made; the table keeps the
+    // channels it has.
     DebugOut(L" WARNING: Exception in Allocate.");
     return false;
   }
@@ -128,7 +133,9 @@ Channel* Channel::GetChannel(int32_t index) {
     DebugOut(L"Channel::GetChannel( channel = " + std::to_wstring(index) +
              L" ) - Invalid channel number");
     return Spare();
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    // The texts of the search (a cue's data, the debug lines) could not be
+    // made.
     DebugOut(L" WARNING: Exception in GetChannel.");
     return Spare();
   }
@@ -188,13 +195,8 @@ void Channel::ResumeAll() {
 }
 
 bool Channel::Expire(int32_t) {
-  try {
-    Stop();
-    return true;
-  } catch (...) {
-    DebugOut(L" WARNING: Exception in Expire.");
-    return false;
-  }
+  Stop();
+  return true;
 }
 
 bool Channel::FadeIn(Sound* sound, int32_t, int32_t, int32_t, ChannelCueListener* cue,
@@ -216,61 +218,42 @@ bool Channel::FadeIn(Sound* sound, int32_t, int32_t, int32_t, ChannelCueListener
     }
     DebugOut(L"   Playing " + sound->GetName() + L" on channel " + std::to_wstring(_index));
     return true;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     DebugOut(L" WARNING: FadeIn.");
     return false;
   }
 }
 
 bool Channel::FadeOut(int32_t) {
-  try {
-    Stop();
-    return true;
-  } catch (...) {
-    DebugOut(L" WARNING: Exception in FadeOut.");
-    return false;
-  }
+  Stop();
+  return true;
 }
 
 int32_t Channel::GetIndex() const { return _index; }
-
-bool Channel::Reserved1() { return false; }
-bool Channel::Reserved2() { return false; }
-bool Channel::Reserved3() { return false; }
 
 bool Channel::IsPaused() const { return _paused; }
 
 bool Channel::IsPlaying() const { return _playing; }
 
 bool Channel::Pan(int32_t left, int32_t right) {
-  try {
-    float pan = static_cast<float>(right) / 255.0f - static_cast<float>(left) / 255.0f;
-    if (pan < -1.0f) pan = -1.0f;
-    if (pan > 1.0f) pan = 1.0f;
-    Guard guard(StateLock());
-    _pan = pan;
-    if (_stream) _stream->setPan(_pan);
-    return true;
-  } catch (...) {
-    DebugOut(L" WARNING: Exception in Pan.");
-    return false;
-  }
+  float pan = static_cast<float>(right) / 255.0f - static_cast<float>(left) / 255.0f;
+  if (pan < -1.0f) pan = -1.0f;
+  if (pan > 1.0f) pan = 1.0f;
+  Guard guard(StateLock());
+  _pan = pan;
+  if (_stream) _stream->setPan(_pan);
+  return true;
 }
 
 bool Channel::Pause() {
-  try {
-    Guard guard(StateLock());
-    if (_stream) {
-      _position = _stream->getPosition();
-      _stream->stop();
-    }
-    _paused = true;
-    _playing = false;
-    return true;
-  } catch (...) {
-    DebugOut(L"  WARNING: Exception in Channel::Pause.");
-    return false;
+  Guard guard(StateLock());
+  if (_stream) {
+    _position = _stream->getPosition();
+    _stream->stop();
   }
+  _paused = true;
+  _playing = false;
+  return true;
 }
 
 bool Channel::Play(Sound* sound, int32_t loop, int32_t, ChannelCueListener* cue,
@@ -299,43 +282,33 @@ bool Channel::Play(Sound* sound, int32_t loop, int32_t, ChannelCueListener* cue,
     stream->play();
     DebugOut(L"   Playing " + sound->GetName() + L" on channel " + std::to_wstring(_index));
     return true;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     DebugOut(L" WARNING: Exception in Channel Play.");
     return false;
   }
 }
 
 bool Channel::Resume() {
-  try {
-    Guard guard(StateLock());
-    _paused = false;
-    _playing = true;
-    if (_stream) {
-      _position = 0;
-      _stream->play();
-    }
-    return true;
-  } catch (...) {
-    DebugOut(L"  WARNING: Exception in Channel::Resume.");
-    return false;
+  Guard guard(StateLock());
+  _paused = false;
+  _playing = true;
+  if (_stream) {
+    _position = 0;
+    _stream->play();
   }
+  return true;
 }
 
 bool Channel::Stop() {
-  try {
-    Guard guard(StateLock());
-    _cue = nullptr;
-    if (_stream) {
-      _stream->stop();
-      _stream->reset();
-    }
-    _paused = false;
-    _playing = false;
-    return true;
-  } catch (...) {
-    DebugOut(L"  WARNING: Exception in Channel::Stop.");
-    return false;
+  Guard guard(StateLock());
+  _cue = nullptr;
+  if (_stream) {
+    _stream->stop();
+    _stream->reset();
   }
+  _paused = false;
+  _playing = false;
+  return true;
 }
 
 int32_t Channel::GetPosition() const {

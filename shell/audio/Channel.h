@@ -56,9 +56,6 @@ class Channel {
                       ChannelCueListener* cue, std::wstring cueData);
   virtual bool FadeOut(int32_t ignored);
   virtual int32_t GetIndex() const;
-  virtual bool Reserved1();
-  virtual bool Reserved2();
-  virtual bool Reserved3();
   virtual bool IsPaused() const;
   virtual bool IsPlaying() const;
   // left, right: 0..255 each; the pan is right/255 - left/255, kept for later plays.

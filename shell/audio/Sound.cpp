@@ -1,5 +1,7 @@
 #include "shell/audio/Sound.h"
 
+#include <new>
+
 #include "platform/system/Files.h"
 #include "shell/audio/Channel.h"
 #include "shell/util/DebugStream.h"
@@ -29,8 +31,10 @@ void Sound::Load() {
                     << (!file.empty() && plat::FileExists(file) ? "Cannot decode " : "Cannot find ")
                     << _name;
     }
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    // The file name or the debug line could not be made.
     _source = nullptr;
+    DebugOut(L"Sound::Load() - out of memory");
   }
   ApplyVolume(_volume);
 }
@@ -46,9 +50,10 @@ int32_t Sound::Play(int32_t loop, ChannelCueListener* cue) {
     if (!_source) Load();
     Channel* channel = Channel::GetChannel(-1);
     const int32_t index = channel->GetIndex();
-    channel->Play(this, loop, 0, cue, _name);
+    channel->Play(this, loop, 0, cue, _name);  // the copy of the name may fail
     return index;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    DebugOut(L"Sound::Play() - out of memory");
     return -1;
   }
 }

@@ -9,12 +9,9 @@
 namespace testsupport {
 
 std::string TestDataFolder() {
-  std::string here = __FILE__;  // .../tests/support/GoldenImage.cpp
-  // Built through ccache with a base folder, the name is relative to the build
-  // folder, where the test programs lie; tests change their working folder.
-  if (!here.empty() && here[0] != '/') here = plat::GetModuleDirectory() + here;
-  const size_t cut = here.rfind("/support/");
-  return cut == std::string::npos ? std::string("tests/data") : here.substr(0, cut) + "/data";
+  // The build names the source tree, so the folder does not depend on how the
+  // compiler spells __FILE__ (a compiler cache may make it relative).
+  return std::string(THORNWALL_TEST_DATA_DIR);
 }
 
 bool MatchesGolden(const plat::Image& image, const std::string& name, std::string* message) {

@@ -136,9 +136,11 @@ uint16_t SwfWriter::DefineBitmap(int width, int height, const std::vector<uint32
   const uint16_t id = _nextId++;
   std::vector<uint8_t> argb;
   argb.reserve(pixels.size() * 4);
-  for (uint32_t p : pixels)
-    argb.insert(argb.end(), {static_cast<uint8_t>(p >> 24), static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                             static_cast<uint8_t>(p)});
+  for (uint32_t p : pixels) {
+    const uint32_t a = p >> 24;
+    const auto pre = [a](uint32_t c) { return static_cast<uint8_t>(((c & 255) * a + 127) / 255); };
+    argb.insert(argb.end(), {static_cast<uint8_t>(a), pre(p >> 16), pre(p >> 8), pre(p)});
+  }
   std::vector<uint8_t> body;
   U16(body, id);
   body.push_back(5);
@@ -285,10 +287,12 @@ void SwfWriter::Place(uint16_t depth, uint16_t characterId, const Matrix& m, con
   RawTag(26, body);
 }
 
-void SwfWriter::Move(uint16_t depth, const Matrix& m, const std::optional<ColorTransform>& cx) {
+void SwfWriter::Move(uint16_t depth, const Matrix& m, const std::optional<ColorTransform>& cx,
+                     std::optional<uint16_t> characterId) {
   std::vector<uint8_t> body;
-  body.push_back(static_cast<uint8_t>(0x01 | 0x04 | (cx ? 0x08 : 0)));
+  body.push_back(static_cast<uint8_t>(0x01 | 0x04 | (cx ? 0x08 : 0) | (characterId ? 0x02 : 0)));
   U16(body, depth);
+  if (characterId) U16(body, *characterId);
   WriteMatrix(body, m);
   if (cx) WriteColorTransform(body, *cx);
   RawTag(26, body);

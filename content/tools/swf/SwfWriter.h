@@ -3,7 +3,7 @@
 // frame rate, a background colour, lossless bitmaps (DefineBitsLossless2),
 // shapes (DefineShape3: solid and bitmap fills, lines, straight and curved
 // edges) and a display list changed per frame (PlaceObject2, RemoveObject2).
-// Coordinates are in pixels; the writer stores twips. Used by the movie tool
+// Coordinates are in pixels; the writer stores twips. Used by the movies tool (content/tools/movies.cpp)
 // and by the tests of the library.
 #include <cstdint>
 #include <optional>
@@ -71,7 +71,8 @@ class SwfWriter {
   SwfWriter(int width, int height, double frameRate);
 
   void SetBackground(const Rgba& color);
-  // Premultiplied 0xAARRGGBB pixels, rows of width. Answers the character id.
+  // 0xAARRGGBB pixels (alpha not premultiplied), rows of width; stored
+  // premultiplied, as the format wants. Answers the character id.
   uint16_t DefineBitmap(int width, int height, const std::vector<uint32_t>& pixels);
   uint16_t DefineShape(const Shape& shape);
   // A width x height rectangle at (0, 0) filled with the bitmap, unscaled.
@@ -80,7 +81,10 @@ class SwfWriter {
   uint16_t DefineRect(double width, double height, const Rgba& fill, const std::optional<Line>& line = {});
 
   void Place(uint16_t depth, uint16_t characterId, const Matrix& m, const std::optional<ColorTransform>& cx = {});
-  void Move(uint16_t depth, const Matrix& m, const std::optional<ColorTransform>& cx = {});
+  // Changes the object at the depth; with a character it shows that one in
+  // its place (the next cel of an animation).
+  void Move(uint16_t depth, const Matrix& m, const std::optional<ColorTransform>& cx = {},
+            std::optional<uint16_t> characterId = {});
   void Remove(uint16_t depth);
   void ShowFrame();
 

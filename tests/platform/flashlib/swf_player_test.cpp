@@ -285,6 +285,10 @@ TEST_F(PlayerTest, CurvesLinesGradientsAndColourTables) {
   tint.add[0] = 255;
   w.Place(1, lens, {}, tint);
   w.ShowFrame();
+  // Then a grey square takes the lens's place, keeping the tint.
+  const uint16_t square = w.DefineRect(40, 40, {100, 100, 100, 255});
+  w.Move(1, {}, {}, square);
+  w.ShowFrame();
   ASSERT_TRUE(Open(w.Finish(true), 40, 40));
   player->Refresh();
   EXPECT_EQ(frame.At(20, 20), 0xFF00FF00u);  // inside the lens
@@ -294,6 +298,9 @@ TEST_F(PlayerTest, CurvesLinesGradientsAndColourTables) {
   player->Refresh();
   EXPECT_EQ(frame.At(20, 20), 0xFFFF7F00u);  // 255 * 128 / 256
   EXPECT_EQ(frame.At(2, 2), 0xFF000000u);
+  player->GoForward();
+  player->Refresh();
+  EXPECT_EQ(frame.At(2, 2), 0xFFFF3264u);  // red added, green halved
 
   // A colour-mapped lossless bitmap (format 3) placed on its own, by hand.
   swfwriter::SwfWriter v(10, 10, 10);

@@ -357,8 +357,8 @@ TEST_F(MovieActorTest, PlaysTheMovieTheContentToolWrote) {
   actor.Play();
   Pass(actor, 0);
   const uint32_t sky = Pixel(actor, 600, 300);
-  EXPECT_EQ(sky, 0xFF96CDF5u);               // the backdrop in the movie's colour
-  EXPECT_EQ(Pixel(actor, 320, 470), 0xFF6EB950u);  // the ground
+  EXPECT_EQ(sky, 0xFFBEE6FCu);                     // the backdrop in the movie's colour
+  EXPECT_EQ(Pixel(actor, 320, 470), 0xFF74C255u);  // the hill
   for (int i = 0; i < 40; ++i) Pass(actor, 1000 / 12);
   EXPECT_EQ(actor.GetCurrentFrame(), 35);
   Pass(actor, 1000);

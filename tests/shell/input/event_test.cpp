@@ -115,6 +115,41 @@ TEST_F(EventTest, ParametersByIdFollowTheRecordType) {
   EXPECT_EQ(reinterpret_cast<int*>(e.GetParam(1)), &object);
 }
 
+TEST_F(EventTest, NamedFieldsReadAndWriteTheRecord) {
+  Event e;
+  e.SetRecord(EventRecord{om::kEventActive, 1, om::kActiveInputFocus});
+  EXPECT_TRUE(e.Gained());
+  EXPECT_EQ(e.ActiveState(), om::kActiveInputFocus);
+  e.SetRecord(EventRecord{om::kEventKeyDown, 0, 1, 0x1E, 97, 0x1, 65});
+  EXPECT_EQ(e.ScanCode(), 0x1E);
+  EXPECT_EQ(e.KeyCode(), 97);
+  EXPECT_EQ(e.KeyModifiers(), 1);
+  EXPECT_EQ(e.Character(), 65);
+  e.SetRecord(EventRecord{om::kEventMouseMotion, 0, 0, 120, 45, -3, 7});
+  EXPECT_EQ(e.Position(), om::Point(120, 45));
+  EXPECT_EQ(e.MotionDelta(), om::Point(-3, 7));
+  e.SetRecord(EventRecord{om::kEventButtonUp, 0, om::kButtonRight, 0, 301, 201});
+  EXPECT_EQ(e.Button(), om::kButtonRight);
+  EXPECT_EQ(e.Position(), om::Point(301, 201));
+  e.SetPosition(om::Point(5, 6));
+  EXPECT_EQ(e.Record().f4, 5);
+  EXPECT_EQ(e.Record().f5, 6);
+  e.SetRecord(EventRecord{om::kEventQuit});
+  EXPECT_EQ(e.Position(), om::Point(0, 0));  // no position in this type
+
+  // Posted events: the code (a click id) and two pointer-wide data fields.
+  int object = 0;
+  e.SetRecord(EventRecord{om::kEventUser});
+  e.SetCode(12);
+  e.SetData1(reinterpret_cast<intptr_t>(&object));
+  e.SetData2(-1);
+  EXPECT_EQ(e.ClickId(), 12);
+  EXPECT_EQ(e.Code(), 12);
+  EXPECT_EQ(reinterpret_cast<int*>(e.Data1()), &object);
+  EXPECT_EQ(e.Data2(), -1);
+  EXPECT_EQ(e.Record(), (EventRecord{om::kEventUser, 12, reinterpret_cast<intptr_t>(&object), -1}));
+}
+
 TEST_F(EventTest, PointsByIdFollowTheRecordType) {
   Event e;
   e.SetRecord(EventRecord{4, 0, 0, 120, 45, -3, 7});
