@@ -1,5 +1,5 @@
-// The SWF reader on random damage: movies made from valid ones by changing,
-// inserting and removing runs of bytes (before and after compression), and
+// The SWF reader on random damage: movies made from valid ones by the shared
+// mutation (before and after compression), and
 // random bytes behind each signature; each one that opens is played and drawn
 // at a few frames. Also the caps on decompression. Fixed seed, so every run
 // sees the same files.
@@ -13,6 +13,7 @@
 
 #include "platform/flashlib/SwfPlayer.h"
 #include "platform/system/Random.h"
+#include "tests/support/FuzzBytes.h"
 #include "tests/support/SwfFixtures.h"
 
 namespace {
@@ -20,30 +21,20 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using flashlib::SwfPlayer;
 
-uint32_t Next(uint32_t range) {
-  const uint32_t r = static_cast<uint32_t>(plat::Rand()) << 15 | static_cast<uint32_t>(plat::Rand());
-  return range ? r % range : 0;
-}
+uint32_t Next(uint32_t range) { return testsupport::FuzzBelow(range); }
 
-Bytes Mutate(const Bytes& in, size_t from) {
-  Bytes b = in;
-  const int edits = 1 + static_cast<int>(Next(4));
-  for (int e = 0; e < edits && b.size() > from; ++e) {
-    const size_t at = from + Next(static_cast<uint32_t>(b.size() - from));
-    switch (Next(6)) {
-      case 0: b[at] = static_cast<uint8_t>(Next(256)); break;
-      case 1: b[at] ^= static_cast<uint8_t>(1u << Next(8)); break;
-      case 2: {  // a run of 0x00 or 0xFF: big lengths, counts and bit sizes
-        const uint8_t v = Next(2) ? 0xFF : 0x00;
-        for (size_t i = at; i < b.size() && i < at + 1 + Next(8); ++i) b[i] = v;
-        break;
-      }
-      case 3: b.insert(b.begin() + static_cast<long>(at), Next(16) + 1, static_cast<uint8_t>(Next(256))); break;
-      case 4: b.resize(at); break;
-      default: b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(std::min(b.size(), at + 1 + Next(16)))); break;
-    }
-  }
-  return b;
+// The shared mutation, behind the first `keep` bytes (the signature). Runs of
+// 0x00 and 0xFF make big lengths, counts and bit sizes; 0x3F is the mark of a
+// long tag length.
+Bytes Mutate(const Bytes& in, size_t keep) {
+  keep = std::min(keep, in.size());
+  const std::string body(in.begin() + static_cast<long>(keep), in.end());
+  const std::string mutated = testsupport::MutateBytes(body, std::string("\x00\xFF\x3F\x40\x01", 5), [] {
+    return std::string(1 + Next(8), Next(2) ? '\xFF' : '\x00');
+  });
+  Bytes out(in.begin(), in.begin() + static_cast<long>(keep));
+  out.insert(out.end(), mutated.begin(), mutated.end());
+  return out;
 }
 
 // A movie with every kind of record the reader knows.
