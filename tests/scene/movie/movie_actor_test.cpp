@@ -14,12 +14,12 @@
 
 #include "platform/system/Files.h"
 #include "platform/system/System.h"
-#include "platform/system/Time.h"
 #include "scene/core/RootItem.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "shell/display/Surface.h"
 #include "tests/support/DisplayFixture.h"
+#include "tests/support/SceneClockFixture.h"
 #include "tests/support/SwfFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -28,19 +28,7 @@ using testsupport::TempDir;
 
 namespace {
 
-// An item that counts the cues it gets.
-class CueTarget : public Item {
- public:
-  explicit CueTarget(const std::wstring& name) : Item(name) {}
-  void Cue(Item* sender, int32_t type, int32_t data) override {
-    ++cues;
-    lastSender = sender;
-    EXPECT_EQ(type, 0);
-    EXPECT_EQ(data, 0);
-  }
-  int cues = 0;
-  Item* lastSender = nullptr;
-};
+using testsupport::CueRecorder;
 
 // A library whose player sends frames of a chosen shape from Refresh, or from
 // a thread of its own.
@@ -108,20 +96,18 @@ class FakeFactory final : public FlashCommunicatorFactory {
 FakeFactory g_fakeFactory;
 FlashCommunicatorFactory* CreateFake(int version) { return version == 101 ? &g_fakeFactory : nullptr; }
 
-class MovieActorTest : public testsupport::DisplayFixture {
+// The display fixture under the scene-clock fixture: a headless display as
+// g_display, the virtual clock, an active root, the debug output in `log`.
+class MovieActorTest : public testsupport::SceneClockFixtureOn<testsupport::DisplayFixture> {
  protected:
   void SetUp() override {
-    DisplayFixture::SetUp();
+    SceneClockFixtureOn::SetUp();
     Make(800, 600);
-    plat::VirtualClock::Install();
     _savedDisplay = om::g_display;
     om::g_display = display.get();
     _savedManager = g_pResourceManager;
     _manager = std::make_unique<ResourceManager>();
     g_pResourceManager = _manager.get();
-    _savedRoot = g_pRootItem;
-    _root = std::make_unique<RootItem>();
-    g_pRootItem = _root.get();
     MovieActor::ResetFlashLibrary();
     const std::vector<uint8_t> plain = swffixtures::TestMovie(false);
     const std::vector<uint8_t> packed = swffixtures::TestMovie(true);
@@ -134,13 +120,10 @@ class MovieActorTest : public testsupport::DisplayFixture {
     plat::UnregisterFakeModule("ombrelflash.dll");
     MovieActor::ResetFlashLibrary();
     g_fake = FakeSettings();
-    _root.reset();
-    g_pRootItem = _savedRoot;
     _manager.reset();
     g_pResourceManager = _savedManager;
     om::g_display = _savedDisplay;
-    plat::VirtualClock::Uninstall();
-    DisplayFixture::TearDown();
+    SceneClockFixtureOn::TearDown();
   }
 
   void UseFake(bool withExport) {
@@ -165,7 +148,7 @@ class MovieActorTest : public testsupport::DisplayFixture {
   }
   // One pass of the main loop: update, then draw.
   void Pass(MovieActor& actor, uint32_t ms) {
-    plat::VirtualClock::AdvanceMs(ms);
+    Advance(ms);
     actor.Cycle();
     RenderState state;
     actor.Draw(state);
@@ -174,9 +157,7 @@ class MovieActorTest : public testsupport::DisplayFixture {
   TempDir _dir;
   ScopedChdir _cd{_dir.Path()};
   std::unique_ptr<ResourceManager> _manager;
-  std::unique_ptr<RootItem> _root;
   ResourceManager* _savedManager = nullptr;
-  RootItem* _savedRoot = nullptr;
   om::Display* _savedDisplay = nullptr;
 };
 
@@ -193,11 +174,11 @@ TEST_F(MovieActorTest, WithoutTheLibraryTheMovieCountsAsEnded) {
     EXPECT_EQ(actor.GetBackColor(), om::Color(0, 0, 0, 255));
     EXPECT_FALSE(actor.Rewind());
     // Whoever waits for the end is cued at once.
-    CueTarget target(L"Waiter");
-    _root->AddChild(&target);
+    CueRecorder target(L"Waiter");
+    root->AddChild(&target);
     actor.SetCueName(L"Waiter");
     EXPECT_FALSE(actor.Play());
-    EXPECT_EQ(target.cues, 1);
+    EXPECT_EQ(target.Count(), 1);
     // A draw still builds the surface, which nothing writes.
     RenderState state;
     actor.Draw(state);
@@ -263,14 +244,14 @@ TEST_F(MovieActorTest, PlaysTheMovieFrameByFrameIntoItsSurface) {
 
 TEST_F(MovieActorTest, TheEndOfAPlayCuesOnce) {
   MovieActor* actor = new MovieActor;
-  CueTarget target(L"MenuItem");
-  _root->AddChild(&target);
-  _root->AddChild(actor);
+  CueRecorder target(L"MenuItem");
+  root->AddChild(&target);
+  root->AddChild(actor);
   actor->SetSize(om::Point(40, 30));
   ASSERT_TRUE(actor->Load(L"movies/test.swf", 4));
   // Stop while not playing cues nothing.
   actor->Stop();
-  EXPECT_EQ(target.cues, 0);
+  EXPECT_EQ(target.Count(), 0);
 
   XmlData play;
   ASSERT_TRUE(play.Parse("<c cue='MenuItem'/>", L""));
@@ -281,14 +262,16 @@ TEST_F(MovieActorTest, TheEndOfAPlayCuesOnce) {
   Pass(*actor, 1000);
   EXPECT_EQ(actor->GetCurrentFrame(), 3);
   EXPECT_TRUE(actor->IsPlaying());
-  EXPECT_EQ(target.cues, 0);
+  EXPECT_EQ(target.Count(), 0);
   Pass(*actor, 100);  // the library ends the movie in this draw
   Pass(*actor, 0);    // the next update sees it and stops
-  EXPECT_EQ(target.cues, 1);
-  EXPECT_EQ(target.lastSender, actor);
+  EXPECT_EQ(target.Count(), 1);
+  EXPECT_EQ(target.senders.back(), actor);
+  EXPECT_EQ(target.types.back(), 0);
+  EXPECT_EQ(target.datas.back(), 0);
   EXPECT_NE(log.find(L"--> MovieActor is cuing MenuItem"), std::wstring::npos);
   Pass(*actor, 100);
-  EXPECT_EQ(target.cues, 1);
+  EXPECT_EQ(target.Count(), 1);
 
   // An unknown cue keeps the old name; playing again cues again at the end.
   XmlData unknown;
@@ -299,13 +282,13 @@ TEST_F(MovieActorTest, TheEndOfAPlayCuesOnce) {
   Pass(*actor, 1000);
   Pass(*actor, 100);
   Pass(*actor, 0);
-  EXPECT_EQ(target.cues, 2);
+  EXPECT_EQ(target.Count(), 2);
 
   // Without stop on end the ended movie stays "playing" and nothing is cued.
   actor->SetStopOnEnd(false);
   actor->Play();
   for (int i = 0; i < 5; ++i) Pass(*actor, 500);
-  EXPECT_EQ(target.cues, 2);
+  EXPECT_EQ(target.Count(), 2);
   EXPECT_FALSE(actor->IsPlaying());  // the library's answer
 
   // A missing cue target is reported by name.
@@ -319,20 +302,20 @@ TEST_F(MovieActorTest, TheEndOfAPlayCuesOnce) {
   actor->SetCueName(L"MenuItem");
   actor->Play();
   delete actor;
-  EXPECT_EQ(target.cues, 3);
-  _root->DetachChild(&target);
+  EXPECT_EQ(target.Count(), 3);
+  root->DetachChild(&target);
 }
 
 TEST_F(MovieActorTest, ADetachedActorClosesWithoutCueing) {
-  CueTarget target(L"MenuItem");
-  _root->AddChild(&target);
+  CueRecorder target(L"MenuItem");
+  root->AddChild(&target);
   auto actor = std::make_unique<MovieActor>();
   ASSERT_TRUE(actor->Load(L"movies/test.swf", 4));
   actor->SetCueName(L"MenuItem");
   actor->Play();
   actor.reset();
-  EXPECT_EQ(target.cues, 0);
-  _root->DetachChild(&target);
+  EXPECT_EQ(target.Count(), 0);
+  root->DetachChild(&target);
 }
 
 TEST_F(MovieActorTest, FilesThatCannotBeOpened) {
