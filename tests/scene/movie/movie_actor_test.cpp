@@ -15,7 +15,6 @@
 #include "platform/system/Files.h"
 #include "platform/system/System.h"
 #include "scene/core/RootItem.h"
-#include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "shell/display/Surface.h"
 #include "tests/support/DisplayFixture.h"
@@ -105,9 +104,6 @@ class MovieActorTest : public testsupport::SceneClockFixtureOn<testsupport::Disp
     Make(800, 600);
     _savedDisplay = om::g_display;
     om::g_display = display.get();
-    _savedManager = g_pResourceManager;
-    _manager = std::make_unique<ResourceManager>();
-    g_pResourceManager = _manager.get();
     MovieActor::ResetFlashLibrary();
     const std::vector<uint8_t> plain = swffixtures::TestMovie(false);
     const std::vector<uint8_t> packed = swffixtures::TestMovie(true);
@@ -120,8 +116,6 @@ class MovieActorTest : public testsupport::SceneClockFixtureOn<testsupport::Disp
     plat::UnregisterFakeModule("ombrelflash.dll");
     MovieActor::ResetFlashLibrary();
     g_fake = FakeSettings();
-    _manager.reset();
-    g_pResourceManager = _savedManager;
     om::g_display = _savedDisplay;
     SceneClockFixtureOn::TearDown();
   }
@@ -156,8 +150,6 @@ class MovieActorTest : public testsupport::SceneClockFixtureOn<testsupport::Disp
 
   TempDir _dir;
   ScopedChdir _cd{_dir.Path()};
-  std::unique_ptr<ResourceManager> _manager;
-  ResourceManager* _savedManager = nullptr;
   om::Display* _savedDisplay = nullptr;
 };
 
