@@ -64,19 +64,19 @@ style::Rgb Petal(const std::string& name) {
 }
 
 // One cel of a picture, drawn around its centre; false for an unknown routine.
-bool Draw(const json& spec, int cel, int cels, content::Picture& picture) {
+bool Draw(const json& desc, int cel, int cels, content::Picture& picture) {
   cairo_t* cr = picture.Cr();
   const double w = picture.Width(), h = picture.Height(), side = std::min(w, h);
-  const std::string routine = spec.value("draw", "");
+  const std::string routine = desc.value("draw", "");
   cairo_translate(cr, w / 2, h / 2);
   if (routine == "sun") {
     content::DrawSun(cr, 0, 0, side / 6.5);
   } else if (routine == "cloud") {
     content::DrawCloud(cr, 0, 0, std::min(w / 3.2, h / 1.8));
   } else if (routine == "flower") {
-    content::DrawFlower(cr, side / 2.4, Petal(spec.value("petal", "pink")), style::kFlowerHeart);
+    content::DrawFlower(cr, side / 2.4, Petal(desc.value("petal", "pink")), style::kFlowerHeart);
   } else if (routine == "beetle") {
-    const double facing = spec.value("facing", 0.0) * M_PI / 180.0;
+    const double facing = desc.value("facing", 0.0) * M_PI / 180.0;
     content::DrawBeetle(cr, side * 0.7, static_cast<double>(cel) / cels, facing);
   } else {
     return false;
@@ -156,14 +156,14 @@ std::vector<uint8_t> MakeMovie(const json& d) {
     int w = 0, h = 0;
   };
   std::map<std::string, Picture> pictures;
-  for (const auto& [name, spec] : d.at("pictures").items()) {
+  for (const auto& [name, desc] : d.at("pictures").items()) {
     Picture picture;
-    picture.w = spec.at("size").at(0);
-    picture.h = spec.at("size").at(1);
-    const int cels = std::max(1, spec.value("cels", 1));
+    picture.w = desc.at("size").at(0);
+    picture.h = desc.at("size").at(1);
+    const int cels = std::max(1, desc.value("cels", 1));
     for (int cel = 0; cel < cels; ++cel) {
       content::Picture drawn(picture.w, picture.h);
-      if (!Draw(spec, cel, cels, drawn)) throw std::runtime_error("picture " + name + ": unknown routine");
+      if (!Draw(desc, cel, cels, drawn)) throw std::runtime_error("picture " + name + ": unknown routine");
       const uint16_t bitmap = writer.DefineBitmap(picture.w, picture.h, drawn.Pixels());
       picture.cels.push_back(writer.DefineBitmapRect(bitmap, picture.w, picture.h));
     }
