@@ -14,16 +14,14 @@
 #include "scene/resources/XmlData.h"
 #include "shell/input/MousePosition.h"
 #include "tests/support/EventRecords.h"
+#include "tests/support/PostedEvents.h"
 #include "tests/support/SceneClockFixture.h"
 
 namespace {
 
 using testsupport::MouseEvent;
 
-struct Posted {
-  int32_t type;
-  intptr_t code, data1, data2;
-};
+using Posted = testsupport::PostedEvent;
 
 class DragHandlerTest : public testsupport::SceneClockFixture {
  protected:
@@ -55,25 +53,7 @@ class DragHandlerTest : public testsupport::SceneClockFixture {
     om::SetMousePosition(om::Point(x, y));
     return Send(4, x, y);
   }
-  // The events posted through the root since the last call.
-  std::vector<Posted> Drain() {
-    std::vector<Posted> out;
-    struct Catcher : EvtHandler {
-      std::vector<Posted>* out;
-      bool HandleEvent(om::Event& e) override {
-        out->push_back({e.GetType(), e.Code(), e.Data1(), e.Data2()});
-        return false;
-      }
-    };
-    Item listener;
-    auto* catcher = new Catcher();
-    catcher->out = &out;
-    listener.AddHandler(catcher);
-    root->AddChild(&listener);
-    root->DispatchPostedEvents();
-    root->DetachChild(&listener);
-    return out;
-  }
+  std::vector<Posted> Drain() { return testsupport::DrainPostedEvents(*root); }
   std::vector<int32_t> Types() {
     std::vector<int32_t> types;
     for (const Posted& p : Drain()) types.push_back(p.type);

@@ -9,12 +9,9 @@
 #include <string>
 
 #include "platform/system/Random.h"
-#include "scene/core/ItemFactory.h"
-#include "scene/resources/ResourceManager.h"
 #include "scene/scripts/StateMachineXml.h"
+#include "tests/scene/scripts/ScriptFixture.h"
 #include "tests/support/FuzzBytes.h"
-#include "tests/support/SceneClockFixture.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -110,31 +107,9 @@ std::string Script() {
   return xml + "</script>";
 }
 
-class ScriptFuzzTest : public testsupport::SceneClockFixture {
+class ScriptFuzzTest : public testsupport::ScriptFixture {
  protected:
-  void SetUp() override {
-    SceneClockFixtureOn::SetUp();
-    ASSERT_TRUE(_dir.Write("lib.xml", kLibrary));
-    _cd = std::make_unique<testsupport::ScopedChdir>(_dir.Path());
-    _savedManager = g_pResourceManager;
-    _savedFactory = g_pItemFactory;
-    g_pResourceManager = &manager;
-    g_pItemFactory = &items;
-  }
-  void TearDown() override {
-    g_pItemFactory = _savedFactory;
-    g_pResourceManager = _savedManager;
-    _cd.reset();
-    SceneClockFixtureOn::TearDown();
-  }
-  ResourceManager manager;
-  ItemFactory items;
-
- private:
-  testsupport::TempDir _dir;
-  std::unique_ptr<testsupport::ScopedChdir> _cd;
-  ResourceManager* _savedManager = nullptr;
-  ItemFactory* _savedFactory = nullptr;
+  ScriptFuzzTest() : ScriptFixture("lib.xml", kLibrary) {}
 };
 
 TEST_F(ScriptFuzzTest, HostileScriptsNeverCrash) {

@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/ItemFactory.h"
-#include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "scene/widgets/Label.h"
-#include "tests/support/SceneClockFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/scene/scripts/ScriptFixture.h"
+#include "tests/support/PostedEvents.h"
 
 namespace {
 
@@ -125,16 +123,11 @@ const char kScripts[] = R"(<scripts>
   </named>
 </scripts>)";
 
-class ScriptTest : public testsupport::SceneClockFixture {
+class ScriptTest : public testsupport::ScriptFixture {
  protected:
+  ScriptTest() : ScriptFixture("s.xml", kScripts) {}
   void SetUp() override {
-    SceneClockFixtureOn::SetUp();
-    ASSERT_TRUE(_dir.Write("s.xml", kScripts));
-    _cd = std::make_unique<testsupport::ScopedChdir>(_dir.Path());
-    _savedManager = g_pResourceManager;
-    _savedFactory = g_pItemFactory;
-    g_pResourceManager = &manager;
-    g_pItemFactory = &items;
+    ScriptFixture::SetUp();
     root->AddChild(&host);
     root->AddChild(&watcher);
     host.AddChild(&box);
@@ -142,10 +135,7 @@ class ScriptTest : public testsupport::SceneClockFixture {
   void TearDown() override {
     root->RemoveFromScene(false);
     host.RemoveFromScene(true);
-    g_pItemFactory = _savedFactory;
-    g_pResourceManager = _savedManager;
-    _cd.reset();
-    SceneClockFixtureOn::TearDown();
+    ScriptFixture::TearDown();
   }
   void Run(const char* section, const std::wstring& cue = std::wstring()) {
     host.RunScript(L"s.xml:" + std::wstring(section, section + std::char_traits<char>::length(section)), cue);
@@ -165,39 +155,19 @@ class ScriptTest : public testsupport::SceneClockFixture {
   // "type:code"), drained from the root's queue.
   std::vector<std::wstring> Posted() {
     std::vector<std::wstring> out;
-    struct Catcher : EvtHandler {
-      std::vector<std::wstring>* out;
-      bool HandleEvent(om::Event& e) override {
-        std::wstring text = std::to_wstring(e.Code());
-        if (e.GetType() != 24)
-          text = std::to_wstring(e.GetType()) + L":" + text + L":" + std::to_wstring(e.Data1()) + L":" +
-                 std::to_wstring(e.Data2());
-        out->push_back(text);
-        return false;
-      }
-    };
-    Item listener;
-    auto* catcher = new Catcher();
-    catcher->out = &out;
-    listener.AddHandler(catcher);
-    root->AddChild(&listener);
-    root->DispatchPostedEvents();
-    root->DetachChild(&listener);
+    for (const testsupport::PostedEvent& e : testsupport::DrainPostedEvents(*root)) {
+      std::wstring text = std::to_wstring(e.code);
+      if (e.type != 24)
+        text = std::to_wstring(e.type) + L":" + text + L":" + std::to_wstring(e.data1) + L":" + std::to_wstring(e.data2);
+      out.push_back(text);
+    }
     return out;
   }
   using Codes = std::vector<std::wstring>;
 
-  ResourceManager manager;
-  ItemFactory items;
   Item host{L"host"};
   Item box{L"box"};
   CueRecorder watcher{L"watcher"};
-
- private:
-  testsupport::TempDir _dir;
-  std::unique_ptr<testsupport::ScopedChdir> _cd;
-  ResourceManager* _savedManager = nullptr;
-  ItemFactory* _savedFactory = nullptr;
 };
 
 TEST_F(ScriptTest, StatesByNameDelayedChangesAndTheEnd) {
