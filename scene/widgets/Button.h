@@ -19,7 +19,7 @@
 #include "scene/core/Actor.h"
 #include "scene/core/ButtonHandler.h"
 
-class Button : public Actor, public ButtonControl {
+class Button : public Actor {
  public:
   static constexpr int32_t kCelNormal = 0;
   static constexpr int32_t kCelPressed = 1;
