@@ -27,5 +27,7 @@ if (( ${#missing[@]} > 0 )); then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 4)
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+# THORNWALL_WERROR=ON (as test.sh sets it) makes every compiler warning an error.
+cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+  -DTHORNWALL_WERROR="${THORNWALL_WERROR:-OFF}"
 cmake --build build -j "$jobs"

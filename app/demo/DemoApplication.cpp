@@ -5,6 +5,7 @@
 #include "app/demo/DemoToy.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Clock.h"
+#include "scene/core/VarnModifierFactory.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/SurfaceActor.h"
 #include "scene/resources/ResourceManager.h"
@@ -83,5 +84,6 @@ om::Application* CreateApplication() {
   om::EncryptedFile::SetEnabled(true);
   g_pRootItem = new RootItem();
   g_pResourceManager = new ResourceManager();
+  g_pModifierFactory = new VarnModifierFactory();
   return new demo::DemoApplication();
 }

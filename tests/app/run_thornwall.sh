@@ -74,7 +74,7 @@ start_in() {
 content_dir=$(dirname "$thornwall")
 add_content() {  # DIR
   local sub
-  for sub in xml images; do
+  for sub in cfg xml images sounds fonts levels splash movies; do
     [[ -d "$content_dir/$sub" ]] && cp -r "$content_dir/$sub" "$1/"
   done
   [[ -d "$1/xml" ]] || fail "no content beside the program in $content_dir"

@@ -395,7 +395,7 @@ TEST_F(ItemTest, ModifierHooks) {
   item.AddModifier(plain, nullptr);  // again: listed once, curve replaced by null, started again
   EXPECT_EQ(item.GetModifiers().count, 1);
   EXPECT_EQ(plain->GetTimeShift(), nullptr);
-  delete curve;  // the modifier does not delete a curve it held before
+  // The modifier deleted the curve it held when the null replaced it.
   _log.clear();
   TestModifier* named = new TestModifier(L"named", classid::kCycler);
   item.AddModifier(named, L"accelerate");
@@ -594,7 +594,7 @@ TEST_F(ItemTest, DescribeDumpAndUniqueNames) {
   item.SetModal(true);
   EXPECT_EQ(item.Describe(false), L"thing [Item] pri=3 pos=4,-5 vis=1 size=6x7 MODAL");
   item.AddModifier(new TestModifier(L"mod"), nullptr);
-  EXPECT_EQ(item.Describe(true).substr(item.Describe(false).size()), L" _modifiers[ 1 ]{mod [Item] pri=0 pos=0,0 vis=1 size=800x600, }");
+  EXPECT_EQ(item.Describe(true).substr(item.Describe(false).size()), L" _modifiers[ 1 ]{(Modifier: _name=mod duration=100), }");
   Item child(L"kid");
   item.AddChild(&child);
   om::DebugStream stream;

@@ -1,0 +1,311 @@
+#include "content/tools/check/ContentCheck.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "platform/image/Image.h"
+#include "platform/system/Files.h"
+#include "shell/files/EncryptedFile.h"
+
+namespace contentcheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Attributes that name a content file (when the value has one of the
+// extensions of kFileExtensions: "image" and "name", for example, hold
+// resource ids elsewhere).
+const char* const kFileAttributes[] = {"file",  "alphaSrc", "rgb",    "alpha",  "image", "shadow",
+                                       "portrait", "portraitAlpha", "swf", "screen", "xml", "movie"};
+const char* const kFileExtensions[] = {".png", ".jpg", ".jpeg", ".dds", ".ogg", ".wav", ".mp3", ".flac",
+                                       ".ttf", ".xml", ".swf", ".lvl", ".cfg", ".map"};
+// Attributes whose value is a text key, in any file.
+const char* const kTextKeyAttributes[] = {"descriptionTag"};
+// Files read before the string defines exist (their base names, lower case).
+const char* const kNoDefineFiles[] = {"text.xml", "challenges.xml", "names.xml"};
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The content, as the game sees it: every file, and the lookup without case.
+struct Tree {
+  std::string root;
+  std::vector<std::string> files;             // relative, sorted
+  std::map<std::string, std::string> lower;   // lower-case path -> first file
+};
+
+bool Decode(const std::vector<uint8_t>& bytes, plat::Image& image, std::string& error) {
+  return plat::DecodeImage(bytes.data(), bytes.size(), image, &error);
+}
+
+class Checker {
+ public:
+  explicit Checker(Tree& tree) : _tree(tree) {}
+
+  void Add(const std::string& file, int line, const std::string& message) {
+    _problems.push_back(Problem{file, line, message});
+  }
+
+  // The file a value names, or empty when the game would not find it.
+  std::string Resolve(std::string value) const {
+    std::replace(value.begin(), value.end(), '\\', '/');
+    while (value.rfind("./", 0) == 0) value.erase(0, 2);
+    auto found = _tree.lower.find(Lower(value));
+    return found == _tree.lower.end() ? std::string() : found->second;
+  }
+
+  bool ReadFile(const std::string& rel, std::vector<uint8_t>& bytes) const {
+    return plat::ReadWholeFile(_tree.root + "/" + rel, bytes);
+  }
+
+  // Decodes an image once; false (and its error) when it does not decode.
+  const plat::Image* Image(const std::string& rel, std::string* error = nullptr) {
+    auto found = _images.find(rel);
+    if (found == _images.end()) {
+      Decoded d;
+      std::vector<uint8_t> bytes;
+      if (!ReadFile(rel, bytes)) {
+        d.error = "cannot be read";
+      } else if (!Decode(bytes, d.image, d.error)) {
+        if (d.error.empty()) d.error = "does not decode";
+      } else {
+        d.ok = true;
+      }
+      found = _images.emplace(rel, std::move(d)).first;
+    }
+    if (error) *error = found->second.error;
+    return found->second.ok ? &found->second.image : nullptr;
+  }
+
+  void CheckNames() {
+    std::map<std::string, std::string> seen;
+    for (const std::string& file : _tree.files) {
+      auto [at, fresh] = seen.emplace(Lower(file), file);
+      if (!fresh) Add(file, 0, "differs only in case from " + at->second);
+    }
+  }
+
+  void CheckScrambledCopies() {
+    std::set<std::string> all(_tree.files.begin(), _tree.files.end());
+    for (const std::string& file : _tree.files) {
+      if (!EndsWith(file, "e")) continue;
+      const std::string plain = file.substr(0, file.size() - 1);
+      if (!all.count(plain)) continue;
+      std::vector<uint8_t> copy, original;
+      if (!ReadFile(file, copy) || !ReadFile(plain, original)) continue;
+      om::EncryptedFile::Scramble(original.data(), original.size());
+      if (copy != original) Add(file, 0, "stale scrambled copy of " + plain + " (remove it)");
+    }
+  }
+
+  void CheckImages() {
+    for (const std::string& file : _tree.files) {
+      const std::string lower = Lower(file);
+      if (!EndsWith(lower, ".png") && !EndsWith(lower, ".jpg") && !EndsWith(lower, ".jpeg")) continue;
+      std::string error;
+      if (!Image(file, &error)) Add(file, 0, "image " + error);
+    }
+  }
+
+  void CheckXmlFiles() {
+    for (const std::string& file : _tree.files) {
+      if (EndsWith(Lower(file), ".xml")) CheckXml(file);
+    }
+  }
+
+  std::vector<Problem> Take() { return std::move(_problems); }
+
+ private:
+  struct Decoded {
+    bool ok = false;
+    plat::Image image;
+    std::string error;
+  };
+
+  void CheckXml(const std::string& file) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(file, bytes)) {
+      Add(file, 0, "cannot be read");
+      return;
+    }
+    CheckEncoding(file, bytes);
+    std::string text(bytes.begin(), bytes.end());
+    TiXmlDocument doc;
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (doc.Error()) {
+      Add(file, doc.ErrorRow(), std::string("not well-formed XML: ") + doc.ErrorDesc());
+      return;
+    }
+    const std::string base = Lower(BaseName(file));
+    const bool noDefines = std::find(std::begin(kNoDefineFiles), std::end(kNoDefineFiles), base) !=
+                           std::end(kNoDefineFiles);
+    const TiXmlElement* root = doc.RootElement();
+    if (!root) {
+      Add(file, 0, "has no root element");
+      return;
+    }
+    Walk(file, root, noDefines, base == "text.xml" ? 0 : -1);
+  }
+
+  // A UTF-8 sequence in the bytes: the game would show it as two Latin-1
+  // characters.
+  void CheckEncoding(const std::string& file, const std::vector<uint8_t>& b) {
+    int line = 1;
+    for (size_t i = 0; i < b.size(); ++i) {
+      if (b[i] == '\n') ++line;
+      if (b[i] >= 0xC2 && b[i] <= 0xF4 && i + 1 < b.size() && (b[i + 1] & 0xC0) == 0x80) {
+        Add(file, line, "UTF-8 text; content text is ASCII or Latin-1");
+        return;
+      }
+    }
+  }
+
+  // textDepth counts the levels below the text table's root (its children are
+  // the text keys); -1 in other files.
+  void Walk(const std::string& file, const TiXmlElement* e, bool noDefines, int textDepth) {
+    const std::string tag = e->ValueStr();
+    if (!IsXmlName(tag))
+      Add(file, e->Row(), (textDepth == 1 ? "text key \"" : "element \"") + tag + "\" is not an XML name");
+    std::string image;  // the picture this element declares, if any
+    std::string alphaImage;
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next()) {
+      const std::string name = a->Name();
+      const std::string value = a->ValueStr();
+      if (noDefines && !value.empty() && value[0] == '#')
+        Add(file, e->Row(), "\"" + name + "\" is \"" + value + "\": string defines do not exist yet when this file is read");
+      if (std::find(std::begin(kTextKeyAttributes), std::end(kTextKeyAttributes), name) !=
+              std::end(kTextKeyAttributes) &&
+          !value.empty() && !IsXmlName(value))
+        Add(file, e->Row(), "text key \"" + value + "\" is not an XML name");
+      if (!NamesFile(name, value)) continue;
+      const std::string found = Resolve(value);
+      if (found.empty()) {
+        Add(file, e->Row(), "\"" + name + "\" names " + value + ", which does not exist");
+        continue;
+      }
+      if (name == "file" || name == "rgb") image = found;
+      if (name == "alphaSrc" || name == "alpha") alphaImage = found;
+    }
+    if (noDefines && e->GetText() && e->GetText()[0] == '#')
+      Add(file, e->Row(), std::string("text \"") + e->GetText() + "\": string defines do not exist yet when this file is read");
+    if (!image.empty()) CheckSheet(file, e, image, alphaImage);
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+      Walk(file, c, noDefines, textDepth < 0 ? -1 : textDepth + 1);
+  }
+
+  static bool NamesFile(const std::string& attribute, const std::string& value) {
+    if (value.empty() || value[0] == '#') return false;
+    if (std::find(std::begin(kFileAttributes), std::end(kFileAttributes), attribute) == std::end(kFileAttributes))
+      return false;
+    const std::string lower = Lower(value);
+    for (const char* ext : kFileExtensions)
+      if (EndsWith(lower, ext)) return true;
+    return false;
+  }
+
+  // An image declared with cels across and loops down.
+  void CheckSheet(const std::string& file, const TiXmlElement* e, const std::string& image,
+                  const std::string& alphaImage) {
+    const std::string lower = Lower(image);
+    if (!EndsWith(lower, ".png") && !EndsWith(lower, ".jpg") && !EndsWith(lower, ".jpeg")) return;
+    const plat::Image* picture = Image(image);
+    if (!picture) return;  // reported with the image itself
+    int cels = 1, loops = 1;
+    if (e->Attribute("cels")) cels = std::atoi(e->Attribute("cels"));
+    if (e->Attribute("loops")) loops = std::atoi(e->Attribute("loops"));
+    if (cels < 1 || loops < 1) {
+      Add(file, e->Row(), image + ": cels and loops must be at least 1");
+      return;
+    }
+    if (picture->width % cels != 0 || picture->height % loops != 0 || picture->width < cels ||
+        picture->height < loops) {
+      Add(file, e->Row(),
+          image + " is " + std::to_string(picture->width) + " x " + std::to_string(picture->height) +
+              " pixels, which " + std::to_string(cels) + " cels x " + std::to_string(loops) +
+              " loops do not divide");
+    }
+    if (!alphaImage.empty()) {
+      const plat::Image* alpha = Image(alphaImage);
+      if (alpha && (alpha->width != picture->width || alpha->height != picture->height))
+        Add(file, e->Row(),
+            alphaImage + " is " + std::to_string(alpha->width) + " x " + std::to_string(alpha->height) +
+                " pixels, not the size of " + image);
+    }
+  }
+
+  Tree& _tree;
+  std::vector<Problem> _problems;
+  std::map<std::string, Decoded> _images;
+};
+
+void Collect(const fs::path& root, const fs::path& folder, Tree& tree) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string rel = fs::relative(it->path(), root, ec).generic_string();
+    if (EndsWith(rel, ".tmp")) continue;  // a write in progress
+    tree.files.push_back(rel);
+  }
+}
+
+}  // namespace
+
+std::string Describe(const Problem& p) {
+  return p.file + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " + p.message;
+}
+
+bool IsXmlName(const std::string& name) {
+  if (name.empty()) return false;
+  auto start = [](unsigned char c) { return std::isalpha(c) || c == '_' || c == ':'; };
+  if (!start(static_cast<unsigned char>(name[0]))) return false;
+  for (unsigned char c : name) {
+    if (c >= 0x80 || !(std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':')) return false;
+  }
+  return true;
+}
+
+std::vector<Problem> CheckContent(const std::string& root, const std::vector<std::string>& folders) {
+  Tree tree;
+  tree.root = root;
+  std::error_code ec;
+  if (folders.empty()) {
+    Collect(root, root, tree);
+  } else {
+    for (const std::string& folder : folders) {
+      if (fs::is_directory(fs::path(root) / folder, ec)) Collect(root, fs::path(root) / folder, tree);
+    }
+  }
+  std::sort(tree.files.begin(), tree.files.end());
+  tree.files.erase(std::unique(tree.files.begin(), tree.files.end()), tree.files.end());
+  for (const std::string& file : tree.files) tree.lower.emplace(Lower(file), file);
+
+  Checker checker(tree);
+  checker.CheckNames();
+  checker.CheckScrambledCopies();
+  checker.CheckImages();
+  checker.CheckXmlFiles();
+  std::vector<Problem> problems = checker.Take();
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const Problem& a, const Problem& b) { return a.file < b.file || (a.file == b.file && a.line < b.line); });
+  return problems;
+}
+
+}  // namespace contentcheck

@@ -1,0 +1,45 @@
+#pragma once
+// The content check: the rules every content folder must keep, so that the
+// game finds and reads all of it on Linux.
+//
+// - Every XML file is well-formed, and its text is ASCII or Latin-1 (the game
+//   widens one byte to one character, so UTF-8 would show as two letters).
+// - Every file an XML file names (the attributes of kFileAttributes in
+//   ContentCheck.cpp: resource lists' "file" and "alphaSrc", templates' and
+//   unit kinds' "rgb" and "alpha", ...) exists, found as the game finds it:
+//   without regard to case and with either separator.
+// - No two content files differ only in case.
+// - Every text key is a valid XML element name: the entries of the text
+//   table (xml/text.XML) and the attributes that name keys elsewhere.
+// - The files read before the string defines exist (text, challenges and
+//   names tables) hold no "#" values.
+// - No stale scrambled copy: a "<name>e" beside "<name>" must be the
+//   scrambled form of that file (the game would read the old copy).
+// - Images decode; an image declared with "cels" and "loops" has a width and
+//   height those divide, and its alpha picture has the same size.
+//
+// Each problem names the file (relative to the content folder) and, for XML,
+// the line.
+#include <string>
+#include <vector>
+
+namespace contentcheck {
+
+struct Problem {
+  std::string file;  // relative to the content folder
+  int line = 0;      // 0 when the problem is not on one line
+  std::string message;
+};
+
+// "file:line: message" (or "file: message").
+std::string Describe(const Problem& problem);
+
+// Checks the given folders below root (relative names; empty checks all of
+// root). Missing folders are skipped. The problems in a stable order.
+std::vector<Problem> CheckContent(const std::string& root, const std::vector<std::string>& folders = {});
+
+// A valid XML element name (ASCII): a letter, "_" or ":" first, then
+// letters, digits, ".", "-", "_" or ":".
+bool IsXmlName(const std::string& name);
+
+}  // namespace contentcheck

@@ -1,0 +1,314 @@
+// The pictures of the scene demo: a garden meadow, four flowers (one cel
+// each), a beetle seen from above, and the beetle's walk sheet (8 cels x 8
+// facings), all in the house style of kit/Style.h.
+//
+//   demo_pictures CONTENT_FOLDER STAMP
+#include <cmath>
+#include <cstdio>
+
+#include "content/tools/kit/Output.h"
+#include "content/tools/kit/Paint.h"
+#include "content/tools/kit/Picture.h"
+#include "content/tools/kit/Sheet.h"
+
+namespace {
+
+namespace style = content::style;
+using content::Bounds;
+using content::Rgb;
+
+// --- the meadow --------------------------------------------------------------
+
+// A hill line across the picture: y at x.
+double HillY(double x, double base, double a1, double p1, double a2, double p2, double shift) {
+  return base + a1 * std::sin(x / p1 + shift) + a2 * std::sin(x / p2 + 2.0 * shift);
+}
+
+void Hill(cairo_t* cr, int width, int height, double base, double a1, double p1, double a2, double p2,
+          double shift, const Rgb& colour) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, -10, height + 10);
+  for (int x = -10; x <= width + 10; x += 5) cairo_line_to(cr, x, HillY(x, base, a1, p1, a2, p2, shift));
+  cairo_line_to(cr, width + 10, height + 10);
+  cairo_close_path(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, base - a1 - a2, 0, base + 160);
+  const Rgb lit = content::Lighter(colour, 0.18), low = content::Darker(colour, 0.12);
+  cairo_pattern_add_color_stop_rgb(g, 0, lit.r, lit.g, lit.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, low.r, low.g, low.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  content::Ink(cr);
+}
+
+void Cloud(cairo_t* cr, double x, double y, double size) {
+  static const double kPuffs[][3] = {{-1.0, 0.15, 0.55}, {-0.4, -0.25, 0.75}, {0.35, -0.15, 0.65},
+                                     {0.95, 0.15, 0.5},  {0.0, 0.25, 0.6}};
+  cairo_new_path(cr);
+  for (const auto& p : kPuffs) content::Circle(cr, x + p[0] * size, y + p[1] * size, p[2] * size);
+  // One outline around the whole cloud: fill the union, then stroke it
+  // underneath a second fill so that the inner arcs do not show.
+  cairo_save(cr);
+  content::SetColour(cr, style::kOutline, 0.35);
+  cairo_set_line_width(cr, style::kOutlineWidth * 1.2);
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y - size, 0, y + size * 0.8);
+  cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
+  const Rgb under = content::Mix(style::kCloud, style::kSkyTop, 0.25);
+  cairo_pattern_add_color_stop_rgb(g, 1, under.r, under.g, under.b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_restore(cr);
+}
+
+void Sun(cairo_t* cr, double x, double y, double r) {
+  cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, r * 0.5, x, y, r * 3.2);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.97, 0.75, 0.8);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 1.0, 0.97, 0.75, 0.0);
+  cairo_set_source(cr, glow);
+  cairo_arc(cr, x, y, r * 3.2, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
+  for (int i = 0; i < 12; ++i) {
+    const double a = i * M_PI / 6 + 0.13;
+    cairo_move_to(cr, x + std::cos(a) * r * 1.35, y + std::sin(a) * r * 1.35);
+    cairo_line_to(cr, x + std::cos(a) * r * 1.75, y + std::sin(a) * r * 1.75);
+  }
+  content::SetColour(cr, style::kGold);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  content::Circle(cr, x, y, r);
+  content::Paint(cr, content::Lighter(style::kGold, 0.2), Bounds{x, y, r});
+}
+
+void Tuft(cairo_t* cr, double x, double y, double size) {
+  cairo_new_path(cr);
+  const double blades[][2] = {{-0.6, 0.8}, {-0.2, 1.15}, {0.25, 1.0}, {0.65, 0.7}};
+  for (const auto& b : blades) {
+    cairo_move_to(cr, x + b[0] * size * 0.5, y);
+    cairo_curve_to(cr, x + b[0] * size * 0.6, y - b[1] * size * 0.5, x + b[0] * size, y - b[1] * size * 0.8,
+                   x + b[0] * size * 1.3, y - b[1] * size);
+  }
+  content::SetColour(cr, style::kGrassDark);
+  cairo_set_line_width(cr, 2.2);
+  cairo_stroke(cr);
+}
+
+void Daisy(cairo_t* cr, double x, double y, double r, const Rgb& petal) {
+  cairo_new_path(cr);
+  for (int k = 0; k < 6; ++k) content::Circle(cr, x + std::cos(k * M_PI / 3) * r, y + std::sin(k * M_PI / 3) * r * 0.7, r * 0.62);
+  content::PaintFlat(cr, petal, 0.5);
+  content::Circle(cr, x, y, r * 0.55);
+  content::PaintFlat(cr, style::kFlowerHeart, 0.5);
+}
+
+void Bush(cairo_t* cr, double x, double y, double size) {
+  content::DropShadow(cr, x, y + size * 0.15, size * 1.3, size * 0.3);
+  cairo_new_path(cr);
+  const double puffs[][3] = {{-0.75, -0.3, 0.55}, {0.0, -0.6, 0.7}, {0.75, -0.3, 0.55}};
+  for (const auto& p : puffs) content::Circle(cr, x + p[0] * size, y + p[1] * size, p[2] * size);
+  content::Paint(cr, style::kLeaf, Bounds{x, y - size * 0.5, size * 1.1});
+  content::Highlight(cr, Bounds{x, y - size * 0.6, size * 0.7}, 0.35);
+}
+
+void DrawMeadow(content::Picture& picture) {
+  cairo_t* cr = picture.Cr();
+  const int w = picture.Width(), h = picture.Height();
+  // The sky.
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 300);
+  cairo_pattern_add_color_stop_rgb(sky, 0, style::kSkyTop.r, style::kSkyTop.g, style::kSkyTop.b);
+  cairo_pattern_add_color_stop_rgb(sky, 1, style::kSkyLow.r, style::kSkyLow.g, style::kSkyLow.b);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  Sun(cr, 92, 78, 38);
+  Cloud(cr, 330, 90, 44);
+  Cloud(cr, 610, 60, 34);
+  Cloud(cr, 760, 150, 26);
+  Cloud(cr, 180, 190, 22);
+  // Two rows of hills, then the lawn.
+  Hill(cr, w, h, 262, 26, 95, 11, 33, 0.4, style::kHillFar);
+  for (double x : {60.0, 250.0, 470.0, 700.0}) Bush(cr, x, HillY(x, 262, 26, 95, 11, 33, 0.4) + 14, 16);
+  Hill(cr, w, h, 330, 30, 150, 9, 51, 2.0, style::kHillNear);
+
+  // The lawn: mown stripes that fan out toward the viewer.
+  const double lawnTop = 360;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_move_to(cr, -10, h + 10);
+  for (int x = -10; x <= w + 10; x += 5) cairo_line_to(cr, x, HillY(x, lawnTop, 14, 120, 6, 41, 1.1));
+  cairo_line_to(cr, w + 10, h + 10);
+  cairo_close_path(cr);
+  cairo_pattern_t* lawn = cairo_pattern_create_linear(0, lawnTop - 20, 0, h);
+  cairo_pattern_add_color_stop_rgb(lawn, 0, style::kGrassLight.r, style::kGrassLight.g, style::kGrassLight.b);
+  cairo_pattern_add_color_stop_rgb(lawn, 1, style::kGrass.r, style::kGrass.g, style::kGrass.b);
+  cairo_set_source(cr, lawn);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(lawn);
+  cairo_clip_preserve(cr);
+  cairo_new_path(cr);
+  for (int i = -12; i < 14; i += 2) {
+    const double vanish = w / 2.0;
+    cairo_move_to(cr, vanish + i * 18, lawnTop - 40);
+    cairo_line_to(cr, vanish + (i + 1) * 18, lawnTop - 40);
+    cairo_line_to(cr, vanish + (i + 1) * 150, h + 10);
+    cairo_line_to(cr, vanish + i * 150, h + 10);
+    cairo_close_path(cr);
+  }
+  content::SetColour(cr, style::kGrassDark, 0.12);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  for (int x = -10; x <= w + 10; x += 5) {
+    const double y = HillY(x, lawnTop, 14, 120, 6, 41, 1.1);
+    if (x == -10) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+  }
+  content::Ink(cr);
+
+  // Tufts and little daisies scattered over the lawn (a fixed pattern, so
+  // the picture is the same every time).
+  uint32_t seed = 12345;
+  auto next = [&seed](double range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) & 0xFFFF) / 65535.0 * range;
+  };
+  const Rgb daisies[] = {style::kPetalWhite, style::kPetalPink, style::kPetalYellow, style::kPetalViolet};
+  for (int i = 0; i < 60; ++i) {
+    const double x = next(w), y = lawnTop + 30 + next(h - lawnTop - 30);
+    const double depth = (y - lawnTop) / (h - lawnTop);
+    if (i % 3 == 0) Daisy(cr, x, y, 2.5 + depth * 3.5, daisies[i % 4]);
+    else Tuft(cr, x, y, 6 + depth * 10);
+  }
+}
+
+// --- flowers -----------------------------------------------------------------
+
+// A flower seen from above, centred on the origin, r its outer radius.
+void DrawFlower(cairo_t* cr, double r, const Rgb& petal, const Rgb& heart) {
+  const double ink = 1.0;
+  // Two leaves behind the petals.
+  for (double a : {0.3, 0.3 + M_PI * 0.8}) {
+    content::Petal(cr, 0, 0, a, r * 1.15, r * 0.5);
+    content::Paint(cr, style::kLeaf, Bounds{std::cos(a) * r * 0.6, std::sin(a) * r * 0.6, r * 0.5}, ink);
+  }
+  // Five round petals.
+  for (int k = 0; k < 5; ++k) {
+    const double a = -M_PI / 2 + k * 2 * M_PI / 5;
+    const double px = std::cos(a) * r * 0.52, py = std::sin(a) * r * 0.52;
+    cairo_save(cr);
+    cairo_translate(cr, px, py);
+    cairo_rotate(cr, a);
+    content::Ellipse(cr, 0, 0, r * 0.46, r * 0.38);
+    cairo_restore(cr);
+    content::Paint(cr, petal, Bounds{px, py, r * 0.45}, ink);
+  }
+  // The heart, with a glossy spot and a few seeds.
+  content::Circle(cr, 0, 0, r * 0.3);
+  content::Paint(cr, heart, Bounds{0, 0, r * 0.3}, ink);
+  content::SetColour(cr, content::Darker(heart, 0.45));
+  for (int k = 0; k < 6; ++k) {
+    const double a = k * M_PI / 3 + 0.3;
+    content::Circle(cr, std::cos(a) * r * 0.15, std::sin(a) * r * 0.15, r * 0.035);
+  }
+  cairo_fill(cr);
+  content::Highlight(cr, Bounds{0, 0, r * 0.3}, 0.45);
+}
+
+// --- the beetle ----------------------------------------------------------------
+
+// A beetle seen from above, centred on the origin, facing along `facing`
+// (radians, 0 = right, y down), its legs at walk phase 0..1. `size` is the
+// body length.
+void DrawBeetle(cairo_t* cr, double size, double phase, double facing) {
+  const double s = size / 44.0;  // drawn at a body length of 44 units
+  cairo_save(cr);
+  cairo_rotate(cr, facing + M_PI / 2);  // drawn facing up (-y)
+  cairo_scale(cr, s, s);
+  // Legs: three a side, swinging in the alternating tripod gait.
+  cairo_new_path(cr);
+  for (int side : {-1, 1}) {
+    for (int i = 0; i < 3; ++i) {
+      const double swing = std::sin(2 * M_PI * phase + (i % 2 == 0 ? 0 : M_PI) + (side > 0 ? M_PI : 0)) * 4.0;
+      const double y0 = -6 + i * 8;
+      cairo_move_to(cr, side * 10, y0);
+      cairo_curve_to(cr, side * 17, y0 - 2 + swing * 0.3, side * 19, y0 + (i - 1) * 4 + swing,
+                     side * 23, y0 + (i - 1) * 7 + swing);
+    }
+  }
+  content::SetColour(cr, style::kOutline);
+  cairo_set_line_width(cr, 3.0);
+  cairo_stroke(cr);
+  // Antennae.
+  for (int side : {-1, 1}) {
+    cairo_move_to(cr, side * 3, -22);
+    cairo_curve_to(cr, side * 5, -28, side * 9, -29, side * 11, -27 + std::sin(2 * M_PI * phase) * 1.0);
+  }
+  cairo_set_line_width(cr, 2.0);
+  cairo_stroke(cr);
+  // Head.
+  content::Ellipse(cr, 0, -19, 9, 7);
+  content::Paint(cr, style::kBeetleShell, Bounds{0, -19, 9}, 1.0);
+  content::Eyes(cr, 0, -22, 4.2, 3.0, 0, -1, 1.0);
+  // Shell: two wing covers meeting at the middle line.
+  content::Ellipse(cr, 0, 3, 16, 19);
+  content::Paint(cr, style::kBeetleRed, Bounds{0, 3, 18}, 1.0);
+  cairo_move_to(cr, 0, -12);
+  cairo_line_to(cr, 0, 21);
+  content::Ink(cr, 1.0, style::kDetailWidth);
+  // Spots.
+  const double spots[][3] = {{-7, -5, 3.4}, {7, -5, 3.4}, {-8, 7, 3.0}, {8, 7, 3.0}, {-3.5, 15, 2.4}, {3.5, 15, 2.4}};
+  cairo_new_path(cr);
+  for (const auto& p : spots) content::Circle(cr, p[0], p[1], p[2]);
+  content::SetColour(cr, style::kBeetleShell);
+  cairo_fill(cr);
+  content::Highlight(cr, Bounds{0, 3, 17}, 0.4);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder, stamp;
+  if (!content::ParseToolArguments(argc, argv, folder, stamp)) return 2;
+  content::Writer writer(folder);
+
+  {
+    content::Picture meadow(800, 600);
+    DrawMeadow(meadow);
+    writer.WritePicture("images/demo/meadow.png", meadow);
+  }
+  {
+    const content::SheetLayout layout{64, 64, 4, 1};
+    const Rgb petals[4][2] = {{style::kPetalPink, style::kFlowerHeart},
+                              {style::kPetalOrange, style::kFlowerHeart},
+                              {style::kPetalViolet, style::kFlowerHeart},
+                              {style::kPetalWhite, style::kPetalYellow}};
+    content::Picture flowers(layout.Width(), layout.Height());
+    content::DrawSheet(flowers, layout, [&petals](cairo_t* cr, const content::CelInfo& cel) {
+      DrawFlower(cr, 26, petals[cel.cel][0], petals[cel.cel][1]);
+    });
+    writer.WritePicture("images/demo/flower.png", flowers);
+  }
+  {
+    content::Picture beetle(56, 56);
+    cairo_translate(beetle.Cr(), 28, 30);
+    DrawBeetle(beetle.Cr(), 40, 0.0, -M_PI / 2);
+    writer.WritePicture("images/demo/beetle.png", beetle);
+  }
+  {
+    // 8 walk cels x 8 facings, the first facing right, the rows turning
+    // counter-clockwise; an alpha picture beside it, as the game's sheets have.
+    const content::SheetLayout layout{56, 56, 8, 8};
+    content::Picture walk(layout.Width(), layout.Height());
+    content::DrawSheet(walk, layout, [](cairo_t* cr, const content::CelInfo& cel) {
+      content::DropShadow(cr, 2, 4, 22, 18);
+      DrawBeetle(cr, 38, cel.phase, cel.facing);
+    });
+    writer.WritePictureWithAlpha("images/demo/beetle_walk.png", "images/demo/beetle_walk_a.png", walk);
+  }
+
+  if (!writer.Finish(stamp)) return 1;
+  std::printf("demo_pictures: %zu files, %d rewritten\n", writer.Files().size(), writer.Rewritten());
+  return 0;
+}

@@ -1,0 +1,154 @@
+// The content check: a folder in order passes; each kind of fault is found
+// and named by file and line; damaged XML never crashes it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/tools/check/ContentCheck.h"
+#include "content/tools/kit/Picture.h"
+#include "platform/system/Random.h"
+#include "shell/files/EncryptedFile.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string Png(int width, int height) {
+  content::Picture picture(width, height);
+  cairo_set_source_rgb(picture.Cr(), 0.4, 0.8, 0.3);
+  cairo_paint(picture.Cr());
+  const std::vector<uint8_t> bytes = picture.EncodePng();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Scrambled(std::string text) {
+  om::EncryptedFile::Scramble(text.data(), text.size());
+  return text;
+}
+
+// A small content folder in order: a resource list with a sheet and its
+// alpha picture, a text table, a template, and a fresh scrambled copy.
+class ContentCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Put("xml/Menus.XML",
+        "<menus>\n"
+        "  <menuResources>\n"
+        "    <image id=\"walk\" file=\"images\\Walk.png\" alphaSrc=\"images/walk_a.png\" cels=\"4\" loops=\"2\"/>\n"
+        "    <font id=\"fntToolTip\" file=\"fonts/Round.ttf\" size=\"12\"/>\n"
+        "    <sound id=\"sfxClick\" file=\"sounds/click.ogg\"/>\n"
+        "  </menuResources>\n"
+        "</menus>\n");
+    Put("xml/text.XML", "<text>\n  <tt_play text=\"Play\"/>\n  <locked_challenge text=\"Locked\"/>\n</text>\n");
+    Put("xml/levelObjTemplate.XML",
+        "<templates>\n  <levelobj name=\"Sign\" rgb=\"images/sign.png\" alpha=\"images/sign_a.png\" loops=\"2\"/>\n"
+        "</templates>\n");
+    Put("xml/Enemies.XML", "<enemies>\n  <enemy name=\"Beetle\" descriptionTag=\"fg_beetle\"/>\n</enemies>\n");
+    Put("images/walk.png", Png(64, 32));
+    Put("images/walk_a.png", Png(64, 32));
+    Put("images/sign.png", Png(20, 40));
+    Put("images/sign_a.png", Png(20, 40));
+    Put("fonts/Round.ttf", "font bytes");
+    Put("sounds/click.ogg", "sound bytes");
+    Put("xml/levelObjTemplate.XMLe", Scrambled(dir.Read("xml/levelObjTemplate.XML")));
+  }
+
+  void Put(const std::string& name, const std::string& bytes) { ASSERT_TRUE(dir.Write(name, bytes)); }
+
+  std::vector<std::string> Check() {
+    std::vector<std::string> found;
+    for (const auto& p : contentcheck::CheckContent(dir.Path(), {"xml", "images", "fonts", "sounds"}))
+      found.push_back(contentcheck::Describe(p));
+    return found;
+  }
+
+  testsupport::TempDir dir;
+};
+
+TEST_F(ContentCheckTest, AFolderInOrderPasses) { EXPECT_EQ(Check(), std::vector<std::string>{}); }
+
+struct BrokenCase {
+  const char* name;
+  const char* file;
+  const char* bytes;  // nullptr: a 64 x 30 picture
+  const char* problem;
+};
+
+class ContentCheckFaultTest : public ContentCheckTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(ContentCheckFaultTest, NamesTheFileAndLine) {
+  const BrokenCase& c = GetParam();
+  Put(c.file, c.bytes ? c.bytes : Png(64, 30));
+  EXPECT_EQ(Check(), std::vector<std::string>{c.problem});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ContentCheckFaultTest,
+    ::testing::Values(
+        BrokenCase{"missing_file", "xml/level01.XML",
+                   "<level>\n  <levelobj rgb=\"images/obj/house1.png\"/>\n</level>\n",
+                   "xml/level01.XML:2: \"rgb\" names images/obj/house1.png, which does not exist"},
+        BrokenCase{"case_collision", "fonts/ROUND.ttf", "font bytes",
+                   "fonts/Round.ttf: differs only in case from fonts/ROUND.ttf"},
+        BrokenCase{"bad_text_key", "xml/text.XML", "<text>\n  <tt_play text=\"Play\"/>\n  <_ok/><a.b-c/>\n  <tt_caf\xe9/>\n</text>\n",
+                   "xml/text.XML:4: text key \"tt_caf\xe9\" is not an XML name"},
+        BrokenCase{"bad_key_attribute", "xml/Enemies.XML", "<enemies>\n  <enemy descriptionTag=\"field guide 1\"/>\n</enemies>",
+                   "xml/Enemies.XML:2: text key \"field guide 1\" is not an XML name"},
+        BrokenCase{"stale_copy", "xml/levelObjTemplate.XMLe", "an older file",
+                   "xml/levelObjTemplate.XMLe: stale scrambled copy of xml/levelObjTemplate.XML (remove it)"},
+        BrokenCase{"sheet_wrong_size", "images/walk_a.png", nullptr,
+                   "xml/Menus.XML:3: images/walk_a.png is 64 x 30 pixels, not the size of images/walk.png"},
+        BrokenCase{"define_too_early", "xml/names.XML", "<names>\n  <n a=\"#NAME\"/>\n</names>",
+                   "xml/names.XML:2: \"a\" is \"#NAME\": string defines do not exist yet when this file is read"},
+        BrokenCase{"not_well_formed", "xml/Bugs.XML", "<bugs>\n  <bug name=\"Stink\">\n</bugs>\n",
+                   "xml/Bugs.XML:3: not well-formed XML: Error reading end tag."},
+        BrokenCase{"utf8_text", "xml/tutorials.XML", "<t>\n  <r text=\"Caf\xc3\xa9\"/>\n</t>",
+                   "xml/tutorials.XML:2: UTF-8 text; content text is ASCII or Latin-1"},
+        BrokenCase{"undecodable_image", "images/sign.png", "\x89PNG\r\n\x1a\nbroken",
+                   "images/sign.png: image PNG: the data end before the image does"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentCheckTest, ASheetThatTheCelsDoNotDivideIsNamed) {
+  Put("images/walk.png", Png(66, 32));
+  Put("images/walk_a.png", Png(66, 32));
+  EXPECT_EQ(Check(), std::vector<std::string>{
+                         "xml/Menus.XML:3: images/walk.png is 66 x 32 pixels, which 4 cels x 2 loops do not divide"});
+}
+
+TEST_F(ContentCheckTest, AFreshCopyAndAPlainLatin1TextPass) {
+  Put("xml/text.XML", "<text>\n  <tt_play text=\"Caf\xe9\"/>\n</text>\n");
+  Put("xml/text.XMLe", Scrambled(dir.Read("xml/text.XML")));
+  Put("cfg/options.cfge", "a scrambled file without its plain one (the game writes these)");
+  EXPECT_EQ(Check(), std::vector<std::string>{});
+}
+
+// Damaged copies of the fixture's XML (bytes changed, cut or doubled): the
+// check reports them or passes them, and never crashes.
+TEST_F(ContentCheckTest, DamagedXmlNeverCrashesTheCheck) {
+  const std::string menus = dir.Read("xml/Menus.XML");
+  plat::SRand(7);
+  for (int round = 0; round < 300; ++round) {
+    std::string damaged = menus;
+    const int edits = 1 + plat::Rand() % 4;
+    for (int e = 0; e < edits && !damaged.empty(); ++e) {
+      const size_t at = static_cast<size_t>(plat::Rand()) % damaged.size();
+      switch (plat::Rand() % 3) {
+        case 0: damaged[at] = static_cast<char>(plat::Rand() & 0xFF); break;
+        case 1: damaged.resize(at); break;
+        default: damaged.insert(at, damaged.substr(at, static_cast<size_t>(plat::Rand() % 40))); break;
+      }
+    }
+    Put("xml/Menus.XML", damaged);
+    (void)contentcheck::CheckContent(dir.Path(), {"xml", "images"});
+  }
+  SUCCEED();
+}
+
+TEST(XmlNameTest, FollowsTheXmlNameRule) {
+  for (const char* good : {"tt_play", "_x", "a1", "a.b-c", "ns:key", "locked_challenge"})
+    EXPECT_TRUE(contentcheck::IsXmlName(good)) << good;
+  for (const char* bad : {"", "1st", "tt play", "-a", ".a", "a/b", "a#"})
+    EXPECT_FALSE(contentcheck::IsXmlName(bad)) << bad;
+}
+
+}  // namespace
