@@ -12,13 +12,13 @@
 #include "game/core/LevelFile.h"
 #include "platform/system/Random.h"
 #include "tests/game/core/LevelFixtures.h"
+#include "tests/support/FuzzBytes.h"
 
 namespace {
 
-uint32_t Below(uint32_t n) {
-  const uint32_t r = static_cast<uint32_t>(plat::Rand()) << 15 | static_cast<uint32_t>(plat::Rand());
-  return n == 0 ? 0 : r % n;
-}
+using testsupport::FuzzBelow;
+
+uint32_t Below(uint32_t n) { return FuzzBelow(n); }
 
 // A valid file of random shape: up to 8 paths and 25 junctions.
 LevelFile RandomLevel() {
@@ -92,7 +92,13 @@ TEST(LevelFuzzTest, ReaderSurvivesAndRoundTrips) {
     const std::vector<uint8_t> valid = source.Serialize();
     ASSERT_FALSE(valid.empty());
     const size_t header = valid.size() - LevelFile::kGridBytes;
-    const std::string bytes = Mutate(std::string(valid.begin(), valid.end()), header);
+    // Mostly damage in the header, where the counts are; now and then the
+    // shared mutation anywhere in the file.
+    const std::string whole(valid.begin(), valid.end());
+    const std::string bytes =
+        Below(5) == 0 ? testsupport::MutateBytes(whole, std::string("\0\1\3\x19\xff", 5),
+                                                 [] { return std::string(1 + Below(4), static_cast<char>(Below(256))); })
+                      : Mutate(whole, header);
 
     LevelFile file;
     std::string error;
