@@ -112,26 +112,22 @@ TEST_F(JunctionTest, BranchStringThenRandom) {
 
   // Past the string's end the choice is random; the seeded generator makes
   // it repeatable and both options come up.
-  plat::SRand(12345);
-  int switched = 0;
-  for (int n = 0; n < 40; ++n) {
-    Enemy walker;
-    walker.branchCursor = 2;
-    walker.progress = 52.0f;
-    if (level.CheckEnemyJunctions(walker, 48.0f) == Junction::kSwitched) ++switched;
-    EXPECT_EQ(walker.branchCursor, 2);
-  }
+  auto switches = [&](unsigned seed) {
+    plat::SRand(seed);
+    int switched = 0;
+    for (int n = 0; n < 40; ++n) {
+      Enemy walker;
+      walker.branchCursor = 2;
+      walker.progress = 52.0f;
+      if (level.CheckEnemyJunctions(walker, 48.0f) == Junction::kSwitched) ++switched;
+      EXPECT_EQ(walker.branchCursor, 2);
+    }
+    return switched;
+  };
+  const int switched = switches(12345);
   EXPECT_GT(switched, 0);
   EXPECT_LT(switched, 40);
-  plat::SRand(12345);
-  int again = 0;
-  for (int n = 0; n < 40; ++n) {
-    Enemy walker;
-    walker.branchCursor = 2;
-    walker.progress = 52.0f;
-    if (level.CheckEnemyJunctions(walker, 48.0f) == Junction::kSwitched) ++again;
-  }
-  EXPECT_EQ(again, switched);
+  EXPECT_EQ(switches(12345), switched);
 }
 
 TEST_F(JunctionTest, StartTableCursorAndIndicesPastTheString) {
