@@ -422,6 +422,15 @@ void ClearWriteFaults() {
   g_faults.clear();
 }
 
+std::string GetCurrentDirectory() {
+  char* cwd = ::getcwd(nullptr, 0);  // as long as it needs to be
+  if (!cwd) return std::string();
+  std::string folder = cwd;
+  std::free(cwd);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
 std::string GetModuleFileName() {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

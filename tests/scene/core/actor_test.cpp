@@ -16,9 +16,11 @@
 #include "scene/resources/ResourceManager.h"
 #include "shell/display/Surface.h"
 #include "tests/support/DisplayFixture.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/StubDisplay.h"
 #include "tests/support/TempDir.h"
 
+using testsupport::RecordingDisplay;
 using testsupport::ScopedChdir;
 using testsupport::TempDir;
 
@@ -39,34 +41,6 @@ plat::Image HoledSheet(int w, int h, int cw, int ch, int hx, int hy) {
     }
   return image;
 }
-
-// A display that records the state each draw was made with.
-struct Draw {
-  om::Rect rect;
-  uint32_t color;
-  uint32_t addColor;
-  om::Matrix world;
-  int blend;
-};
-class RecordingDisplay : public testsupport::StubDisplay {
- public:
-  void SetColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override {
-    color = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-    ++colorCalls;
-  }
-  void SetAddColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override {
-    addColor = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-  }
-  void SetBlendMode(int mode) override { blend = mode; }
-  void SetWorldTransform(const om::Matrix& m) override { world = m; }
-  void DrawSurface(const om::Rect& dst, const om::RefPtr<om::Surface>&) override {
-    draws.push_back({dst, color, addColor, world, blend});
-  }
-  uint32_t color = 0, addColor = 0;
-  int blend = -1, colorCalls = 0;
-  om::Matrix world;
-  std::vector<Draw> draws;
-};
 
 // A surface of its own pixels; with `refuse` its lock hands out nothing.
 class PixelSurface : public om::Surface {
