@@ -2,7 +2,6 @@
 // screen actor at (112, 0) behind everything, and the wave state reset.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,39 +10,12 @@
 #include "platform/image/Image.h"
 #include "platform/system/Files.h"
 #include "scene/core/Actor.h"
-#include "scene/resources/ResourceManager.h"
 #include "tests/game/core/LevelFixtures.h"
-#include "tests/support/DisplayFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ResourceManagerFixture.h"
 
 namespace {
 
-class LevelStartTest : public testsupport::DisplayFixture {
- protected:
-  void SetUp() override {
-    DisplayFixture::SetUp();
-    Make(800, 600);
-    _savedDisplay = om::g_display;
-    om::g_display = display.get();
-    _savedManager = g_pResourceManager;
-    _manager = std::make_unique<ResourceManager>();
-    g_pResourceManager = _manager.get();
-    _chdir = std::make_unique<testsupport::ScopedChdir>(_dir.Path());
-  }
-  void TearDown() override {
-    _chdir.reset();
-    _manager.reset();
-    g_pResourceManager = _savedManager;
-    om::g_display = _savedDisplay;
-    DisplayFixture::TearDown();
-  }
-
-  testsupport::TempDir _dir;
-  std::unique_ptr<testsupport::ScopedChdir> _chdir;
-  std::unique_ptr<ResourceManager> _manager;
-  ResourceManager* _savedManager = nullptr;
-  om::Display* _savedDisplay = nullptr;
-};
+class LevelStartTest : public testsupport::ResourceManagerFixture {};
 
 TEST_F(LevelStartTest, ScreenPictureAndWaveState) {
   plat::Image picture;
@@ -52,11 +24,11 @@ TEST_F(LevelStartTest, ScreenPictureAndWaveState) {
   picture.pixels.assign(size_t{688} * 536, 0xFF336633u);
   std::vector<uint8_t> png;
   ASSERT_TRUE(plat::EncodePng(picture, png));
-  ASSERT_TRUE(plat::MakeDirectories(_dir.File("images/screens")));
+  ASSERT_TRUE(plat::MakeDirectories(work.File("images/screens")));
   LevelFile file = levelfixtures::Example();
   file.screenImage = L"l1.png";
-  ASSERT_TRUE(_dir.Write("images/screens/l1.png", std::string(png.begin(), png.end())));
-  ASSERT_TRUE(_dir.Write("level.lvl", levelfixtures::Bytes(file)));
+  ASSERT_TRUE(work.Write("images/screens/l1.png", std::string(png.begin(), png.end())));
+  ASSERT_TRUE(work.Write("level.lvl", levelfixtures::Bytes(file)));
 
   Level level;
   level.objects.Add(new LevelObj(LevelObj::kFlowerBed));
