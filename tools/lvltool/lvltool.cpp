@@ -8,6 +8,7 @@
 //                                             draws the paths, junctions and grid
 //                                             over the level's screen picture
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
     if ((args.size() == 3 || args.size() == 4) && args[0] == "picture")
       return Picture(args[1], args[2], args.size() == 4 ? args[3] : std::string());
   } catch (const lvltool::DescriptionError& e) {
+    std::fprintf(stderr, "lvltool: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {  // a JSON value the checks above did not foresee
     std::fprintf(stderr, "lvltool: %s\n", e.what());
     return 1;
   }
