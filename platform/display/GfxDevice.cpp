@@ -333,9 +333,14 @@ GfxResult GfxDevice::Clear(uint32_t count, const GfxRect* rects, uint32_t flags,
   if (count > 0 && !rects) return GFXERR_INVALIDCALL;
   if (!(flags & GFXCLEAR_TARGET) || _state != State::Ok) return GFX_OK;
   GfxTexture* target = TargetTexture();
+  if (!target) return GFXERR_INVALIDCALL;
+  // A clear of the whole target leaves nothing of a draw still waiting there.
+  if (count == 0 && _viewport.x == 0 && _viewport.y == 0 && _viewport.width >= target->Width() &&
+      _viewport.height >= target->Height())
+    target->DropDeferredFill();
   uint32_t* pixels = nullptr;
   int pitch = 0;
-  if (!target || !target->BeginWrite(0, &pixels, &pitch)) return GFXERR_INVALIDCALL;
+  if (!target->BeginWrite(0, &pixels, &pitch)) return GFXERR_INVALIDCALL;
   const GfxRect view{static_cast<int32_t>(_viewport.x), static_cast<int32_t>(_viewport.y),
                      static_cast<int32_t>(_viewport.x + _viewport.width),
                      static_cast<int32_t>(_viewport.y + _viewport.height)};

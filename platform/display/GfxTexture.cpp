@@ -187,6 +187,11 @@ void GfxTexture::DeferFill(std::shared_ptr<GfxDeferredFill> fill) {
   l.argbStale = true;
 }
 
+void GfxTexture::DropDeferredFill() {
+  ScopedLock lock(_mutex);
+  if (!_levels.empty()) _levels[0].pending.reset();
+}
+
 bool GfxTexture::HasDeferredFill() const {
   ScopedLock lock(_mutex);
   return !_levels.empty() && _levels[0].pending != nullptr;

@@ -88,6 +88,8 @@ class GfxTexture : public GfxObject {
   // move with it in SwapLevel0.
   void DeferFill(std::shared_ptr<GfxDeferredFill> fill);
   bool HasDeferredFill() const;
+  // Level 0 is about to be overwritten whole: its deferred draw is dropped.
+  void DropDeferredFill();
 
  private:
   struct Level {
