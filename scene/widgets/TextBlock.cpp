@@ -1,6 +1,8 @@
 #include "scene/widgets/TextBlock.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "scene/core/RootItem.h"
 #include "scene/core/TextNumbers.h"
@@ -181,9 +183,15 @@ void TextBlock::SetText(const std::wstring& text) {
   _text = text;
   if (_text.empty()) return;
   const std::vector<std::wstring> lines = WrapText(_text, GetWidth(), UsableFont(_template.GetFont()));
-  const int32_t skip = GetLineSkip();
+  // The line positions and priorities are summed in 64 bits and held at the
+  // int range: a hostile line skip, height or priority must not overflow them.
+  const auto clamp = [](int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+  };
+  const int64_t skip = GetLineSkip();
   const int32_t count = static_cast<int32_t>(lines.size());
-  int32_t top = 0;
+  int64_t top = 0;
   if (_verticalAlign == 2) {
     top = (GetHeight() - skip * count) / 2;
   } else if (_verticalAlign == 3) {
@@ -204,14 +212,14 @@ void TextBlock::SetText(const std::wstring& text) {
     line->SetAlign(GetAlign(), 0);
     line->SetSize(GetSize());
     line->SetColor(GetColor());
-    line->SetPosition(om::Point(k == 0 ? 0 : _indent, top));
-    line->SetPriority(GetPriority() + k);
+    line->SetPosition(om::Point(k == 0 ? 0 : _indent, clamp(top)));
+    line->SetPriority(clamp(int64_t(GetPriority()) + k));
     line->SetShadowColor(GetShadowColor());
     line->SetShadowOffset(GetShadowOffset());
     line->SetText(lines[static_cast<size_t>(k)]);
     _lines.Add(line);
     AddChild(line);
-    top += skip;
+    top = clamp(top + skip);
   }
 }
 

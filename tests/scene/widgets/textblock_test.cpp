@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,15 @@ TEST_F(TextBlockTest, LinesAreStackedByVerticalAlignWithIndent) {
   EXPECT_EQ(block->GetLines().data[1]->GetY(), 16);  // until the next layout
   block->SetText(L"a\nb");
   EXPECT_EQ(block->GetLines().data[1]->GetY(), 30);
+  // Extreme skips and priorities (from hostile XML) hold at the int range.
+  block->SetLineSkip(INT32_MAX);
+  block->SetPriority(INT32_MAX);
+  block->SetText(L"a\nb\nc");
+  EXPECT_EQ(block->GetLines().data[2]->GetY(), INT32_MAX);
+  EXPECT_EQ(block->GetLines().data[2]->GetPriority(), INT32_MAX);
+  block->SetVerticalAlign(3);
+  block->SetText(L"a\nb\nc");
+  EXPECT_EQ(block->GetLines().data[0]->GetY(), INT32_MIN);
 }
 
 TEST_F(TextBlockTest, ClickableLinesCarryTheClickIdAndStateColours) {
