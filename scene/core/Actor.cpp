@@ -244,7 +244,7 @@ om::Matrix Actor::GetTransform() {
       om::Matrix().Scaling(om::Vector3(static_cast<float>(_scaleX), static_cast<float>(_scaleY), 1.0f));
   const float angle = static_cast<float>(_rotation * kPi / 180.0);
   return Translate(-px, -py) * scale * om::Matrix().Rotation(angle) * Translate(px, py) *
-         Translate(static_cast<float>(-_origin.x), static_cast<float>(-_origin.y)) *
+         Translate(-static_cast<float>(_origin.x), -static_cast<float>(_origin.y)) *
          Translate(static_cast<float>(_position.x), static_cast<float>(_position.y));
 }
 

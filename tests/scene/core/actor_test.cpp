@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -292,6 +293,12 @@ TEST_F(ActorTest, TransformTurnsAboutThePivotAndPlacesTheOrigin) {
   EXPECT_NEAR(p.y, 50.0f - 10 + 200, 1e-3);
   p = Apply(actor.GetTransform(), 110.0f, 50.0f);
   EXPECT_NEAR(p.x, 120.0f - 10 + 300, 1e-3);
+  // The most negative origin moves the other way, without an overflow.
+  actor.SetScale(1.0);
+  actor.SetPosition(om::Point());
+  actor.SetOrigin(om::Point(INT32_MIN, INT32_MIN));
+  p = Apply(actor.GetTransform(), 0.0f, 0.0f);
+  EXPECT_FLOAT_EQ(p.x, 2147483648.0f);
   // The helpers.
   EXPECT_EQ(om::Point::FromFloat(-2.9f, 2.9f), om::Point(-2, 2));
   EXPECT_EQ(om::Point::FromFloat(3e9f, std::nanf("")), om::Point(2147483647, 0));
