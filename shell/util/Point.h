@@ -8,6 +8,11 @@ namespace om {
 // range's ends; NaN gives 0.
 int32_t TruncToInt(double value);
 
+// A 64-bit sum or product held at the int32 range's ends.
+inline int32_t SaturateToInt(int64_t value) {
+  return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+}
+
 class Point {
  public:
   Point() = default;
@@ -20,14 +25,20 @@ class Point {
   int32_t X() const { return x; }
   int32_t Y() const { return y; }
 
-  Point& operator+=(const Point& o) { x += o.x; y += o.y; return *this; }
-  Point& operator-=(const Point& o) { x -= o.x; y -= o.y; return *this; }
-  Point operator+(const Point& o) const { return Point(x + o.x, y + o.y); }
-  Point operator-(const Point& o) const { return Point(x - o.x, y - o.y); }
+  // The arithmetic holds at the int32 range's ends instead of overflowing
+  // (coordinates can come from hostile files).
+  Point& operator+=(const Point& o) { return *this = *this + o; }
+  Point& operator-=(const Point& o) { return *this = *this - o; }
+  Point operator+(const Point& o) const {
+    return Point(SaturateToInt(int64_t(x) + o.x), SaturateToInt(int64_t(y) + o.y));
+  }
+  Point operator-(const Point& o) const {
+    return Point(SaturateToInt(int64_t(x) - o.x), SaturateToInt(int64_t(y) - o.y));
+  }
   // (-x, -y).
-  Point Negate() const { return Point(-x, -y); }
+  Point Negate() const { return Point(SaturateToInt(-int64_t(x)), SaturateToInt(-int64_t(y))); }
   Point operator-() const { return Negate(); }
-  Point operator*(int32_t f) const { return Point(x * f, y * f); }
+  Point operator*(int32_t f) const { return Point(SaturateToInt(int64_t(x) * f), SaturateToInt(int64_t(y) * f)); }
   bool operator==(const Point& o) const { return x == o.x && y == o.y; }
   bool operator!=(const Point& o) const { return x != o.x || y != o.y; }
 

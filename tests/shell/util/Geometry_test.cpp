@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using om::Matrix;
@@ -21,6 +23,15 @@ TEST(PointTest, ArithmeticAndComparison) {
   EXPECT_EQ(Point(1, -2) * 3, Point(3, -6));
   EXPECT_TRUE(Point(1, 2) != Point(1, 3));
   EXPECT_FALSE(Point(1, 2) != Point(1, 2));
+  // Held at the int32 range's ends instead of overflowing.
+  const int32_t big = INT32_MAX, small = INT32_MIN;
+  EXPECT_EQ(Point(big, small) + Point(1, -1), Point(big, small));
+  EXPECT_EQ(Point(small, big) - Point(1, -1), Point(small, big));
+  EXPECT_EQ(Point(small, big).Negate(), Point(big, -big));
+  EXPECT_EQ(Point(big, small) * 2, Point(big, small));
+  p = Point(big, 0);
+  p += Point(big, 0);
+  EXPECT_EQ(p, Point(big, 0));
 }
 
 TEST(PointTest, IsNearIsStrictOnBothAxes) {
