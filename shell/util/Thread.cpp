@@ -1,7 +1,8 @@
 #include "shell/util/Thread.h"
 
-#include <mutex>
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -13,10 +14,18 @@ namespace {
 
 // Objects whose thread outlived the destructor's wait: their memory is never
 // given back, as that thread may still write into it.
-std::mutex g_keptMutex;
+std::recursive_mutex g_keptMutex;  // recursive: SetRunning may delete its object
 std::vector<const void*>& KeptObjects() {
   static std::vector<const void*>* kept = new std::vector<const void*>();
   return *kept;
+}
+
+// Objects whose destructor gave up on their thread, for good (their memory is
+// never freed, so an address is never reused): that thread's entry touches
+// such an object no more once its run returns.
+std::vector<const void*>& AbandonedObjects() {
+  static std::vector<const void*>* abandoned = new std::vector<const void*>();
+  return *abandoned;
 }
 
 // The thread's own view of which run of which object it performs.
@@ -30,8 +39,9 @@ Thread::Thread() = default;
 Thread::~Thread() {
   if (_worker && !Stop(_stopWaitMs)) {
     DebugStream() << "Thread::~Thread() - the thread did not end; its object is kept for it";
-    std::lock_guard<std::mutex> lock(g_keptMutex);
+    std::lock_guard<std::recursive_mutex> lock(g_keptMutex);
     KeptObjects().push_back(this);
+    AbandonedObjects().push_back(this);
   }
   if (_handle) plat::Detach(_handle);
   if (_worker) plat::Detach(_worker);
@@ -41,7 +51,7 @@ void* Thread::operator new(std::size_t size) { return ::operator new(size); }
 
 void Thread::operator delete(void* memory, std::size_t size) {
   {
-    std::lock_guard<std::mutex> lock(g_keptMutex);
+    std::lock_guard<std::recursive_mutex> lock(g_keptMutex);
     std::vector<const void*>& kept = KeptObjects();
     const auto begin = reinterpret_cast<uintptr_t>(memory);
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -137,7 +147,11 @@ void Thread::SetRunning(bool running) { _running = running; }
 int Thread::ThreadEntry(Thread* thread) {
   thread->SetRunning(true);
   const int value = thread->Run();
-  thread->SetRunning(false);
+  // The destructor may have given up on this run and ended the object's life:
+  // its flag (a virtual call) is then left alone.
+  std::lock_guard<std::recursive_mutex> lock(g_keptMutex);
+  const std::vector<const void*>& abandoned = AbandonedObjects();
+  if (std::find(abandoned.begin(), abandoned.end(), thread) == abandoned.end()) thread->SetRunning(false);
   return value;
 }
 

@@ -7,7 +7,8 @@
 // thread to stop and waits for it (up to the stop-wait limit). A thread that
 // ignores the stop past that limit is reported in the debug stream, and an
 // object made with new is then kept (its memory leaked) instead of freed, so
-// that the thread may still finish on it. The destructor of a derived class
+// that the thread may still finish on it (its entry then leaves the object's
+// running flag alone, as the object's life has ended). The destructor of a derived class
 // runs before that wait: a derived class whose Run uses its own members calls
 // Stop in its own destructor.
 #include <atomic>

@@ -184,12 +184,21 @@ TEST(ThreadTest, DestroyingAFinishedThreadIsQuiet) {
 class StoppableThread : public om::Thread {
  public:
   explicit StoppableThread(std::atomic<bool>& ended) : _ended(ended) {}
+  // Run uses this class's members: the run ends before they go (unless it
+  // ignores its stop on purpose).
+  ~StoppableThread() override {
+    if (!ignoreStop) Stop(kStopWaitMs);
+  }
   int32_t Run() override {
     started = true;
-    while (ignoreStop ? !release.load() : !StopRequested()) std::this_thread::sleep_for(1ms);
+    // A run that ignores its stop outlives its object: after the loop it
+    // touches only what is not the object's.
+    const bool ignore = ignoreStop;
+    std::atomic<bool>& ended = _ended;
+    while (ignore ? !release.load() : !StopRequested()) std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(5ms);
-    SetResult(4);
-    _ended = true;
+    if (!ignore) SetResult(4);
+    ended = true;
     return 4;
   }
   std::atomic<bool> started{false};
@@ -233,7 +242,7 @@ TEST(ThreadTest, AThreadIgnoringItsStopKeepsItsObject) {
   EXPECT_NE(capture.Text().find(L"Thread::~Thread()"), std::wstring::npos);
   StoppableThread::release = true;
   EXPECT_TRUE(Eventually([&] { return ended.load(); }));
-  std::this_thread::sleep_for(5ms);  // the entry's last write into the object
+  std::this_thread::sleep_for(5ms);  // the end of the entry
   StoppableThread::release = false;
 }
 
