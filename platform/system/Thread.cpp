@@ -18,6 +18,9 @@ struct ThreadState {
   std::thread thread;
   std::atomic<bool> stop{false};
   std::atomic<bool> finished{false};
+  // Signalled when finished turns true (JoinFor waits on it).
+  std::mutex finishedMutex;
+  std::condition_variable finishedSignal;
   std::atomic<int> exitCode{0};
   uint32_t id = 0;
   std::mutex joinMutex;
@@ -56,7 +59,11 @@ ThreadHandle CreateThread(std::function<int()> fn, uint32_t* id) {
       t_id = state->id;
       const int code = fn ? fn() : 0;
       state->exitCode.store(code);
-      state->finished.store(true);
+      {
+        std::lock_guard<std::mutex> guard(state->finishedMutex);
+        state->finished.store(true);
+      }
+      state->finishedSignal.notify_all();
       t_current = nullptr;
     });
   } catch (...) {
@@ -87,6 +94,20 @@ bool Join(const ThreadHandle& thread, int* exitCode) {
   }
   if (exitCode) *exitCode = thread->exitCode.load();
   return true;
+}
+
+bool JoinFor(const ThreadHandle& thread, uint32_t milliseconds, int* exitCode) {
+  if (!thread) return false;
+  {
+    std::unique_lock<std::mutex> lock(thread->finishedMutex);
+    if (!thread->finishedSignal.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                         [&] { return thread->finished.load(); })) {
+      return false;
+    }
+  }
+  // The thread has left its function: joining now only waits for its last
+  // instructions.
+  return Join(thread, exitCode);
 }
 
 void Detach(const ThreadHandle& thread) {

@@ -22,6 +22,9 @@ void RequestStop(const ThreadHandle& thread);
 bool StopRequested();
 // Waits for the thread to end; true with its exit code when it did.
 bool Join(const ThreadHandle& thread, int* exitCode = nullptr);
+// Waits at most milliseconds for the thread to end (sleeping, not polling);
+// true with its exit code when it ended in time, and it is then joined.
+bool JoinFor(const ThreadHandle& thread, uint32_t milliseconds, int* exitCode = nullptr);
 // Lets the thread run on unattended; the handle stays usable for queries.
 void Detach(const ThreadHandle& thread);
 bool IsFinished(const ThreadHandle& thread);

@@ -36,6 +36,18 @@ void Thread::Terminate() {
   _result = -1;
 }
 
+bool Thread::StopAndWait(uint32_t milliseconds) {
+  if (!_handle) return !_running.load();
+  plat::RequestStop(_handle);
+  if (!plat::JoinFor(_handle, milliseconds)) {
+    Terminate();
+    return false;
+  }
+  _handle.reset();
+  _threadId = 0;
+  return true;
+}
+
 plat::ThreadHandle Thread::Start() {
   if (_running.load()) return nullptr;
   if (_handle) {

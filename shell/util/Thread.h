@@ -30,6 +30,11 @@ class Thread {
   // When a handle exists: asks the thread to stop and lets it go; then no
   // handle, thread id 0, result -1. The running flag is left as it was.
   virtual void Terminate();
+  // Asks the thread to stop and waits at most milliseconds for it to end.
+  // True when no thread runs any more (the handle is then closed, the result
+  // kept); false when it still runs after the wait (it is then let go as
+  // Terminate does, and must not outlive what it uses).
+  virtual bool StopAndWait(uint32_t milliseconds);
   // When already running: nothing, returns no handle. Otherwise sets running
   // and result 0 and starts the thread on ThreadEntry; returns the handle.
   // When the thread cannot be made: running false, result -1, no handle.

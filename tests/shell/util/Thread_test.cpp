@@ -140,6 +140,44 @@ TEST(ThreadTest, TerminateAsksTheRunToStop) {
   EXPECT_EQ(thread.GetResult(), -1);
 }
 
+// Runs until its stop is requested (unless it ignores it), then returns 5.
+class StoppableThread : public om::Thread {
+ public:
+  int32_t Run() override {
+    started = true;
+    while (ignoreStop || !StopRequested()) {
+      if (release) break;
+      std::this_thread::sleep_for(1ms);
+    }
+    return 5;
+  }
+  std::atomic<bool> started{false};
+  std::atomic<bool> ignoreStop{false};
+  std::atomic<bool> release{false};
+};
+
+TEST(ThreadTest, StopAndWaitEndsACooperativeRunOrGivesUpAfterTheLimit) {
+  StoppableThread thread;
+  EXPECT_TRUE(thread.StopAndWait(10));  // nothing runs
+  ASSERT_NE(thread.Start(), nullptr);
+  ASSERT_TRUE(Eventually([&] { return thread.started.load(); }));
+  EXPECT_TRUE(thread.StopAndWait(5000));
+  EXPECT_FALSE(thread.IsRunning());
+  EXPECT_EQ(thread.GetHandle(), nullptr);
+
+  // A run that does not listen: the wait ends at the limit, the thread is let go.
+  StoppableThread deaf;
+  deaf.ignoreStop = true;
+  ASSERT_NE(deaf.Start(), nullptr);
+  ASSERT_TRUE(Eventually([&] { return deaf.started.load(); }));
+  EXPECT_FALSE(deaf.StopAndWait(20));
+  EXPECT_TRUE(deaf.IsRunning());
+  EXPECT_EQ(deaf.GetHandle(), nullptr);
+  EXPECT_EQ(deaf.GetResult(), -1);
+  deaf.release = true;
+  ASSERT_TRUE(Eventually([&] { return !deaf.IsRunning(); }));
+}
+
 TEST(ThreadTest, FailedCreationIsNotLeftRunning) {
   DebugCapture capture;
   QuickThread thread;
