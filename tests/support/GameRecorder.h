@@ -28,9 +28,9 @@ class GameRecorder : public GameCollaborators {
   void InitAudioPlayers() override { Record(L"InitAudioPlayers"); }
   void LoadTuning() override { Record(L"LoadTuning"); }
   void ShowMainMenu() override { Record(L"ShowMainMenu"); }
+  // Every playing frame: kept in steps, not in the calls.
   void GameStep(float seconds) override {
     std::lock_guard<std::mutex> guard(_lock);
-    _calls.push_back(L"GameStep");
     steps.push_back(seconds);
   }
   void UpdateMovie() override { Record(L"UpdateMovie"); }
