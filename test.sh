@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, then runs every test.
+# Checks the layering, installs what is missing, builds with warnings as
+# errors, then runs every test.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-bash tools/setup.sh
+# Warnings are errors here (and in CI); the includes keep to the layering.
+THORNWALL_WERROR=ON bash tools/setup.sh
+python3 tools/check_layers.py
 jobs=$(nproc 2>/dev/null || echo 4)
 cd build
 THORNWALL_HEADLESS=1 ctest --output-on-failure -j "$jobs"

@@ -13,9 +13,9 @@ class Thornwall;
 class TWLoadThread : public om::Thread {
  public:
   explicit TWLoadThread(Thornwall& app) : _app(app) {}
-  // The destructor does not wait for a running thread: Thornwall::Shutdown
-  // stops it first.
-  ~TWLoadThread() override = default;
+  // Thornwall::Shutdown stops a running thread first; should one still run,
+  // it is stopped here before the members it uses go.
+  ~TWLoadThread() override { Stop(kStopWaitMs); }
 
   // Thornwall::RunLoader with the stop check; 0 when every step ran, 1 when
   // it stopped early.

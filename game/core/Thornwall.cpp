@@ -183,7 +183,7 @@ void Thornwall::Shutdown() {
   if (!_script) return;
   TWLoadThread& loader = _script->GetLoadThread();
   if (!loader.IsRunning()) return;
-  if (loader.StopAndWait(_loaderStopLimitMs)) return;
+  if (loader.Stop(_loaderStopLimitMs)) return;
   om::DebugStream() << "Thornwall::Shutdown() - the loading thread did not stop within " << _loaderStopLimitMs
                     << " ms: leaving without waiting for it";
   if (_leaveProcess) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <strings.h>
@@ -16,8 +17,10 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/system/Debug.h"
+#include "platform/system/QuitSignals.h"
 
 extern char** environ;
 
@@ -33,6 +36,7 @@ std::mutex g_filesMutex;
 std::map<FILE*, PendingWrite> g_pending;  // atomic writes not yet committed
 std::vector<std::pair<std::string, WriteFault>> g_faults;
 std::atomic<unsigned> g_tempCounter{0};
+std::set<std::string> g_sweptFolders;  // folders already freed of stale temporaries
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -95,6 +99,30 @@ std::string ParentOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The process that wrote a temporary file of an atomic write, named
+// "<target>.tmp-<pid>-<number>"; 0 when the name is not of that form.
+pid_t TemporaryWriter(const std::string& name) {
+  const size_t mark = name.rfind(".tmp-");
+  if (mark == std::string::npos || mark == 0) return 0;
+  const size_t pidStart = mark + 5;
+  const size_t dash = name.find('-', pidStart);
+  if (dash == std::string::npos || dash == pidStart || dash + 1 >= name.size()) return 0;
+  long long pid = 0;
+  for (size_t i = pidStart; i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > INT_MAX / 10) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  for (size_t i = dash + 1; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return 0;
+  return static_cast<pid_t>(pid);
+}
+
+// True when no process of that id exists any more (never for this process).
+bool WriterIsGone(pid_t pid) {
+  if (pid <= 0 || pid == ::getpid()) return false;
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 // Runs a program (no shell) and returns the first line it prints.
 std::string RunAndReadLine(const char* program, const char* argument) {
   int fds[2];
@@ -105,7 +133,8 @@ std::string RunAndReadLine(const char* program, const char* argument) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  const int rc = posix_spawnp(&pid, program, &actions,
+                              static_cast<const posix_spawnattr_t*>(QuitSignalSpawnAttributes()), argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   std::string out;
@@ -212,6 +241,15 @@ FILE* FOpen(const std::string& path, const char* mode) {
     errno = EISDIR;
     return nullptr;
   }
+  // A write killed before its commit left its temporary file behind: the
+  // first write into a folder clears those of ended processes.
+  const std::string folder = ParentOf(resolved);
+  bool firstInFolder = false;
+  {
+    std::lock_guard<std::mutex> lock(g_filesMutex);
+    firstInFolder = g_sweptFolders.insert(Absolute(folder)).second;
+  }
+  if (firstInFolder) RemoveStaleTemporaries(folder);
   const std::string temp = resolved + ".tmp-" + std::to_string(::getpid()) + "-" +
                            std::to_string(g_tempCounter.fetch_add(1));
   const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -280,6 +318,32 @@ void FAbandon(FILE* stream) {
   }
   std::fclose(stream);
   if (!temp.empty()) ::unlink(temp.c_str());
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+  const std::string resolved = ResolvePath(folder.empty() ? std::string(".") : folder);
+  DIR* dir = ::opendir(resolved.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    const pid_t writer = TemporaryWriter(name);
+    if (writer == 0) continue;
+    const std::string path = resolved + "/" + name;
+    struct stat st;
+    // Only plain files of this user, never a link or a folder.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (!WriterIsGone(writer)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  if (removed > 0) {
+    std::wstring text = L"RemoveStaleTemporaries() - removed " + std::to_wstring(removed) +
+                        L" temporary file(s) of ended writes in ";
+    for (char c : resolved) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    DebugOutput(text + L"\n");
+  }
+  return removed;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
@@ -358,6 +422,15 @@ void InjectWriteFault(const std::string& folder, WriteFault kind) {
 void ClearWriteFaults() {
   std::lock_guard<std::mutex> lock(g_filesMutex);
   g_faults.clear();
+}
+
+std::string GetCurrentDirectory() {
+  char* cwd = ::getcwd(nullptr, 0);  // as long as it needs to be
+  if (!cwd) return std::string();
+  std::string folder = cwd;
+  std::free(cwd);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
 }
 
 std::string GetModuleFileName() {

@@ -37,6 +37,12 @@ int FClose(FILE* stream);
 // Gives up an atomic write: closes the stream and removes the temporary file.
 void FAbandon(FILE* stream);
 
+// Removes the temporary files that atomic writes of ended processes left in
+// the folder (killed between writing and the commit): only plain files of
+// this user named "<file>.tmp-<pid>-<number>" whose process is gone. The first
+// atomic write into each folder does this too. Answers how many went.
+int RemoveStaleTemporaries(const std::string& folder);
+
 // Whole-file helpers built on the above.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
@@ -60,6 +66,8 @@ void InjectWriteFault(const std::string& folder, WriteFault kind);
 void ClearWriteFaults();
 
 // The running program's file (/proc/self/exe) and its folder (with a trailing "/").
+// The working folder, absolute, without a trailing "/" (empty when unknown).
+std::string GetCurrentDirectory();
 std::string GetModuleFileName();
 std::string GetModuleDirectory();
 

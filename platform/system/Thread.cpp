@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
@@ -18,13 +19,13 @@ struct ThreadState {
   std::thread thread;
   std::atomic<bool> stop{false};
   std::atomic<bool> finished{false};
-  // Signalled when finished turns true (JoinFor waits on it).
-  std::mutex finishedMutex;
-  std::condition_variable finishedSignal;
   std::atomic<int> exitCode{0};
   uint32_t id = 0;
   std::mutex joinMutex;
   bool joined = false;
+  // Signalled once finished is set, for waits with a time limit.
+  std::mutex doneMutex;
+  std::condition_variable done;
   // A handle may be dropped without Join or Detach (even by the thread itself,
   // which holds the last reference while it ends): the thread is then let go.
   ~ThreadState() {
@@ -60,10 +61,10 @@ ThreadHandle CreateThread(std::function<int()> fn, uint32_t* id) {
       const int code = fn ? fn() : 0;
       state->exitCode.store(code);
       {
-        std::lock_guard<std::mutex> guard(state->finishedMutex);
+        std::lock_guard<std::mutex> lock(state->doneMutex);
         state->finished.store(true);
       }
-      state->finishedSignal.notify_all();
+      state->done.notify_all();
       t_current = nullptr;
     });
   } catch (...) {
@@ -96,18 +97,11 @@ bool Join(const ThreadHandle& thread, int* exitCode) {
   return true;
 }
 
-bool JoinFor(const ThreadHandle& thread, uint32_t milliseconds, int* exitCode) {
-  if (!thread) return false;
-  {
-    std::unique_lock<std::mutex> lock(thread->finishedMutex);
-    if (!thread->finishedSignal.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                         [&] { return thread->finished.load(); })) {
-      return false;
-    }
-  }
-  // The thread has left its function: joining now only waits for its last
-  // instructions.
-  return Join(thread, exitCode);
+bool JoinFor(const ThreadHandle& thread, uint32_t milliseconds) {
+  if (!thread || t_current == thread.get()) return false;
+  std::unique_lock<std::mutex> lock(thread->doneMutex);
+  return thread->done.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                               [&] { return thread->finished.load(); });
 }
 
 void Detach(const ThreadHandle& thread) {
@@ -118,52 +112,120 @@ void Detach(const ThreadHandle& thread) {
 
 bool IsFinished(const ThreadHandle& thread) { return thread && thread->finished.load(); }
 
-struct RecursiveMutex::Impl {
+namespace {
+
+// The state of one recursive mutex, shared with the held-lock lists below.
+struct LockState {
   std::mutex m;
   std::condition_variable cv;
   uint32_t owner = 0;  // thread id of the holder, 0 when free
   int depth = 0;
+  bool abandoned = false;  // freed by a holder that ended without unlocking
+
+  // Makes me the holder of a free lock; true when an ended holder left it.
+  bool Take(uint32_t me) {
+    owner = me;
+    depth = 1;
+    const bool wasAbandoned = abandoned;
+    abandoned = false;
+    return wasAbandoned;
+  }
 };
 
-RecursiveMutex::RecursiveMutex() : _impl(std::make_unique<Impl>()) {}
+// The locks a thread holds. When the thread ends, each one it still holds is
+// freed and marked abandoned, so that the threads waiting for it go on.
+struct HeldLocks {
+  std::vector<std::weak_ptr<LockState>> locks;
+
+  void Add(const std::shared_ptr<LockState>& state) { locks.push_back(state); }
+  void Remove(const std::shared_ptr<LockState>& state) {
+    for (size_t i = 0; i < locks.size(); ++i) {
+      if (!locks[i].owner_before(state) && !state.owner_before(locks[i])) {
+        locks.erase(locks.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
+  }
+  ~HeldLocks() {
+    const uint32_t me = t_id;
+    for (const std::weak_ptr<LockState>& weak : locks) {
+      const std::shared_ptr<LockState> state = weak.lock();
+      if (!state) continue;
+      {
+        std::lock_guard<std::mutex> lock(state->m);
+        if (state->owner != me) continue;
+        state->owner = 0;
+        state->depth = 0;
+        state->abandoned = true;
+      }
+      state->cv.notify_all();
+    }
+  }
+};
+
+thread_local HeldLocks t_held;
+
+void ReportAbandoned() {
+  DebugOutput(L"RecursiveMutex::Lock() - obtained a lock abandoned by a thread that ended while holding it\n");
+}
+
+}  // namespace
+
+struct RecursiveMutex::Impl : LockState {};
+
+RecursiveMutex::RecursiveMutex() : _impl(std::make_shared<Impl>()) {}
 RecursiveMutex::~RecursiveMutex() = default;
 
 void RecursiveMutex::Lock() {
   const uint32_t me = GetCurrentThreadId();
-  std::unique_lock<std::mutex> lock(_impl->m);
-  if (_impl->owner == me) {
-    ++_impl->depth;
-    return;
+  bool wasAbandoned = false;
+  {
+    std::unique_lock<std::mutex> lock(_impl->m);
+    if (_impl->owner == me) {
+      ++_impl->depth;
+      return;
+    }
+    _impl->cv.wait(lock, [&] { return _impl->owner == 0; });
+    wasAbandoned = _impl->Take(me);
   }
-  _impl->cv.wait(lock, [&] { return _impl->owner == 0; });
-  _impl->owner = me;
-  _impl->depth = 1;
+  t_held.Add(_impl);
+  if (wasAbandoned) ReportAbandoned();
 }
 
 bool RecursiveMutex::TryLock() {
   const uint32_t me = GetCurrentThreadId();
-  std::lock_guard<std::mutex> lock(_impl->m);
-  if (_impl->owner == me) {
-    ++_impl->depth;
-    return true;
+  bool wasAbandoned = false;
+  {
+    std::lock_guard<std::mutex> lock(_impl->m);
+    if (_impl->owner == me) {
+      ++_impl->depth;
+      return true;
+    }
+    if (_impl->owner != 0) return false;
+    wasAbandoned = _impl->Take(me);
   }
-  if (_impl->owner != 0) return false;
-  _impl->owner = me;
-  _impl->depth = 1;
+  t_held.Add(_impl);
+  if (wasAbandoned) ReportAbandoned();
   return true;
 }
 
 bool RecursiveMutex::Unlock() {
   const uint32_t me = GetCurrentThreadId();
+  bool released = false;
   {
     std::lock_guard<std::mutex> lock(_impl->m);
     if (_impl->owner == me) {
       if (--_impl->depth == 0) {
         _impl->owner = 0;
+        released = true;
         _impl->cv.notify_one();
       }
-      return true;
+      if (!released) return true;
     }
+  }
+  if (released) {
+    t_held.Remove(_impl);
+    return true;
   }
   DebugOutput(L"RecursiveMutex::Unlock() - ignored: the calling thread does not hold the lock\n");
   return false;

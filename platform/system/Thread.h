@@ -22,9 +22,9 @@ void RequestStop(const ThreadHandle& thread);
 bool StopRequested();
 // Waits for the thread to end; true with its exit code when it did.
 bool Join(const ThreadHandle& thread, int* exitCode = nullptr);
-// Waits at most milliseconds for the thread to end (sleeping, not polling);
-// true with its exit code when it ended in time, and it is then joined.
-bool JoinFor(const ThreadHandle& thread, uint32_t milliseconds, int* exitCode = nullptr);
+// Waits at most milliseconds for the thread to end (joined or detached); true
+// when it has ended. False for no handle, and for the calling thread itself.
+bool JoinFor(const ThreadHandle& thread, uint32_t milliseconds);
 // Lets the thread run on unattended; the handle stays usable for queries.
 void Detach(const ThreadHandle& thread);
 bool IsFinished(const ThreadHandle& thread);
@@ -37,7 +37,9 @@ void SetThreadCreationFails(bool fails);
 
 // A recursive mutex that knows its owner. The holder may lock again; each
 // Unlock undoes one Lock. An Unlock by a thread that does not hold it is
-// ignored and logged.
+// ignored and logged. A thread that ends while holding it abandons it: the
+// next Lock or TryLock obtains it (depth 1, the ended holder's locks gone) and
+// logs that it was abandoned.
 class RecursiveMutex {
  public:
   RecursiveMutex();
@@ -55,7 +57,9 @@ class RecursiveMutex {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> _impl;
+  // Shared with the held-lock lists of the threads, which release what they
+  // hold when they end.
+  std::shared_ptr<Impl> _impl;
 };
 
 using CriticalSection = RecursiveMutex;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "scene/core/TextNumbers.h"
@@ -257,14 +258,29 @@ bool Actor::IsPixelOpaque(const om::Point& local) {
   // point beyond the picture has no pixel to look at.
   if (local.x < 0 || local.y < 0 || local.x >= surface->GetWidth() || local.y >= surface->GetHeight())
     return false;
+  const plat::GfxFormat format = surface->GetFormat();
+  if (format == plat::GFXFMT_X8R8G8B8 || format == plat::GFXFMT_R5G6B5) return true;  // no alpha
+  if (format != plat::GFXFMT_A8R8G8B8 && format != plat::GFXFMT_A1R5G5B5 && format != plat::GFXFMT_A4R4G4B4)
+    return false;
   const om::Rect one(local.x, local.y, 1, 1);
   int pitch = 0;
   void* bits = nullptr;
   surface->Lock(&one, &pitch, &bits);
   if (!bits) return false;
-  const uint32_t pixel = *static_cast<const uint32_t*>(bits);
+  // Exactly the bytes of one pixel: at the last pixel of a 16-bit surface a
+  // 32-bit read would pass its end.
+  bool opaque = false;
+  if (format == plat::GFXFMT_A8R8G8B8) {
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, bits, sizeof pixel);
+    opaque = (pixel >> 24) != 0;
+  } else {
+    uint16_t pixel = 0;
+    std::memcpy(&pixel, bits, sizeof pixel);
+    opaque = format == plat::GFXFMT_A1R5G5B5 ? (pixel & 0x8000) != 0 : (pixel & 0xF000) != 0;
+  }
   surface->Unlock();
-  return (pixel >> 24) != 0;
+  return opaque;
 }
 
 bool Actor::HitTest(const om::Point& screenPoint) {

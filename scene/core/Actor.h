@@ -124,10 +124,12 @@ class Actor : public Item {
   om::RefPtr<om::Surface> GetAnim() const { return GetSurface(); }
   void SetAnimSurface(const om::RefPtr<om::Surface>& surface) { SetSurface(surface); }
 
-  // The pixel test of the hit test: the alpha byte of the surface's pixel at
-  // the local point is not 0. False when there is no surface, the point lies
-  // outside it, or the surface gives no pixels.
-  bool IsPixelOpaque(const om::Point& local);
+  // The pixel test of the hit test: the alpha of the surface's pixel at the
+  // local point, read in the surface's format, is not 0 (a format without
+  // alpha is opaque). False when there is no surface, the point lies outside
+  // it, the surface gives no pixels or its format is unknown. Actors whose
+  // picture is not one surface at the local point (tiled, movies) override it.
+  virtual bool IsPixelOpaque(const om::Point& local);
 
  protected:
   int32_t _alpha = 255;

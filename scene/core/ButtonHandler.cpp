@@ -6,11 +6,8 @@
 
 namespace {
 
-// The button query of an owner that is a button, else null.
-const ButtonControl* AsButton(Item* owner) {
-  if (!owner || !owner->IsA(classid::kButton)) return nullptr;
-  return dynamic_cast<const ButtonControl*>(owner);
-}
+// The owner when it is a button, else null.
+const Item* AsButton(const Item* owner) { return owner && owner->IsA(classid::kButton) ? owner : nullptr; }
 
 }  // namespace
 
@@ -24,7 +21,7 @@ bool ButtonHandler::IsA(int32_t classId) const {
 
 void ButtonHandler::OnKey(om::Event& event) {
   Item* owner = GetOwner();
-  const ButtonControl* button = AsButton(owner);
+  const Item* button = AsButton(owner);
   const intptr_t symbol = event.KeyCode();
   if (!button || symbol == 0) return;
   for (int32_t i = 0; i < 3; ++i) {
@@ -58,7 +55,7 @@ void ButtonHandler::OnMouseUp(om::Event& event) {
     }
     event.SetHandled(true);
   }
-  const ButtonControl* asButton = AsButton(owner);
+  const Item* asButton = AsButton(owner);
   if (asButton && !asButton->GetToggle() && owner->GetPressed() && !owner->GetSelected())
     owner->SetPressed(false);
 }

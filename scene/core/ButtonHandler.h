@@ -5,21 +5,12 @@
 // root's double click) with the mouse button; both mark the event handled.
 // A plain button (not a toggle, not selected) is un-pressed on every release,
 // so pressing on it and releasing elsewhere neither clicks nor leaves it
-// pressed.
+// pressed. An owner is a button when it answers the button's class id (13);
+// its toggle flag and key equivalents come from Item::GetToggle and
+// Item::GetKeyEquivalent.
 #include <cstdint>
 
 #include "scene/core/RollOverHandler.h"
-
-// What a ButtonHandler asks of an owner that is a button (class id 13): the
-// button implements this beside its Actor base.
-class ButtonControl {
- public:
-  virtual ~ButtonControl() = default;
-  // A toggle button keeps its selected state between clicks.
-  virtual bool GetToggle() const = 0;
-  // Key symbol i (0, 1 or 2) that clicks the button; 0 for none.
-  virtual int32_t GetKeyEquivalent(int32_t index) const = 0;
-};
 
 class ButtonHandler : public RollOverHandler {
  public:

@@ -220,6 +220,12 @@ class Item : public Base {
   // added as a child.
   virtual om::Point GetScaledOrigin();
   virtual void OnAddedAsChild();
+  // What the button handler asks of an owner that answers the button's class
+  // id: a toggle keeps its selected state between clicks; key equivalent i (0,
+  // 1 or 2) is a key symbol that clicks it, 0 for none. Other items answer
+  // false and 0.
+  virtual bool GetToggle() const { return false; }
+  virtual int32_t GetKeyEquivalent(int32_t /*index*/) const { return 0; }
 
   // A program-wide counter (shared by every prefix) in decimal, then the prefix.
   static std::wstring MakeUniqueName(const std::wstring& prefix);

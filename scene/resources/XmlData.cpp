@@ -1,6 +1,7 @@
 #include "scene/resources/XmlData.h"
 
 #include <cstring>
+#include <string>
 
 #include "scene/core/TextNumbers.h"
 #include "scene/resources/ResourceManager.h"
@@ -34,6 +35,9 @@ constexpr int kMaxXmlDepth = 1000;
 // Follows the markup as the parser will: comments, CDATA, declarations and
 // processing instructions open nothing, quoted attribute values are skipped,
 // "/>" closes what it opens.
+// NULs after the end of the text handed to the library.
+constexpr size_t kParsePadding = 8;
+
 bool NestingWithinLimit(const char* text) {
   int depth = 0;
   const char* p = text;
@@ -316,7 +320,14 @@ bool XmlData::Parse(const char* text, const std::wstring& section) {
                       << L" levels deep; the text is not read";
     return false;
   }
-  _document.Parse(text ? text : "", nullptr, TIXML_ENCODING_UNKNOWN);
+  // Our text is Latin-1, one byte to one character: the library reads it in
+  // its legacy encoding, where no byte makes it skip ahead as the start of a
+  // multi-byte sequence. It gets a copy that ends in several NULs, so that
+  // whatever the last bytes are, it never reads past the buffer.
+  std::string buffer(text ? text : "");
+  if (buffer.compare(0, 3, "\xEF\xBB\xBF") == 0) buffer.erase(0, 3);  // a byte-order mark
+  buffer.append(kParsePadding, '\0');
+  _document.Parse(buffer.c_str(), nullptr, TIXML_ENCODING_LEGACY);
   TiXmlElement* root = _document.RootElement();
   if (!root) return false;
   _current = root;

@@ -72,10 +72,14 @@ class XmlData : public Base {
   // "file:section" (or just "file"), then Load.
   virtual bool Open(const std::wstring& reference);
   virtual bool IsLoaded();
+  // Whether the last parse met text that is not well-formed XML; TinyXML may
+  // still have kept the elements that came before the fault.
+  bool HasParseError() const { return _document.Error(); }
   virtual bool ParseWide(const std::wstring& text, const std::wstring& section);
   // Parses the text in place of whatever the object held (a second parse
   // replaces the first document); the root element, or the section below it,
-  // becomes current.
+  // becomes current. The text is read as Latin-1 (one byte, one character),
+  // up to its first NUL.
   virtual bool Parse(const char* text, const std::wstring& section);
 
   // New objects over deep copies of elements; the caller deletes them.

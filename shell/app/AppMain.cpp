@@ -1,15 +1,31 @@
 #include "shell/app/AppMain.h"
 
 #include "platform/system/Debug.h"
+#include "platform/system/Files.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/window/Window.h"
 #include "shell/app/Application.h"
 #include "shell/app/MainLoop.h"
 #include "shell/app/RunControl.h"
+#include "shell/files/File.h"
+#include "shell/util/StringUtil.h"
 #include "shell/util/DebugStream.h"
 
 namespace om {
 
 int32_t AppMain() {
+  // Before any thread starts: SIGINT and SIGTERM close the main window. While
+  // a message box holds the main thread, a signal saves the options here and
+  // ends the process.
+  plat::CatchQuitSignals();
+  plat::SetQuitNowHandler([] {
+    if (g_app) g_app->GetOptions()->Save();
+  });
+  // Saves killed before their commit left temporary files beside the files we
+  // write (the working folder and the per-user folder): those go first.
+  plat::RemoveStaleTemporaries(".");
+  const std::string userFolder = ToNarrow(File::GetUserFolder());
+  if (!userFolder.empty()) plat::RemoveStaleTemporaries(userFolder);
   const bool window = plat::StartWindowSystem();
   g_app = CreateApplication();
   RunControl control = RunControl::FromEnvironment();

@@ -27,6 +27,12 @@ class Surface : public CRefCounter {
   // The texture that holds rectangle r, when one texture holds all of it; null
   // otherwise. No reference is added.
   virtual plat::GfxTexture* GetTexture(const Rect& r) = 0;
+  // The pixel format that Lock hands out: that of the texture holding the
+  // first pixel; unknown when there is none.
+  virtual plat::GfxFormat GetFormat() {
+    const plat::GfxTexture* texture = GetTexture(Rect(0, 0, 1, 1));
+    return texture ? texture->Format() : plat::GFXFMT_UNKNOWN;
+  }
 };
 
 // A surface held in device textures.

@@ -1,8 +1,10 @@
 #include "shell/util/StringUtil.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cstdint>
 #include <cwchar>
-#include <locale>
-#include <sstream>
 
 #include "platform/system/Latin1.h"
 
@@ -10,30 +12,114 @@ namespace om {
 
 namespace {
 
-// A stream over the text with every "," turned into a blank, reading numbers in
-// the "C" locale.
+// Reads whitespace-separated decimal numbers from the text, with every ","
+// taken as a blank, as stream extraction would: leading blanks are skipped, a
+// sign is allowed, and reading stops at the first character that cannot
+// continue the number (so "12abc" gives 12 and "1.5e" gives 1.5). A value out
+// of the type's range holds at its limit. Once a read fails, every later read
+// fails too.
 class NumberReader {
  public:
-  explicit NumberReader(const std::wstring& text) {
-    std::wstring copy = text;
-    for (wchar_t& c : copy)
-      if (c == L',') c = L' ';
-    _stream.imbue(std::locale::classic());
-    _stream.str(copy);
+  explicit NumberReader(const std::wstring& text) : _text(text) {}
+
+  // Reads the next number into value; on failure value keeps what it held.
+  bool Read(int32_t& value) {
+    std::string number;
+    if (!Scan(number, false)) return false;
+    int64_t read = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), read);
+    (void)end;
+    if (error == std::errc::result_out_of_range || read > INT32_MAX || read < INT32_MIN)
+      value = number[0] == '-' ? INT32_MIN : INT32_MAX;
+    else
+      value = static_cast<int32_t>(read);
+    return true;
   }
 
-  // Reads the next number into value; on failure value keeps what it held (and
-  // every later read fails as well).
-  template <typename T>
-  bool Read(T& value) {
-    T read{};
-    if (!(_stream >> read)) return false;
+  bool Read(double& value) {
+    std::string number;
+    if (!Scan(number, true)) return false;
+    double read = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), read);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+      // Too large holds at the largest value; too small is 0.
+      const bool negative = number[0] == '-';
+      read = Huge(number) ? (negative ? -DBL_MAX : DBL_MAX) : (negative ? -0.0 : 0.0);
+    }
     value = read;
     return true;
   }
 
  private:
-  std::wistringstream _stream;
+  bool IsBlank(wchar_t c) const {
+    return c == L',' || c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
+  }
+  bool IsDigit(size_t at) const { return at < _text.size() && _text[at] >= L'0' && _text[at] <= L'9'; }
+  bool Is(size_t at, wchar_t a, wchar_t b = 0) const {
+    return at < _text.size() && (_text[at] == a || (b != 0 && _text[at] == b));
+  }
+
+  // True when the scanned number is at least 1 in magnitude (its leading
+  // non-zero digit stands before the decimal point once the exponent is
+  // applied).
+  static bool Huge(const std::string& number) {
+    int64_t before = 0, leading = -1, digits = 0, exponent = 0;
+    size_t i = number[0] == '-' ? 1 : 0;
+    bool point = false;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+      if (number[i] == '.') {
+        point = true;
+        continue;
+      }
+      if (!point) ++before;
+      if (leading < 0 && number[i] != '0') leading = digits;
+      ++digits;
+    }
+    if (leading < 0) return false;
+    if (i < number.size()) {
+      const bool negative = number[++i] == '-';
+      if (negative) ++i;
+      for (; i < number.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), 100000);
+      if (negative) exponent = -exponent;
+    }
+    return before - leading + exponent > 0;
+  }
+
+  // The characters of the next number (without a leading "+"), for from_chars.
+  bool Scan(std::string& number, bool fraction) {
+    if (_failed) return false;
+    while (_pos < _text.size() && IsBlank(_text[_pos])) ++_pos;
+    size_t at = _pos;
+    if (Is(at, L'-')) number += '-';
+    if (Is(at, L'+', L'-')) ++at;
+    bool digits = false;
+    for (; IsDigit(at); ++at, digits = true) number += static_cast<char>(_text[at]);
+    if (fraction) {
+      if (Is(at, L'.') && (digits || IsDigit(at + 1))) {
+        number += '.';
+        for (++at; IsDigit(at); ++at, digits = true) number += static_cast<char>(_text[at]);
+      }
+      // An exponent counts only when digits follow it.
+      size_t e = at + 1;
+      if (Is(e, L'+', L'-')) ++e;
+      if (digits && Is(at, L'e', L'E') && IsDigit(e)) {
+        number += 'e';
+        if (_text[at + 1] == L'-') number += '-';
+        for (at = e; IsDigit(at); ++at) number += static_cast<char>(_text[at]);
+      }
+    }
+    if (!digits) {
+      _failed = true;
+      return false;
+    }
+    _pos = at;
+    return true;
+  }
+
+  const std::wstring& _text;
+  size_t _pos = 0;
+  bool _failed = false;
 };
 
 wchar_t LowerAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; }

@@ -29,8 +29,10 @@ std::wstring ColorToString(const Color& color);  // "r,g,b" (alpha not written)
 // reading stops at the first character that cannot continue the number, and
 // once one read fails the later ones fail too. A value not read keeps its
 // default.
-int32_t StringToInt(const std::wstring& text);     // 0 when there is no number
-double StringToFloat(const std::wstring& text);    // 0 when there is no number
+// The leading number of the text ("12abc" gives 12, "1.5e" gives 1.5); 0 when
+// there is none. A value beyond the type's range holds at its limit.
+int32_t StringToInt(const std::wstring& text);
+double StringToFloat(const std::wstring& text);
 Point StringToPoint(const std::wstring& text);     // x, y (default 0)
 Rect StringToRect(const std::wstring& text);       // x, y, width, height (default 0)
 // r, g, b (default 0) and a (default 255), each kept as its low eight bits.

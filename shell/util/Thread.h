@@ -2,7 +2,16 @@
 // The base of worker threads: derive, override Run, call Start, poll IsRunning.
 // Threads here cannot be killed: Terminate asks the thread to stop, and a long
 // Run loop reads StopRequested() and returns when it turns true.
+//
+// The object is never freed under its running thread: the destructor asks the
+// thread to stop and waits for it (up to the stop-wait limit). A thread that
+// ignores the stop past that limit is reported in the debug stream, and an
+// object made with new is then kept (its memory leaked) instead of freed, so
+// that the thread may still finish on it. The destructor of a derived class
+// runs before that wait: a derived class whose Run uses its own members calls
+// Stop in its own destructor.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,9 +25,16 @@ class Thread {
   Thread();
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
-  // When the thread still has a handle: asks it to stop and lets it go; does
-  // not wait for it. The owner must stop its worker before destroying it.
+  // Like Stop with the stop-wait limit.
   virtual ~Thread();
+
+  // Frees the object unless its destructor found the thread still running
+  // past the limit; then the memory is kept for that thread.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size);
+
+  // The default time the destructor waits for a stopped thread to end.
+  static constexpr uint32_t kStopWaitMs = 5000;
 
   virtual int32_t GetResult() const;
   virtual bool IsAlive() const;  // the running flag
@@ -28,13 +44,9 @@ class Thread {
   // Parameters handed over before Start; the base body ignores them.
   virtual void SetParams(const std::wstring& text1, const std::wstring& text2);
   // When a handle exists: asks the thread to stop and lets it go; then no
-  // handle, thread id 0, result -1. The running flag is left as it was.
+  // handle, thread id 0, result -1. The running flag is left as it was, and
+  // a result the stopped run stores afterwards is ignored.
   virtual void Terminate();
-  // Asks the thread to stop and waits at most milliseconds for it to end.
-  // True when no thread runs any more (the handle is then closed, the result
-  // kept); false when it still runs after the wait (it is then let go as
-  // Terminate does, and must not outlive what it uses).
-  virtual bool StopAndWait(uint32_t milliseconds);
   // When already running: nothing, returns no handle. Otherwise sets running
   // and result 0 and starts the thread on ThreadEntry; returns the handle.
   // When the thread cannot be made: running false, result -1, no handle.
@@ -49,14 +61,32 @@ class Thread {
 
   const plat::ThreadHandle& GetHandle() const { return _handle; }
 
+  // Waits up to milliseconds for the last started thread to end (also after
+  // Terminate has let it go); true when it has ended or none was started.
+  // False when called from that thread itself.
+  bool Wait(uint32_t milliseconds);
+  // Asks the last started thread to stop and waits up to milliseconds for it
+  // to end; true when it has ended. When it has not, that is reported in the
+  // debug stream.
+  bool Stop(uint32_t milliseconds);
+  // The limit the destructor waits (kStopWaitMs unless set).
+  void SetStopWait(uint32_t milliseconds) { _stopWaitMs = milliseconds; }
+
  protected:
-  void SetResult(int32_t result) { _result = result; }
+  // Ignored when it comes from a run that Terminate has let go.
+  void SetResult(int32_t result);
 
  private:
   std::atomic<int32_t> _result{0};
   std::atomic<bool> _running{false};
   plat::ThreadHandle _handle;
   uint32_t _threadId = 0;
+  // The last started thread, kept after Terminate so that it can be waited for.
+  plat::ThreadHandle _worker;
+  // Number of the current run; Terminate moves it on, which disowns the run
+  // it let go.
+  std::atomic<uint32_t> _run{0};
+  uint32_t _stopWaitMs = kStopWaitMs;
 };
 
 }  // namespace om

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -67,6 +71,55 @@ TEST(FilesTest, AbandonedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST(FilesTest, StaleTemporariesOfEndedWritersAreRemoved) {
+  TempDir dir;
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string mine = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"a.dat.tmp-" + ended + "-0", true},
+      {"Sub Name.cfge.tmp-" + ended + "-17", true},
+      {"a.dat.tmp-" + mine + "-3", false},  // this process is still writing it
+      {"a.dat.tmp-1-0", false},             // a process that still runs
+      {".tmp-" + ended + "-0", false},      // not beside a named file
+      {"a.dat.tmp-" + ended + "-", false},
+      {"a.dat.tmp-" + ended + "-1x", false},
+      {"a.dat.tmp-x" + ended + "-1", false},
+      {"a.dat.temp-" + ended + "-1", false},
+      {"a.dat", false},
+  };
+  for (const auto& c : cases) ASSERT_TRUE(dir.Write(c.name, "x"));
+  // A link or a folder of that form is never removed.
+  const std::string link = "l.dat.tmp-" + ended + "-0";
+  ASSERT_EQ(::symlink(dir.File("a.dat").c_str(), dir.File(link).c_str()), 0);
+  const std::string folder = "f.dat.tmp-" + ended + "-0";
+  ASSERT_TRUE(plat::MakeDirectory(dir.File(folder)));
+
+  EXPECT_EQ(plat::RemoveStaleTemporaries(dir.Path()), 2);
+  for (const auto& c : cases) EXPECT_EQ(dir.Exists(c.name), !c.removed) << c.name;
+  EXPECT_TRUE(plat::IsDirectory(dir.File(folder)));
+  struct stat st;
+  EXPECT_EQ(::lstat(dir.File(link).c_str(), &st), 0);
+
+  // The first atomic write into a folder clears it as well.
+  TempDir other;
+  ASSERT_TRUE(other.Write("options.cfg.tmp-" + ended + "-4", "stale"));
+  ASSERT_TRUE(plat::WriteFileAtomic(other.File("players.dat"), "p", 1));
+  EXPECT_FALSE(other.Exists("options.cfg.tmp-" + ended + "-4"));
+  EXPECT_EQ(other.Read("players.dat"), "p");
 }
 
 TEST(FilesTest, InjectedFaultsFailWritesUnderTheFolderOnly) {

@@ -16,9 +16,11 @@
 #include "scene/resources/ResourceManager.h"
 #include "shell/display/Surface.h"
 #include "tests/support/DisplayFixture.h"
+#include "tests/support/RecordingDisplay.h"
 #include "tests/support/StubDisplay.h"
 #include "tests/support/TempDir.h"
 
+using testsupport::RecordingDisplay;
 using testsupport::ScopedChdir;
 using testsupport::TempDir;
 
@@ -40,34 +42,6 @@ plat::Image HoledSheet(int w, int h, int cw, int ch, int hx, int hy) {
   return image;
 }
 
-// A display that records the state each draw was made with.
-struct Draw {
-  om::Rect rect;
-  uint32_t color;
-  uint32_t addColor;
-  om::Matrix world;
-  int blend;
-};
-class RecordingDisplay : public testsupport::StubDisplay {
- public:
-  void SetColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override {
-    color = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-    ++colorCalls;
-  }
-  void SetAddColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override {
-    addColor = (uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-  }
-  void SetBlendMode(int mode) override { blend = mode; }
-  void SetWorldTransform(const om::Matrix& m) override { world = m; }
-  void DrawSurface(const om::Rect& dst, const om::RefPtr<om::Surface>&) override {
-    draws.push_back({dst, color, addColor, world, blend});
-  }
-  uint32_t color = 0, addColor = 0;
-  int blend = -1, colorCalls = 0;
-  om::Matrix world;
-  std::vector<Draw> draws;
-};
-
 // A surface of its own pixels; with `refuse` its lock hands out nothing.
 class PixelSurface : public om::Surface {
  public:
@@ -86,6 +60,7 @@ class PixelSurface : public om::Surface {
   void DrawPart(plat::GfxDevice*, const om::Rect&, const om::Rect&, uint32_t) override {}
   void Draw(plat::GfxDevice*, const om::Rect&, uint32_t) override {}
   plat::GfxTexture* GetTexture(const om::Rect&) override { return nullptr; }
+  plat::GfxFormat GetFormat() override { return plat::GFXFMT_A8R8G8B8; }
   void Set(int x, int y, uint32_t v) { _pixels[size_t(y) * _w + x] = v; }
   bool refuse = false;
   int locks = 0, unlocks = 0;
@@ -466,6 +441,49 @@ TEST_F(ActorTest, PixelHitTestOnASurfaceWithHoles) {
   actor.SetScale(2.0);
   EXPECT_FALSE(actor.HitTest(om::Point(100 + 21, 50 + 11)));  // local (10, 5): the hole
   _root->DetachChild(&actor);
+}
+
+// The pixel test reads exactly one pixel in the surface's own format: in a
+// 16-bit surface a transparent pixel before an opaque one is no hit (a 32-bit
+// read would take the next pixel's bits for its alpha), and the last pixel is
+// read without passing the end.
+TEST_F(ActorTest, PixelHitTestReadsTheSurfacesFormat) {
+  const struct {
+    int format;
+    uint16_t clear, solid;  // a transparent and an opaque pixel
+    bool clearHits;
+  } cases[] = {
+      {om::kFormatArgb4444, 0x0FFF, 0xF000, false},
+      {om::kFormatArgb1555, 0x7FFF, 0x8000, false},
+      {om::kFormatRgb565, 0xFFFF, 0x0000, true},  // no alpha: every pixel counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    om::RefPtr<om::Surface> surface;
+    display->CreateTextureSurface(surface, 4, 3, c.format);
+    om::Surface* s = surface.get();
+    ASSERT_NE(s, nullptr);
+    int pitch = 0;
+    void* bits = nullptr;
+    s->Lock(nullptr, &pitch, &bits);
+    ASSERT_NE(bits, nullptr);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(bits) + y * pitch)[x] = (x % 2) ? c.solid : c.clear;
+    s->Unlock();
+    Actor actor;
+    actor.SetSurface(surface);
+    EXPECT_EQ(actor.HitTest(om::Point(0, 0)), c.clearHits);
+    EXPECT_TRUE(actor.HitTest(om::Point(1, 0)));
+    EXPECT_EQ(actor.HitTest(om::Point(2, 2)), c.clearHits);
+    EXPECT_TRUE(actor.HitTest(om::Point(3, 2)));  // the last pixel
+  }
+  // A subclass decides its own pixel test.
+  struct AlwaysOpaque : Actor {
+    bool IsPixelOpaque(const om::Point&) override { return true; }
+  } tiled;
+  tiled.SetSize(om::Point(30, 30));
+  EXPECT_TRUE(tiled.HitTest(om::Point(10, 10)));
 }
 
 TEST_F(ActorTest, HitTestWithoutPixelsAndWithMovedAncestors) {

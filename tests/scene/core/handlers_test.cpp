@@ -30,10 +30,15 @@ class Target : public Item {
   std::vector<std::wstring> log;
 };
 
-// A stand-in button: class id 13 with its toggle flag and key equivalents.
-class FakeButton : public Target, public ButtonControl {
+// An item that answers the button's class id and nothing more.
+class ButtonIdOnly : public Target {
  public:
   bool IsA(int32_t id) const override { return id == classid::kButton || Target::IsA(id); }
+};
+
+// A stand-in button: class id 13 with its toggle flag and key equivalents.
+class FakeButton : public ButtonIdOnly {
+ public:
   bool GetToggle() const override { return toggle; }
   int32_t GetKeyEquivalent(int32_t i) const override { return keys[i]; }
   bool toggle = false;
@@ -178,6 +183,18 @@ TEST_F(HandlerTest, PressAndReleaseClickOnlyOverTheOwner) {
   om::Event up4 = MouseEvent(6, 10, 10, 1);
   button.DispatchEvent(up4);
   EXPECT_TRUE(button.GetPressed());
+}
+
+TEST_F(HandlerTest, AnyOwnerWithTheButtonsClassIdIsReleased) {
+  ButtonIdOnly button;
+  button.AddHandler(new ButtonHandler());
+  om::Event down = MouseEvent(5, 150, 120);
+  button.DispatchEvent(down);
+  EXPECT_TRUE(button.GetPressed());
+  om::Event upOutside = MouseEvent(6, 10, 10, 1);
+  button.DispatchEvent(upOutside);
+  EXPECT_FALSE(button.GetPressed());
+  EXPECT_TRUE(button.log.empty());
 }
 
 TEST_F(HandlerTest, AReleaseWithoutAPressDoesNotClick) {

@@ -14,6 +14,7 @@
 #include "shell/config/PlayerList.h"
 #include "shell/files/EncryptedFile.h"
 #include "shell/util/StringUtil.h"
+#include "tests/support/FuzzBytes.h"
 #include "tests/support/ShellFileTest.h"
 
 namespace {
@@ -23,47 +24,18 @@ using om::EncryptedFile;
 using om::OptionList;
 using om::PlayerList;
 
-// A number below n (n at most 2^30), from the process generator.
-uint32_t Below(uint32_t n) {
-  const uint32_t r = static_cast<uint32_t>(plat::Rand()) << 15 | static_cast<uint32_t>(plat::Rand());
-  return n == 0 ? 0 : r % n;
-}
+uint32_t Below(uint32_t n) { return testsupport::FuzzBelow(n); }
 
-char AnyByte() { return static_cast<char>(Below(256)); }
+char AnyByte() { return testsupport::FuzzByte(); }
 
 // Mutates the bytes a few times: cuts, flips, inserted line ends, brackets,
 // "=" and NUL, a huge line, a duplicated stretch.
-std::string Mutate(std::string bytes) {
-  static const char kSpecial[] = {'\r', '\n', '[', ']', '=', '\0', '#', ';', ' ', '\t'};
-  const uint32_t steps = 1 + Below(4);
-  for (uint32_t step = 0; step < steps; ++step) {
-    const size_t at = Below(static_cast<uint32_t>(bytes.size() + 1));
-    switch (Below(7)) {
-      case 0:
-        bytes.resize(at);
-        break;
-      case 1:
-        if (!bytes.empty()) bytes[at % bytes.size()] ^= static_cast<char>(1 << Below(8));
-        break;
-      case 2:
-        bytes.insert(at, 1, kSpecial[Below(sizeof kSpecial)]);
-        break;
-      case 3:
-        if (at < bytes.size()) bytes.erase(at, 1 + Below(8));
-        break;
-      case 4:
-        if (Below(8) == 0) bytes.insert(at, 70000 + Below(1000), Below(2) ? 'x' : AnyByte());
-        else bytes.insert(at, 1, AnyByte());
-        break;
-      case 5:
-        if (at < bytes.size()) bytes.insert(at, bytes.substr(at, 1 + Below(16)));
-        break;
-      default:
-        if (!bytes.empty()) bytes[at % bytes.size()] = AnyByte();
-        break;
-    }
-  }
-  return bytes;
+std::string Mutate(const std::string& bytes) {
+  static const std::string kSpecial("\r\n[]=\0#; \t", 10);
+  return testsupport::MutateBytes(bytes, kSpecial, [] {
+    if (Below(8) == 0) return std::string(70000 + Below(1000), Below(2) ? 'x' : AnyByte());
+    return std::string(1, AnyByte());
+  });
 }
 
 std::string RandomBytes(size_t maxSize) {

@@ -76,7 +76,9 @@ TEST(TileClip, RectanglesNearTheEndsOfTheIntRangeClipWithoutWrapping) {
     std::vector<SurfaceDX::Tile> out;
     SurfaceDX::ClipTiles({tile}, c.clip, out);
     ASSERT_EQ(out.size(), c.kept ? 1u : 0u) << c.clip.x << "," << c.clip.width;
-    if (c.kept) EXPECT_EQ(out[0].source, c.source);
+    if (c.kept) {
+      EXPECT_EQ(out[0].source, c.source);
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 namespace {
 
 using om::Color;
@@ -52,6 +54,19 @@ TEST(StringUtilTest, Numbers) {
       {L"1e2", 1, 100},
       {L"\t+3", 3, 3},
       {L"-0.5e-1", 0, -0.05},
+      // The leading number of a token; an exponent needs its digits.
+      {L"12abc", 12, 12},
+      {L"1.5e", 1, 1.5},
+      {L"2e+", 2, 2},
+      {L".5", 0, 0.5},
+      {L"-", 0, 0},
+      // Out of range: held at the type's limits (tiny values are 0).
+      {L"3000000000", INT32_MAX, 3e9},
+      {L"-99999999999", INT32_MIN, -99999999999.0},
+      {L"1e999", 1, DBL_MAX},
+      {L"-1e999", -1, -DBL_MAX},
+      {L"1e-999", 1, 0},
+      {L"0.000001e-400", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "text [" << om::ToNarrow(c.text) << "]");

@@ -122,8 +122,18 @@ TEST(ThreadTest, BaseRunStoresZero) {
   EXPECT_EQ(thread.GetResult(), 0);
 }
 
+// A gated run that stores a result of its own once released.
+class LateResultThread : public GatedThread {
+ public:
+  int32_t Run() override {
+    GatedThread::Run();
+    SetResult(9);
+    return 9;
+  }
+};
+
 TEST(ThreadTest, TerminateAsksTheRunToStop) {
-  GatedThread thread;
+  LateResultThread thread;
   ASSERT_NE(thread.Start(), nullptr);
   ASSERT_TRUE(Eventually([&] { return thread.started.load(); }));
   thread.Terminate();
@@ -132,50 +142,14 @@ TEST(ThreadTest, TerminateAsksTheRunToStop) {
   EXPECT_EQ(thread.GetThreadId(), 0u);
   EXPECT_TRUE(thread.IsRunning());  // left as it was
   ASSERT_TRUE(Eventually([&] { return thread.sawStop.load(); }));
+  EXPECT_FALSE(thread.Wait(0));  // the let-go thread can still be waited for
   thread.release = true;
-  ASSERT_TRUE(Eventually([&] { return !thread.IsRunning(); }));
-  EXPECT_EQ(thread.GetResult(), -1);
+  EXPECT_TRUE(thread.Wait(10000));
+  EXPECT_FALSE(thread.IsRunning());
+  EXPECT_EQ(thread.GetResult(), -1);  // the late result of the run is ignored
 
   thread.Terminate();  // no handle: nothing
   EXPECT_EQ(thread.GetResult(), -1);
-}
-
-// Runs until its stop is requested (unless it ignores it), then returns 5.
-class StoppableThread : public om::Thread {
- public:
-  int32_t Run() override {
-    started = true;
-    while (ignoreStop || !StopRequested()) {
-      if (release) break;
-      std::this_thread::sleep_for(1ms);
-    }
-    return 5;
-  }
-  std::atomic<bool> started{false};
-  std::atomic<bool> ignoreStop{false};
-  std::atomic<bool> release{false};
-};
-
-TEST(ThreadTest, StopAndWaitEndsACooperativeRunOrGivesUpAfterTheLimit) {
-  StoppableThread thread;
-  EXPECT_TRUE(thread.StopAndWait(10));  // nothing runs
-  ASSERT_NE(thread.Start(), nullptr);
-  ASSERT_TRUE(Eventually([&] { return thread.started.load(); }));
-  EXPECT_TRUE(thread.StopAndWait(5000));
-  EXPECT_FALSE(thread.IsRunning());
-  EXPECT_EQ(thread.GetHandle(), nullptr);
-
-  // A run that does not listen: the wait ends at the limit, the thread is let go.
-  StoppableThread deaf;
-  deaf.ignoreStop = true;
-  ASSERT_NE(deaf.Start(), nullptr);
-  ASSERT_TRUE(Eventually([&] { return deaf.started.load(); }));
-  EXPECT_FALSE(deaf.StopAndWait(20));
-  EXPECT_TRUE(deaf.IsRunning());
-  EXPECT_EQ(deaf.GetHandle(), nullptr);
-  EXPECT_EQ(deaf.GetResult(), -1);
-  deaf.release = true;
-  ASSERT_TRUE(Eventually([&] { return !deaf.IsRunning(); }));
 }
 
 TEST(ThreadTest, FailedCreationIsNotLeftRunning) {
@@ -203,6 +177,64 @@ TEST(ThreadTest, DestroyingAFinishedThreadIsQuiet) {
   thread.reset();
   om::Thread never_started;
   SUCCEED();
+}
+
+// Runs until its stop is requested (or, with ignoreStop, until released), then
+// marks itself and the caller's flag done.
+class StoppableThread : public om::Thread {
+ public:
+  explicit StoppableThread(std::atomic<bool>& ended) : _ended(ended) {}
+  int32_t Run() override {
+    started = true;
+    while (ignoreStop ? !release.load() : !StopRequested()) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(5ms);
+    SetResult(4);
+    _ended = true;
+    return 4;
+  }
+  std::atomic<bool> started{false};
+  std::atomic<bool> ignoreStop{false};
+  static std::atomic<bool> release;
+
+ private:
+  std::atomic<bool>& _ended;
+};
+std::atomic<bool> StoppableThread::release{false};
+
+TEST(ThreadTest, DestroyingARunningThreadStopsAndWaitsForIt) {
+  std::atomic<bool> ended{false};
+  auto* thread = new StoppableThread(ended);
+  ASSERT_NE(thread->Start(), nullptr);
+  ASSERT_TRUE(Eventually([&] { return thread->started.load(); }));
+  EXPECT_FALSE(thread->Wait(0));
+  delete thread;
+  EXPECT_TRUE(ended);  // the run was over before the object went
+
+  // Also after Terminate let the thread go.
+  ended = false;
+  thread = new StoppableThread(ended);
+  ASSERT_NE(thread->Start(), nullptr);
+  ASSERT_TRUE(Eventually([&] { return thread->started.load(); }));
+  thread->Terminate();
+  delete thread;
+  EXPECT_TRUE(ended);
+}
+
+TEST(ThreadTest, AThreadIgnoringItsStopKeepsItsObject) {
+  DebugCapture capture;
+  std::atomic<bool> ended{false};
+  auto* thread = new StoppableThread(ended);
+  thread->ignoreStop = true;
+  thread->SetStopWait(20);
+  ASSERT_NE(thread->Start(), nullptr);
+  ASSERT_TRUE(Eventually([&] { return thread->started.load(); }));
+  delete thread;  // the thread runs on: its object's memory is kept for it
+  EXPECT_FALSE(ended);
+  EXPECT_NE(capture.Text().find(L"Thread::~Thread()"), std::wstring::npos);
+  StoppableThread::release = true;
+  EXPECT_TRUE(Eventually([&] { return ended.load(); }));
+  std::this_thread::sleep_for(5ms);  // the entry's last write into the object
+  StoppableThread::release = false;
 }
 
 // Locks the mutex on another thread; the future is ready once it holds it.
@@ -266,6 +298,34 @@ TEST(MutexTest, StrayUnlocksAreIgnoredAndLogged) {
   ASSERT_EQ(holder.wait_for(10s), std::future_status::ready);
   EXPECT_EQ(mutex.GetLockCount(), 0);
   mutex.Lock();  // free again after the holder's own Unlock
+  EXPECT_TRUE(mutex.IsHeldByMe());
+  mutex.Unlock();
+}
+
+TEST(MutexTest, TheNextLockerObtainsAMutexAbandonedByAnEndedHolder) {
+  DebugCapture capture;
+  om::Mutex mutex;
+  mutex.Create();
+  std::atomic<bool> holding{false};
+  auto waiter = std::async(std::launch::async, [&] {
+    while (!holding) std::this_thread::sleep_for(1ms);
+    mutex.Lock();  // waits until the holder has ended
+    const int count = mutex.GetLockCount();
+    mutex.Unlock();
+    return count;
+  });
+  std::thread holder([&] {
+    mutex.Lock();
+    mutex.Lock();
+    holding = true;
+    std::this_thread::sleep_for(20ms);
+  });  // ends holding two locks
+  holder.join();
+  ASSERT_EQ(waiter.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(waiter.get(), 1);
+  EXPECT_NE(capture.Text().find(L"abandoned"), std::wstring::npos);
+  EXPECT_EQ(mutex.GetLockCount(), 0);
+  mutex.Lock();
   EXPECT_TRUE(mutex.IsHeldByMe());
   mutex.Unlock();
 }

@@ -1,0 +1,68 @@
+#pragma once
+// What the particle tests share: a headless display with a resource manager,
+// an active scene root on the virtual clock (from 100000), a temporary working
+// folder, an empty particle library and a seeded random generator.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/image/Image.h"
+#include "platform/system/Random.h"
+#include "scene/particles/ParticleLibrary.h"
+#include "scene/resources/ResourceManager.h"
+#include "tests/support/DisplayFixture.h"
+#include "tests/support/SceneClockFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace particletest {
+
+class ParticleFixture : public testsupport::SceneClockFixtureOn<testsupport::DisplayFixture> {
+ protected:
+  void SetUp() override {
+    SceneClockFixtureOn::SetUp();
+    Make(800, 600);
+    _savedDisplay = om::g_display;
+    om::g_display = display.get();
+    _savedManager = g_pResourceManager;
+    manager = std::make_unique<ResourceManager>();
+    g_pResourceManager = manager.get();
+    ParticleLibrary::Instance().Clear();
+    plat::SRand(1234);
+  }
+  void TearDown() override {
+    ParticleLibrary::Instance().Clear();
+    manager.reset();
+    g_pResourceManager = _savedManager;
+    om::g_display = _savedDisplay;
+    SceneClockFixtureOn::TearDown();
+  }
+
+  ParticleLibrary& Library() { return ParticleLibrary::Instance(); }
+  // Writes the effect file and loads it (the library reads one file per run:
+  // Clear first to read another).
+  void LoadEffects(const std::string& effects) {
+    ASSERT_TRUE(dir.Write("Particles.xml", "<Particles>" + effects + "</Particles>"));
+    EXPECT_TRUE(Library().Load(L"Particles.xml"));
+  }
+  // An opaque sheet of cels x loops cels of cw x ch pixels.
+  void Sheet(const std::string& name, int cels, int loops, int cw, int ch) {
+    plat::Image image;
+    image.width = cels * cw;
+    image.height = loops * ch;
+    image.pixels.assign(size_t(image.width) * image.height, 0xFFFFFFFFu);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::EncodePng(image, bytes));
+    ASSERT_TRUE(dir.Write(name, std::string(bytes.begin(), bytes.end())));
+  }
+  testsupport::TempDir dir;
+  testsupport::ScopedChdir cd{dir.Path()};
+  std::unique_ptr<ResourceManager> manager;
+
+ private:
+  om::Display* _savedDisplay = nullptr;
+  ResourceManager* _savedManager = nullptr;
+};
+
+}  // namespace particletest

@@ -1,0 +1,21 @@
+#pragma once
+// Seeded random damage for the fuzz tests of the file readers: numbers and
+// bytes from the process generator (plat::SRand fixes the cases), and a
+// mutation that cuts, flips, inserts, erases, duplicates and replaces bytes.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+// A number below n (n at most 2^30); 0 when n is 0.
+uint32_t FuzzBelow(uint32_t n);
+char FuzzByte();
+
+// Mutates the bytes one to four times. Each step cuts the text, flips a bit,
+// inserts one of the special bytes, erases a short run, inserts what
+// insertion makes, duplicates a short stretch or replaces a byte.
+std::string MutateBytes(std::string bytes, const std::string& specials,
+                        const std::function<std::string()>& insertion);
+
+}  // namespace testsupport
