@@ -178,7 +178,24 @@ class GameHarness {
       for (const char* sub : {"cfg", "xml", "images", "icons", "fonts", "sounds", "splash", "levels", "movies"}) {
         std::error_code error;
         if (!fs::is_directory(source / sub, error)) continue;
-        fs::copy(source / sub, target / sub, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+        fs::create_directories(target / sub, error);
+        for (auto it = fs::recursive_directory_iterator(source / sub, error); !error && it != fs::end(it);
+             it.increment(error)) {
+          const fs::path from = it->path();
+          const fs::path to = target / fs::relative(from, source, error);
+          if (it->is_directory(error)) {
+            fs::create_directories(to, error);
+            continue;
+          }
+          // Scrambled copies a run of the program left beside the content
+          // would win over the plain files: the run makes its own.
+          const std::string name = from.filename().string();
+          if (name.size() > 1 && name.back() == 'e' &&
+              fs::exists(from.parent_path() / name.substr(0, name.size() - 1), error)) {
+            continue;
+          }
+          fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        }
         if (error) ADD_FAILURE() << "copying the content folder " << sub << ": " << error.message();
       }
       if (!fs::exists(target / "cfg" / "strings.xml")) ADD_FAILURE() << "no content beside the test program";
