@@ -21,6 +21,7 @@
 #include "scene/sound/SoundPlayer.h"
 #include "shell/files/EncryptedFile.h"
 #include "shell/input/Event.h"
+#include "shell/input/MousePosition.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -284,6 +285,30 @@ TEST(ThornwallHarness, RandomNumbersAreSeededOrInjected) {
   game.SetRandomValues({});
   plat::SRand(1);
   EXPECT_EQ(plat::Rand(), first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThornwallRoad, TheGameStartsToItsMainMenuOverTheGardenAndTakesClicks) {
+  // The real content and the loading thread: start, reach the main menu,
+  // click, look at the frame.
+  testsupport::GameHarness game;
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+  EXPECT_FALSE(game.Game()->GetScript()->GetLoadThread().IsRunning());
+  game.Click(420, 330);
+  game.RunFrames(2);
+  EXPECT_EQ(om::GetMousePosition(), om::Point(420, 330));
+  const testsupport::AppFrame frame = game.App().Frame();
+  ASSERT_EQ(frame.width, 800);
+  // The background covers the screen: the sky above, the lawn below.
+  const uint32_t sky = frame.At(400, 20), lawn = frame.At(20, 580);
+  EXPECT_GT(sky & 0xFF, (sky >> 16) & 0xFF) << std::hex << sky;           // blue over red
+  EXPECT_GT((lawn >> 8) & 0xFF, (lawn >> 16) & 0xFF) << std::hex << lawn;  // green over red
+  // The pointer, a leaf, stands at the top left until it follows the mouse.
+  EXPECT_TRUE(g_pResourceManager->IsResourceLoaded(L"pointer"));
+  EXPECT_TRUE(game.Log().find(L"Unable to load") == std::wstring::npos) << "a resource is missing";
 }
 
 }  // namespace
