@@ -209,6 +209,8 @@ void Thornwall::ShowCursor() {
   _mouseCursor.SetVisible(true);
 }
 
+void Thornwall::OnMouseMove(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
 // --- state, collaborators, notices --------------------------------------------
 
 int32_t Thornwall::GetState() const { return _script ? _script->GetState() : -1; }

@@ -65,6 +65,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   void OnInputFocus() override;
   void HideCursor() override;
   void ShowCursor() override;
+  // The pointer on the play field: placement preview and drag threshold
+  // (the event listener calls it; the shell never does). Empty until the
+  // play-field modes are built.
+  void OnMouseMove(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g,
+                   int32_t h) override;
   void Startup() override;
 
   // GameCollaborators: what the application answers itself. Parts of the
