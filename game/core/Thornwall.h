@@ -12,6 +12,7 @@
 //
 // Main thread only, apart from what the loading thread does between Startup
 // and its end (RunLoader).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -177,7 +178,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   bool GetHighDetail() const { return _highDetail; }
   bool GetSubtitles() const { return _subtitles; }
   int32_t GetMoney() const { return _money; }
-  int32_t GetLoadItemsDone() const { return _loadItemsDone; }
+  int32_t GetLoadItemsDone() const { return _loadItemsDone.load(); }
 
  private:
   void CancelOpenModes();
@@ -210,7 +211,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   int32_t _money = 0;
   uint32_t _ownedUpgrades = 0;
   int32_t _enemiesAlive = 0;
-  int32_t _loadItemsDone = 0;
+  // Counted by the loading thread, read by the main thread.
+  std::atomic<int32_t> _loadItemsDone{0};
   int32_t _loadItemsExpected = 0;
   int32_t _levelEnemies = 0;
   int32_t _levelKills = 0;
