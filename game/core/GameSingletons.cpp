@@ -1,6 +1,7 @@
 #include "game/core/GameSingletons.h"
 
 #include "game/core/Thornwall.h"
+#include "scene/core/ItemFactory.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/VarnModifierFactory.h"
 #include "scene/resources/ResourceManager.h"
@@ -32,8 +33,7 @@ om::Application* CreateApplication() {
   order.push_back(L"RootItem");
   g_pResourceManager = new ResourceManager();
   order.push_back(L"ResourceManager");
-  // The item factory: VarnItemFactory, the widget factory, takes this place
-  // when the widget set is built.
+  g_pItemFactory = new ItemFactory();  // VarnItemFactory (the widget factory) takes this place
   order.push_back(L"ItemFactory");
   g_pModifierFactory = new VarnModifierFactory();
   order.push_back(L"VarnModifierFactory");
@@ -48,6 +48,8 @@ om::Application* CreateApplication() {
 }
 
 void DestroySingletonsForTests() {
+  delete g_pItemFactory;
+  g_pItemFactory = nullptr;
   delete g_pSoundPlayer;
   g_pSoundPlayer = nullptr;
   delete g_pModifierFactory;

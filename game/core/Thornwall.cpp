@@ -106,9 +106,11 @@ void Thornwall::Startup() {
     RunLoader(false);
   }
 
-  // The version label: "fntToolTip" white at (715, 580) once it is a Label.
   _versionLabel.SetName(L"Version Label");
+  _versionLabel.SetFontId(L"fntToolTip");
   _versionLabel.SetPosition(om::Point(715, 580));
+  _versionLabel.SetText(kVersionText);
+  _versionLabel.SetColor(om::Color(255, 255, 255, 255));
   _versionLabel.SetPriority(kVersionPriority);
   if (g_pRootItem) {
     g_pRootItem->AddChild(&_versionLabel);

@@ -22,6 +22,7 @@
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
+#include "scene/widgets/Label.h"
 
 class TWScript;
 
@@ -138,7 +139,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   void SetNextState(int32_t state);
 
   Actor& GetMouseCursor() { return _mouseCursor; }
-  Item& GetVersionLabel() { return _versionLabel; }
+  Label& GetVersionLabel() { return _versionLabel; }
   Item& GetObjectLayer() { return _objectLayer; }
   Item& GetHandholdLayer() { return _handholdLayer; }
   ThornwallNode& GetListener() { return _listener; }
@@ -194,8 +195,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   // has one; until then it does not follow the mouse by itself).
   Actor _mouseCursor;
   TWScript* _script = nullptr;
-  // "Version: 1.0" (a Label once the framework has one).
-  Item _versionLabel;
+  // "Version: 1.0" at the bottom right.
+  Label _versionLabel;
   // The level's board picture "PlayField" and the four other play-field
   // actors: "Radius", "PlacementRadius", "Glowy Aura", the waves-left notice.
   Actor _playFieldActors[5];

@@ -15,6 +15,7 @@
 #include "game/core/Thornwall.h"
 #include "platform/system/Latin1.h"
 #include "platform/system/Random.h"
+#include "scene/core/ItemFactory.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/VarnModifierFactory.h"
 #include "scene/resources/ResourceManager.h"
@@ -54,6 +55,7 @@ TEST(ThornwallFactory, MakesTheSingletonsInOrderAfterSwitchingScramblingOn) {
   EXPECT_TRUE(om::EncryptedFile::IsEnabled());
   EXPECT_NE(g_pRootItem, nullptr);
   EXPECT_NE(g_pResourceManager, nullptr);
+  EXPECT_NE(g_pItemFactory, nullptr);
   ASSERT_NE(g_pModifierFactory, nullptr);
   EXPECT_TRUE(g_pModifierFactory->IsA(85) && g_pModifierFactory->IsA(35) && g_pModifierFactory->IsA(0));
   EXPECT_NE(g_pSoundPlayer, nullptr);
@@ -92,6 +94,9 @@ TEST(ThornwallStart, SynchronousLoadingReachesTheMainMenuInThreeFrames) {
   EXPECT_EQ(script.GetMenuBackground().GetParent(), &script.GetMenu());
   EXPECT_EQ(script.GetLoadingScreen().GetParent(), nullptr);
   EXPECT_TRUE(app.GetVersionLabel().GetVisible());
+  EXPECT_EQ(app.GetVersionLabel().GetText(), L"Version: 1.0");
+  EXPECT_EQ(app.GetVersionLabel().GetPosition(), om::Point(715, 580));
+  EXPECT_EQ(app.GetVersionLabel().GetPriority(), Thornwall::kVersionPriority);
   EXPECT_EQ(game.Find(L"MouseCursor"), &app.GetMouseCursor());
   EXPECT_EQ(app.GetMouseCursor().GetPriority(), Thornwall::kCursorPriority);
   EXPECT_FALSE(g_pRootItem->IsInactive());
@@ -308,6 +313,7 @@ TEST(ThornwallRoad, TheGameStartsToItsMainMenuOverTheGardenAndTakesClicks) {
   EXPECT_GT((lawn >> 8) & 0xFF, (lawn >> 16) & 0xFF) << std::hex << lawn;  // green over red
   // The pointer, a leaf, stands at the top left until it follows the mouse.
   EXPECT_TRUE(g_pResourceManager->IsResourceLoaded(L"pointer"));
+  EXPECT_NE(game.Game()->GetVersionLabel().GetFont(), nullptr);
   EXPECT_TRUE(game.Log().find(L"Unable to load") == std::wstring::npos) << "a resource is missing";
 }
 
