@@ -318,3 +318,38 @@ TEST(ThornwallRoad, TheGameStartsToItsMainMenuOverTheGardenAndTakesClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThornwallLevel, TheLevelStartLoadsTheFirstLevelAndPlays) {
+  testsupport::GameHarness game(Quick());
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+  Thornwall& app = *game.Game();
+  EXPECT_EQ(app.GetLevelPath(), L"levels\\level01.lvl");
+  EXPECT_EQ(app.GetEnemies().Capacity(), 320);  // 256 reserved: one step before it fills
+  EXPECT_EQ(app.GetBugs().Count(), Thornwall::kBugRecords);
+  app.SetNextState(TWScript::kLevelStart);
+  ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 3));
+  EXPECT_GT(app.GetLevel().pathCount, 0);
+  EXPECT_EQ(app.CurrentWave(), 1);
+  EXPECT_TRUE(app.GetBetweenWaves());
+  Actor& field = app.GetPlayFieldActor();
+  EXPECT_EQ(field.GetName(), L"PlayField");
+  EXPECT_NE(field.GetAnimRes(), nullptr);
+  EXPECT_EQ(field.GetPosition(), om::Point(112, 0));
+  EXPECT_TRUE(game.Notices().size() == 2);  // only the two loading notices
+}
+
+TEST(ThornwallLevel, AMissingLevelFileIsNotPlayed) {
+  testsupport::GameHarness game(Quick());
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+  Thornwall& app = *game.Game();
+  app.SetLevelPath(L"levels\\level99.lvl");
+  app.SetNextState(TWScript::kLevelStart);
+  game.RunFrames(2);
+  EXPECT_EQ(game.State(), TWScript::kMainMenu);
+  EXPECT_EQ(game.Notices().back(), TWScript::kLevelLoadFailedText);
+  EXPECT_EQ(app.GetScript()->GetHud().GetParent(), nullptr);
+}
+
+}  // namespace
