@@ -191,6 +191,9 @@ TEST(ThornwallFrame, FrameTimesStartAtZeroAndTheGameStepIsClampedAndScaled) {
   ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
   EXPECT_NEAR(game.Game()->LastSceneFrameTime(), 0.1, 1e-9);
   EXPECT_NEAR(game.Game()->LastWallFrameTime(), 0.1, 1e-6);
+  game.AdvanceClock(250);  // a slow frame
+  game.RunFrames(1);
+  EXPECT_NEAR(game.Game()->LastSceneFrameTime(), 0.35, 1e-9);
 
   game.Game()->SetGameSpeedValue(4.0f);
   game.Game()->SetNextState(TWScript::kLevelStart);
