@@ -129,7 +129,7 @@ void Thornwall::Update() {
     HideLoadingScreen();
     ReleaseSplashImages();
     Collaborators().ShowMainMenu();
-    // The menu's fader joins the menu here once the full-screen fader exists.
+    _script->GetMenu().AddChild(&_script->GetMenuFader());
     SetNextState(TWScript::kMainMenu);
   }
 

@@ -27,6 +27,7 @@
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
+#include "scene/widgets/CursorActor.h"
 #include "scene/widgets/Label.h"
 
 class TWScript;
@@ -146,7 +147,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   int32_t GetState() const;
   void SetNextState(int32_t state);
 
-  Actor& GetMouseCursor() { return _mouseCursor; }
+  CursorActor& GetMouseCursor() { return _mouseCursor; }
   Label& GetVersionLabel() { return _versionLabel; }
   Item& GetObjectLayer() { return _objectLayer; }
   Item& GetHandholdLayer() { return _handholdLayer; }
@@ -205,9 +206,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   // pages, names, tuning values, the load bar, the radius layer) join this
   // list where they stand in the outline when those parts are built.
 
-  // The software pointer, "MouseCursor" (a cursor actor once the framework
-  // has one; until then it does not follow the mouse by itself).
-  Actor _mouseCursor;
+  // The software pointer, "MouseCursor"; it follows the mouse.
+  CursorActor _mouseCursor;
   TWScript* _script = nullptr;
   // "Version: 1.0" at the bottom right.
   Label _versionLabel;

@@ -93,6 +93,16 @@ TEST(ThornwallStart, SynchronousLoadingReachesTheMainMenuInThreeFrames) {
   EXPECT_FALSE(script.GetMenu().IsModal());
   EXPECT_EQ(script.GetMenuBackground().GetParent(), &script.GetMenu());
   EXPECT_EQ(script.GetLoadingScreen().GetParent(), nullptr);
+  // The menu fades in from black: "MenuFader" under the menu, 750 ms to alpha 0.
+  FullScreenFader& fader = script.GetMenuFader();
+  EXPECT_EQ(fader.GetParent(), &script.GetMenu());
+  EXPECT_EQ(fader.GetName(), L"MenuFader");
+  EXPECT_EQ(fader.GetPriority(), TWScript::kFaderPriority);
+  EXPECT_EQ(fader.GetDuration(), 750);
+  EXPECT_EQ(fader.GetEndAlpha(), 0);
+  EXPECT_GT(fader.GetAlpha(), 200);
+  game.RunFrames(50);
+  EXPECT_EQ(fader.GetAlpha(), 0);
   EXPECT_TRUE(app.GetVersionLabel().GetVisible());
   EXPECT_EQ(app.GetVersionLabel().GetText(), L"Version: 1.0");
   EXPECT_EQ(app.GetVersionLabel().GetPosition(), om::Point(715, 580));
@@ -305,16 +315,17 @@ TEST(ThornwallRoad, TheGameStartsToItsMainMenuOverTheGardenAndTakesClicks) {
   testsupport::GameHarness game;
   ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
   EXPECT_FALSE(game.Game()->GetScript()->GetLoadThread().IsRunning());
+  game.RunFrames(50);  // the menu's fade from black
   game.Click(420, 330);
   game.RunFrames(2);
   EXPECT_EQ(om::GetMousePosition(), om::Point(420, 330));
+  EXPECT_EQ(game.Game()->GetMouseCursor().GetPosition(), om::Point(420, 330));  // the pointer follows
   const testsupport::AppFrame frame = game.App().Frame();
   ASSERT_EQ(frame.width, 800);
   // The background covers the screen: the sky above, the lawn below.
   const uint32_t sky = frame.At(400, 20), lawn = frame.At(20, 580);
   EXPECT_GT(sky & 0xFF, (sky >> 16) & 0xFF) << std::hex << sky;           // blue over red
   EXPECT_GT((lawn >> 8) & 0xFF, (lawn >> 16) & 0xFF) << std::hex << lawn;  // green over red
-  // The pointer, a leaf, stands at the top left until it follows the mouse.
   EXPECT_TRUE(g_pResourceManager->IsResourceLoaded(L"pointer"));
   EXPECT_NE(game.Game()->GetVersionLabel().GetFont(), nullptr);
   EXPECT_TRUE(game.Log().find(L"Unable to load") == std::wstring::npos) << "a resource is missing";
