@@ -23,7 +23,7 @@ void TWScript::EnterState() {
       _splash.SetName(L"Splash Screen");
       _splash.SetPriority(kSplashPriority);
       _loadingScreen.SetVisible(false);
-      // The load bar is hidden here as well once it exists.
+      _app.GetLoadBar().SetVisible(false);
       _app.GetVersionLabel().SetVisible(false);
       break;
     case kMainMenu:
@@ -31,6 +31,7 @@ void TWScript::EnterState() {
       break;
     case kLoading:
       _loadingScreen.SetVisible(true);
+      _app.GetLoadBar().SetVisible(true);
       _app.GetVersionLabel().SetVisible(true);
       break;
     case kLevelStart:

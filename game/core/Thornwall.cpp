@@ -122,6 +122,7 @@ void Thornwall::Startup() {
 
 void Thornwall::Update() {
   const int32_t state = GetState();
+  if (state == TWScript::kSplash || state == TWScript::kLoading) ShowLoadProgress();
   if (state == TWScript::kSplash) {
     if (StepSplash()) SetNextState(TWScript::kLoading);
   } else if (state == TWScript::kLoading && !_script->GetLoadThread().IsRunning()) {
@@ -263,16 +264,35 @@ void Thornwall::ReleaseSplashImages() {}
 
 void Thornwall::ShowLoadingScreen() {
   if (!_script) return;
+  _loadItemsDone = 0;
   Actor& screen = _script->GetLoadingScreen();
   screen.SetAnim(L"loadingScreen", -1, -1);
   screen.SetName(L"load screen background");
   screen.SetPriority(kLoadingScreenPriority);
   if (g_pRootItem) g_pRootItem->AddChild(&screen);
+  _loadBar.SetPriority(kLoadBarPriority);
+  _loadBar.SetPosition(om::Point(208, 314));
+  _loadBar.SetAnimEmpty(L"emptyLoadBar");
+  _loadBar.SetAnimFull(L"fullLoadBar");
+  _loadBar.SetName(L"LoadBar");
+  _loadBar.SetPercentage(50);
+  if (g_pRootItem) g_pRootItem->AddChild(&_loadBar);
+}
+
+void Thornwall::ShowLoadProgress() {
+  const int32_t done = _loadItemsDone.load();
+  if (done == 0) return;  // the bar keeps its first 50 per cent
+  const int32_t expected = _loadItemsExpected > 0 ? _loadItemsExpected : kLoaderSteps;
+  const int32_t percentage = std::clamp(static_cast<int32_t>(int64_t{done} * 100 / expected), 0, 100);
+  if (percentage != _loadBar.GetPercentage()) _loadBar.SetPercentage(percentage);
 }
 
 void Thornwall::HideLoadingScreen() {
   if (!_script) return;
-  _script->GetLoadingScreen().SetVisible(false);
+  if (g_pRootItem) {
+    g_pRootItem->DetachChild(&_script->GetLoadingScreen());
+    g_pRootItem->DetachChild(&_loadBar);
+  }
   if (!g_pResourceManager) return;
   for (const wchar_t* id : {L"splashScreen", L"loadingScreen", L"emptyLoadBar", L"fullLoadBar"}) {
     if (Res* loaded = g_pResourceManager->FindLoaded(id)) g_pResourceManager->ReleaseUnlessPerm(loaded);
@@ -286,7 +306,7 @@ bool Thornwall::RunLoader(bool checkStop) {
       return false;
     }
     Collaborators().LoadGameDataStep(step);
-    ++_loadItemsDone;
+    StepLoadProgress();
   }
   return true;
 }

@@ -29,6 +29,7 @@
 #include "scene/core/Item.h"
 #include "scene/widgets/CursorActor.h"
 #include "scene/widgets/Label.h"
+#include "scene/widgets/ProgressBar.h"
 
 class TWScript;
 
@@ -40,6 +41,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   static constexpr int32_t kVersionPriority = 0x10000001;
   static constexpr int32_t kHandholdPriority = 0x1FFFFC18;
   static constexpr int32_t kLoadingScreenPriority = 0x10000000;
+  static constexpr int32_t kLoadBarPriority = 0x10000001;
   static constexpr int32_t kEffectSlots = 128;
   static constexpr int32_t kProfiles = 6;
   static constexpr int32_t kDifficultyScalars = 15;
@@ -121,10 +123,15 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   void ShowLoadingScreen();
   void HideLoadingScreen();
 
-  // Runs the loader's steps in order on the calling thread; with checkStop,
-  // stops before a step once the thread's stop was requested. True when every
-  // step ran.
+  // Runs the loader's steps in order on the calling thread, counting each
+  // (StepLoadProgress); with checkStop, stops before a step once the thread's
+  // stop was requested. True when every step ran.
   bool RunLoader(bool checkStop);
+  // One more item loaded (any thread). The main thread shows the count on
+  // the load bar (ShowLoadProgress).
+  void StepLoadProgress() { ++_loadItemsDone; }
+  // The bar's percentage: items done x 100 / items expected, 0 to 100.
+  void ShowLoadProgress();
 
   // Where the calls of GameCollaborators go (the application itself unless a
   // test set another); null puts the application back.
@@ -151,6 +158,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   Label& GetVersionLabel() { return _versionLabel; }
   Item& GetObjectLayer() { return _objectLayer; }
   Item& GetHandholdLayer() { return _handholdLayer; }
+  ProgressBar& GetLoadBar() { return _loadBar; }
   ThornwallNode& GetListener() { return _listener; }
   Actor& GetPlayFieldActor() { return _playFieldActors[0]; }
   // The per-user save folder ($XDG_DATA_HOME/Thornwall/, with "/" at the end;
@@ -222,6 +230,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   // The level's board picture "PlayField" and the four other play-field
   // actors: "Radius", "PlacementRadius", "Glowy Aura", the waves-left notice.
   Actor _playFieldActors[5];
+  // "LoadBar" on the loading screen.
+  ProgressBar _loadBar;
   int32_t _placementMode = 0;
   int32_t _moveMode = 0;
   float _gameSpeed = 1.0f;
@@ -235,7 +245,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   int32_t _enemiesAlive = 0;
   // Counted by the loading thread, read by the main thread.
   std::atomic<int32_t> _loadItemsDone{0};
-  int32_t _loadItemsExpected = 0;
+  // The tuning value "loadItems" once the tuning values are read; until then
+  // the loader's own steps.
+  int32_t _loadItemsExpected = kLoaderSteps;
   int32_t _levelEnemies = 0;
   int32_t _levelKills = 0;
   int32_t _levelLabPoints = 0;

@@ -93,6 +93,7 @@ TEST(ThornwallStart, SynchronousLoadingReachesTheMainMenuInThreeFrames) {
   EXPECT_FALSE(script.GetMenu().IsModal());
   EXPECT_EQ(script.GetMenuBackground().GetParent(), &script.GetMenu());
   EXPECT_EQ(script.GetLoadingScreen().GetParent(), nullptr);
+  EXPECT_EQ(app.GetLoadBar().GetParent(), nullptr);
   // The menu fades in from black: "MenuFader" under the menu, 750 ms to alpha 0.
   FullScreenFader& fader = script.GetMenuFader();
   EXPECT_EQ(fader.GetParent(), &script.GetMenu());
@@ -133,6 +134,13 @@ TEST(ThornwallStart, TheLoadingThreadHandsOverOnceItHasEnded) {
   EXPECT_EQ(game.State(), TWScript::kLoading);  // waits while the loader runs
   EXPECT_EQ(rec.Count(L"ShowMainMenu"), 0);
   EXPECT_TRUE(game.Game()->GetScript()->GetLoadingScreen().GetVisible());
+  // The bar shows the steps done (10 of 11) from the main thread.
+  ProgressBar& bar = game.Game()->GetLoadBar();
+  EXPECT_EQ(bar.GetParent(), g_pRootItem);
+  EXPECT_TRUE(bar.GetVisible());
+  EXPECT_EQ(bar.GetName(), L"LoadBar");
+  EXPECT_EQ(bar.GetPosition(), om::Point(208, 314));
+  EXPECT_EQ(bar.GetPercentage(), 10 * 100 / 11);
   release = true;
   while (game.Game()->GetScript()->GetLoadThread().IsRunning())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -169,10 +169,12 @@ TEST_F(TWScriptTest, SplashAndLoadingShowAndHideTheirActors) {
   EXPECT_EQ(script->GetSplashActor().GetName(), L"Splash Screen");
   EXPECT_EQ(script->GetSplashActor().GetPriority(), TWScript::kSplashPriority);
   EXPECT_FALSE(script->GetLoadingScreen().GetVisible());
+  EXPECT_FALSE(app->GetLoadBar().GetVisible());
   EXPECT_FALSE(app->GetVersionLabel().GetVisible());
   // The splash has no images: it ends in its first step and loading follows.
   game->RunFrames(1);
   EXPECT_EQ(game->State(), TWScript::kLoading);
+  EXPECT_TRUE(app->GetLoadBar().GetVisible());
   EXPECT_TRUE(app->GetVersionLabel().GetVisible());
 }
 
