@@ -11,6 +11,7 @@
 #include "platform/system/Time.h"
 #include "platform/system/Debug.h"
 #include "scene/core/RootItem.h"
+#include "scene/particles/ParticleLibrary.h"
 #include "scene/resources/ResourceManager.h"
 #include "shell/config/OptionList.h"
 #include "shell/input/Event.h"
@@ -369,6 +370,10 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       break;
     case 9:
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
+      break;
+    case 10:
+      // The unit readers (defenses, enemies, bugs) join the effects here.
+      ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       break;
     default:
       break;

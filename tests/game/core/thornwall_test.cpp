@@ -17,6 +17,7 @@
 #include "platform/system/Random.h"
 #include "scene/core/ItemFactory.h"
 #include "scene/core/RootItem.h"
+#include "scene/particles/ParticleLibrary.h"
 #include "scene/core/VarnModifierFactory.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/sound/SoundPlayer.h"
@@ -336,6 +337,7 @@ TEST(ThornwallRoad, TheGameStartsToItsMainMenuOverTheGardenAndTakesClicks) {
   EXPECT_GT((lawn >> 8) & 0xFF, (lawn >> 16) & 0xFF) << std::hex << lawn;  // green over red
   EXPECT_TRUE(g_pResourceManager->IsResourceLoaded(L"pointer"));
   EXPECT_NE(game.Game()->GetVersionLabel().GetFont(), nullptr);
+  EXPECT_TRUE(ParticleLibrary::Instance().IsLoaded());  // the loader's step 10
   EXPECT_TRUE(game.Log().find(L"Unable to load") == std::wstring::npos) << "a resource is missing";
 }
 
