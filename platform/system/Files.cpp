@@ -20,6 +20,7 @@
 #include <set>
 
 #include "platform/system/Debug.h"
+#include "platform/system/QuitSignals.h"
 
 extern char** environ;
 
@@ -132,7 +133,8 @@ std::string RunAndReadLine(const char* program, const char* argument) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  const int rc = posix_spawnp(&pid, program, &actions,
+                              static_cast<const posix_spawnattr_t*>(QuitSignalSpawnAttributes()), argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   std::string out;
