@@ -1,6 +1,7 @@
 // The pictures of the scene demo: a garden meadow, four flowers (one cel
-// each), a beetle seen from above, and the beetle's walk sheet (8 cels x 8
-// facings), all in the house style of kit/Style.h (the sun, clouds, flowers
+// each), a beetle seen from above, the beetle's walk sheet (8 cels x 8
+// facings) and a wooden sign button (4 cels: normal, pressed, rolled over,
+// disabled), all in the house style of kit/Style.h (the sun, clouds, flowers
 // and beetles from kit/Garden.h).
 //
 //   demo_pictures CONTENT_FOLDER STAMP
@@ -143,6 +144,27 @@ void DrawMeadow(content::Picture& picture) {
   }
 }
 
+// --- the sign button -------------------------------------------------------------
+
+// A wooden sign board centred on the origin, w x h, in one of the button
+// states: 0 normal, 1 pressed (darker, sunk by two pixels), 2 rolled over
+// (lighter), 3 disabled (grey stone).
+void DrawSign(cairo_t* cr, double w, double h, int state) {
+  const double sink = state == 1 ? 2.0 : 0.0;
+  const Rgb wood = state == 1   ? content::Darker(style::kWood, 0.25)
+                   : state == 2 ? content::Lighter(style::kWood, 0.3)
+                   : state == 3 ? style::kStone
+                                : style::kWood;
+  content::DropShadow(cr, 0, h * 0.42, w * 0.46, h * 0.12);
+  content::RoundedRect(cr, -w / 2 + 3, -h / 2 + 3 + sink, w - 6, h - 8, h * 0.3);
+  content::Paint(cr, wood, Bounds{0, sink, w / 2}, 1.0);
+  // Two nails at the ends.
+  for (double x : {-w / 2 + 12, w / 2 - 12}) {
+    content::Circle(cr, x, sink - 1, 2.5);
+    content::Paint(cr, style::kStone, Bounds{x, sink - 1, 2.5}, 0.6);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +205,15 @@ int main(int argc, char** argv) {
       content::DrawBeetle(cr, 38, cel.phase, cel.facing);
     });
     writer.WritePictureWithAlpha("images/demo/beetle_walk.png", "images/demo/beetle_walk_a.png", walk);
+  }
+
+  {
+    const content::SheetLayout layout{160, 48, 4, 1};
+    content::Picture sign(layout.Width(), layout.Height());
+    content::DrawSheet(sign, layout, [](cairo_t* cr, const content::CelInfo& cel) {
+      DrawSign(cr, 160, 48, cel.cel);
+    });
+    writer.WritePicture("images/demo/sign_button.png", sign);
   }
 
   if (!writer.Finish(stamp)) return 1;
