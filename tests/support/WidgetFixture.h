@@ -1,8 +1,9 @@
 #pragma once
-// A test fixture for the text and button widgets: the scene fixture (virtual
-// clock, active root, debug output in `log`) over a headless display, in a
-// temporary folder holding a TrueType face, with a resource manager whose list
-// declares the font "fntSans" (16 pixels) and a few string defines. Widgets
+// A test fixture for the text and button widgets: the scene and resources
+// fixture (virtual clock, active root, debug output in `log`, a headless
+// display, a resource manager) in a temporary folder holding a TrueType face,
+// the manager's list declaring the font "fntSans" (16 pixels) and a string
+// define. Widgets
 // are drawn through `recorder`, a display that records the glyphs, fills and
 // colours it is asked to draw; the font pages come from the real display.
 // Header-only, so that the support library stays below the scene.
@@ -19,8 +20,7 @@
 #include "scene/resources/ResourceManager.h"
 #include "shell/display/Display.h"
 #include "shell/fonts/Font.h"
-#include "tests/support/DisplayFixture.h"
-#include "tests/support/SceneClockFixture.h"
+#include "tests/support/SceneResourcesFixture.h"
 #include "tests/support/StubDisplay.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrueTypeFixtures.h"
@@ -52,22 +52,16 @@ class TextRecorder : public StubDisplay {
   std::vector<Drawn> glyphs, fills;
 };
 
-class WidgetFixture : public SceneClockFixtureOn<DisplayFixture> {
+class WidgetFixture : public SceneResourcesFixture {
  protected:
   void SetUp() override {
-    SceneClockFixtureOn<DisplayFixture>::SetUp();
+    SceneResourcesFixture::SetUp();
     ASSERT_TRUE(WriteBytes(_dir.File("Sans.ttf"), ReadBytes(kDejaVuSans)));
     ASSERT_TRUE(plat::MakeDirectory(_dir.File("fonts")));
     ASSERT_TRUE(_dir.Write("list.xml",
                            "<r><font id='fntSans' file='Sans.ttf' size='16'/>"
                            "<string id='strRed' value='255,0,0'/></r>"));
     _cd = std::make_unique<ScopedChdir>(_dir.Path());
-    Make(800, 600);
-    _savedDisplay = om::g_display;
-    om::g_display = display.get();
-    _savedManager = g_pResourceManager;
-    manager = std::make_unique<ResourceManager>();
-    g_pResourceManager = manager.get();
     manager->LoadResourceList(L"list.xml");
     font = manager->LoadFont(L"fntSans");
     ASSERT_NE(font, nullptr);
@@ -76,11 +70,8 @@ class WidgetFixture : public SceneClockFixtureOn<DisplayFixture> {
   void TearDown() override {
     // The scene goes first: it may hold items that point at the font.
     root->RemoveFromScene(false);
-    manager.reset();
-    g_pResourceManager = _savedManager;
-    om::g_display = _savedDisplay;
+    SceneResourcesFixture::TearDown();
     _cd.reset();
-    SceneClockFixtureOn<DisplayFixture>::TearDown();
   }
 
   // Declares the image resource `id`: an opaque sheet of loops rows of cels
@@ -114,15 +105,12 @@ class WidgetFixture : public SceneClockFixtureOn<DisplayFixture> {
     item.Draw(state);
   }
 
-  std::unique_ptr<ResourceManager> manager;
   ResFont* font = nullptr;
   TextRecorder recorder;
 
  private:
   TempDir _dir;
   std::unique_ptr<ScopedChdir> _cd;
-  ResourceManager* _savedManager = nullptr;
-  om::Display* _savedDisplay = nullptr;
 };
 
 }  // namespace testsupport
