@@ -8,8 +8,15 @@
 #include "scene/widgets/ClickableLabel.h"
 #include "scene/widgets/ColorRect.h"
 #include "scene/widgets/CursorActor.h"
+#include "scene/widgets/Edit.h"
 #include "scene/widgets/FullScreenFader.h"
+#include "scene/widgets/ProgressBar.h"
+#include "scene/widgets/RadioGroup.h"
+#include "scene/widgets/ScrollBar.h"
+#include "scene/widgets/ScrollItem.h"
+#include "scene/widgets/SliderKnob.h"
 #include "scene/widgets/TextBlock.h"
+#include "scene/widgets/TiledActor.h"
 
 namespace {
 
@@ -28,9 +35,17 @@ constexpr Kind kKinds[] = {
     {L"CursorActor", &Make<CursorActor>},
     {L"ColorRect", &Make<ColorRect>},
     {L"ClickableLabel", &Make<ClickableLabel>},
+    {L"Edit", &Make<Edit>},
     {L"FullScreenFader", &Make<FullScreenFader>},
     {L"MovieActor", &Make<MovieActor>},
+    {L"ProgressBar", &Make<ProgressBar>},
+    {L"RadioGroup", &Make<RadioGroup>},
+    {L"ScrollBar", &Make<ScrollBar>},
+    {L"ScrollItem", &Make<ScrollItem>},
+    {L"SliderKnob", &Make<SliderKnob>},
     {L"TextBlock", &Make<TextBlock>},
+    {L"TiledBackground", &Make<TiledBackground>},
+    {L"TiledActor", &Make<TiledActor>},
     // Made in code by the game; by name too, for scenes written in XML.
     {L"ParticleRect", &Make<ParticleRect>},
 };

@@ -4,8 +4,9 @@
 // every other name on to ItemFactory (the core classes, and its debug line for
 // an unknown name). The names, in the order they are tried:
 //
-//   CursorActor, ColorRect, ClickableLabel, FullScreenFader, MovieActor,
-//   TextBlock, ParticleRect
+//   CursorActor, ColorRect, ClickableLabel, Edit, FullScreenFader,
+//   MovieActor, ProgressBar, RadioGroup, ScrollBar, ScrollItem, SliderKnob,
+//   TextBlock, TiledBackground, TiledActor, ParticleRect
 //
 // each making the class of that name with its default constructor.
 #include "scene/core/ItemFactory.h"

@@ -25,9 +25,17 @@ const Kind kKinds[] = {
     {"CursorActor", classid::kCursorActor},
     {"ColorRect", classid::kColorRect},
     {"ClickableLabel", classid::kClickableLabel},
+    {"Edit", classid::kEdit},
     {"FullScreenFader", classid::kFullScreenFader},
     {"MovieActor", classid::kMovieActor},
+    {"ProgressBar", classid::kProgressBar},
+    {"RadioGroup", classid::kRadioGroup},
+    {"ScrollBar", classid::kScrollBar},
+    {"ScrollItem", classid::kScrollItem},
+    {"SliderKnob", classid::kSliderKnob},
     {"TextBlock", classid::kTextBlock},
+    {"TiledBackground", classid::kTiledBackground},
+    {"TiledActor", classid::kTiledActor},
     {"ParticleRect", classid::kParticleRect},
     {"Actor", classid::kActor},
     {"Clock", classid::kClock},
@@ -70,7 +78,7 @@ TEST_F(VarnItemFactoryTest, EveryListedNameConstructsItsClass) {
 }
 
 TEST_F(VarnItemFactoryTest, NamesAreComparedWholeWithCase) {
-  for (const char* type : {"textblock", "TextBlock ", "Text", "ColorRectangle", "Widget"}) {
+  for (const char* type : {"textblock", "TextBlock ", "Text", "ColorRectangle", "Tiled", "TiledActors", "Widget"}) {
     log.clear();
     EXPECT_EQ(CreateType(type), nullptr) << type;
     EXPECT_NE(log.find(L"unknown Item type"), std::wstring::npos) << type;
