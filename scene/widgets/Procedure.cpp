@@ -102,11 +102,5 @@ void Procedure::Cue(Item* /*sender*/, int32_t /*type*/, int32_t /*data*/) {
 
 void Procedure::Finish() {
   DropCurrent();
-  const std::wstring cue = GetCueName();
-  if (cue.empty()) return;
-  if (Item* target = FindCueTarget()) {
-    target->Cue(this, 0, 0);
-  } else {
-    om::DebugStream() << L"Cue target not found! " << GetName() << L" is trying to cue " << cue;
-  }
+  CueCueTarget(0, 0);
 }
