@@ -36,12 +36,20 @@ class EventLog : public EvtHandler {
   std::vector<int32_t> _types;
 };
 
+// Stands in g_pSoundPlayer while it lives.
 class PlayRecorder : public SoundPlayer {
  public:
+  PlayRecorder() : _saved(g_pSoundPlayer) { g_pSoundPlayer = this; }
+  ~PlayRecorder() override { g_pSoundPlayer = _saved; }
+  PlayRecorder(const PlayRecorder&) = delete;
+  PlayRecorder& operator=(const PlayRecorder&) = delete;
   void PlayId(std::wstring id, const std::wstring& cue, int32_t loops) override {
     plays.push_back(id + L"|" + cue + L"|" + std::to_wstring(loops));
   }
   std::vector<std::wstring> plays;
+
+ private:
+  SoundPlayer* _saved;
 };
 
 // The RecordingDisplay with the partial draws (source and target) and the

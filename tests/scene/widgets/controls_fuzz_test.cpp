@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/system/Random.h"
 #include "scene/resources/XmlData.h"
@@ -20,11 +21,12 @@
 #include "shell/input/MousePosition.h"
 #include "tests/scene/widgets/WidgetProbes.h"
 #include "tests/support/EventRecords.h"
+#include "tests/support/FuzzBytes.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
 
-uint32_t Below(uint32_t n) { return n == 0 ? 0 : static_cast<uint32_t>(plat::Rand()) % n; }
+using testsupport::FuzzBelow;
 
 class ControlsFuzzTest : public testsupport::WidgetFixture {
  protected:
@@ -48,15 +50,15 @@ TEST_F(ControlsFuzzTest, HostileAttributesNeverCrash) {
   Sheet("nine", 16, 16, 3, 3);
   Sheet("strip", 8, 8, 2, 1);
   Sheet("one", 20, 10, 1, 1);
-  static const char* const kTypes[] = {"TiledActor", "TiledBackground", "ProgressBar", "Edit",
+  static const std::vector<std::string> kTypes = {"TiledActor", "TiledBackground", "ProgressBar", "Edit",
                                        "SliderKnob", "ScrollItem",      "ScrollBar"};
-  static const char* const kNames[] = {
+  static const std::vector<std::string> kNames = {
       "anim",        "minSize",     "colorKey",      "animempty",  "animfull",    "horizontal", "orientation",
       "percentage",  "settingID",   "font",          "text",       "align",       "size",       "maxChars",
       "maxCharsWidth", "keyDownTimeout", "disallowedChars", "confines", "snapTo",  "lineSize",   "pageSize",
       "background",  "btnUp",       "btnDown",       "btnToTop",   "btnToBottom", "thumb",      "baseClickID",
       "scrollItem",  "clickID",     "position",      "origin"};
-  static const char* const kValues[] = {"0",     "-1",    "-7",       "2147483647", "-2147483648", "99999999999",
+  static const std::vector<std::string> kValues = {"0",     "-1",    "-7",       "2147483647", "-2147483648", "99999999999",
                                         "%s%n%d", "#",    "#nosuch",  "nine",       "strip",       "one",
                                         "fntSans", "",    "0,0",      "0,0,0,0",    "5000,5000",   "-800,-600",
                                         "1,1",   "yes",   "no",       "list",       "self",        "100,50,0,0",
@@ -71,21 +73,14 @@ TEST_F(ControlsFuzzTest, HostileAttributesNeverCrash) {
   window->AddChild(list);
   plat::SRand(17);
   for (int round = 0; round < 300; ++round) {
-    const std::string type = kTypes[Below(std::size(kTypes))];
-    std::string xml = "<w";
-    const uint32_t count = 1 + Below(8);
-    for (uint32_t i = 0; i < count; ++i) {
-      const std::string name = kNames[Below(std::size(kNames))];
-      if (xml.find(" " + name + "=") != std::string::npos) continue;
-      xml += " " + name + "='" + kValues[Below(std::size(kValues))] + "'";
-    }
-    xml += "/>";
+    const std::string& type = kTypes[FuzzBelow(static_cast<uint32_t>(kTypes.size()))];
+    const std::string xml = testsupport::FuzzElement("w", "", kNames, kValues, 8);
     XmlData element;
     ASSERT_TRUE(element.Parse(xml.c_str(), L"")) << xml;
     Item* item = MakeControl(type);
     item->SetName(L"self");
     root->AddCreatedItem(item);
-    (Below(2) ? window : static_cast<Item*>(root.get()))->AddChild(item);
+    (FuzzBelow(2) ? window : static_cast<Item*>(root.get()))->AddChild(item);
     item->ApplyProperties(&element, item);
     DrawThroughRecorder(*item);
     om::SetMousePosition(om::Point(5, 5));

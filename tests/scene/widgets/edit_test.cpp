@@ -24,14 +24,11 @@ class EditTest : public testsupport::WidgetFixture {
  protected:
   void SetUp() override {
     WidgetFixture::SetUp();
-    _savedPlayer = g_pSoundPlayer;
-    g_pSoundPlayer = &player;
     log = new widgetprobes::EventLog({sceneevent::kTextChanged, sceneevent::kInputFocus});
     root->AddHandler(log);
     Edit::SetLastKeyTime(root->GetTime() - 1000);
   }
   void TearDown() override {
-    g_pSoundPlayer = _savedPlayer;
     om::EventQueue::Clear();
     WidgetFixture::TearDown();
   }
@@ -73,9 +70,6 @@ class EditTest : public testsupport::WidgetFixture {
 
   widgetprobes::PlayRecorder player;
   widgetprobes::EventLog* log = nullptr;
-
- private:
-  SoundPlayer* _savedPlayer = nullptr;
 };
 
 TEST_F(EditTest, TypingInsertsAtTheCaretWithAKeyClickAndAnnouncesEachChange) {

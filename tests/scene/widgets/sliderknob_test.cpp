@@ -24,13 +24,10 @@ class SliderKnobTest : public testsupport::WidgetFixture {
   void SetUp() override {
     WidgetFixture::SetUp();
     Sheet("knob", 10, 10, 4, 1);
-    _savedPlayer = g_pSoundPlayer;
-    g_pSoundPlayer = &player;
     log = new widgetprobes::EventLog({sceneevent::kValueChanged});
     root->AddHandler(log);
   }
   void TearDown() override {
-    g_pSoundPlayer = _savedPlayer;
     om::EventQueue::Clear();
     WidgetFixture::TearDown();
   }
@@ -61,9 +58,6 @@ class SliderKnobTest : public testsupport::WidgetFixture {
 
   widgetprobes::PlayRecorder player;
   widgetprobes::EventLog* log = nullptr;
-
- private:
-  SoundPlayer* _savedPlayer = nullptr;
 };
 
 TEST_F(SliderKnobTest, SetValuePlacesTheKnobAndReportsTheValue) {
