@@ -1,11 +1,11 @@
 #include "game/core/GameSingletons.h"
 
 #include "game/core/Thornwall.h"
-#include "scene/core/ItemFactory.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/VarnModifierFactory.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/sound/SoundPlayer.h"
+#include "scene/widgets/VarnItemFactory.h"
 #include "shell/app/AppMain.h"
 #include "shell/files/EncryptedFile.h"
 
@@ -33,8 +33,8 @@ om::Application* CreateApplication() {
   order.push_back(L"RootItem");
   g_pResourceManager = new ResourceManager();
   order.push_back(L"ResourceManager");
-  g_pItemFactory = new ItemFactory();  // VarnItemFactory (the widget factory) takes this place
-  order.push_back(L"ItemFactory");
+  g_pItemFactory = new VarnItemFactory();
+  order.push_back(L"VarnItemFactory");
   g_pModifierFactory = new VarnModifierFactory();
   order.push_back(L"VarnModifierFactory");
   g_pSoundPlayer = new SoundPlayer();

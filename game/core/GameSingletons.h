@@ -3,9 +3,9 @@
 // (declared in shell/app/AppMain.h, defined in GameSingletons.cpp) switches
 // file scrambling on, then makes, in this order, each kept in its global:
 // the scene root (g_pRootItem), the resource manager (g_pResourceManager),
-// the item factory, the modifier factory (g_pModifierFactory), the sound
-// player (g_pSoundPlayer), the application (g_pThornwall), then the game's
-// own singletons. All but the application live until the process ends.
+// the widget item factory (g_pItemFactory, a VarnItemFactory), the modifier
+// factory (g_pModifierFactory), the sound player (g_pSoundPlayer), the
+// application (g_pThornwall), then the game's own singletons. All but the application live until the process ends.
 #include <string>
 #include <vector>
 

@@ -15,6 +15,7 @@
 #include "game/core/Thornwall.h"
 #include "platform/system/Latin1.h"
 #include "platform/system/Random.h"
+#include "scene/core/ClassIds.h"
 #include "scene/core/ItemFactory.h"
 #include "scene/core/RootItem.h"
 #include "scene/particles/ParticleLibrary.h"
@@ -51,12 +52,13 @@ void Push(int32_t type, intptr_t f1 = 0, intptr_t f2 = 0, intptr_t f4 = 0) {
 
 TEST(ThornwallFactory, MakesTheSingletonsInOrderAfterSwitchingScramblingOn) {
   GameHarness game(Quick());
-  EXPECT_EQ(SingletonCreationOrder(), (Calls{L"scrambling", L"RootItem", L"ResourceManager", L"ItemFactory",
+  EXPECT_EQ(SingletonCreationOrder(), (Calls{L"scrambling", L"RootItem", L"ResourceManager", L"VarnItemFactory",
                                              L"VarnModifierFactory", L"SoundPlayer", L"Thornwall"}));
   EXPECT_TRUE(om::EncryptedFile::IsEnabled());
   EXPECT_NE(g_pRootItem, nullptr);
   EXPECT_NE(g_pResourceManager, nullptr);
-  EXPECT_NE(g_pItemFactory, nullptr);
+  ASSERT_NE(g_pItemFactory, nullptr);
+  EXPECT_TRUE(g_pItemFactory->IsA(classid::kVarnItemFactory));
   ASSERT_NE(g_pModifierFactory, nullptr);
   EXPECT_TRUE(g_pModifierFactory->IsA(85) && g_pModifierFactory->IsA(35) && g_pModifierFactory->IsA(0));
   EXPECT_NE(g_pSoundPlayer, nullptr);
