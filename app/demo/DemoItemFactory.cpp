@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "app/demo/DemoEffect.h"
 #include "app/demo/DemoToy.h"
 #include "scene/core/SurfaceActor.h"
+#include "scene/particles/ParticleRect.h"
 #include "scene/resources/XmlData.h"
 
 namespace demo {
@@ -13,7 +15,9 @@ Item* DemoItemFactory::CreateItem(XmlData* element) {
   std::wstring type;
   element->GetString(L"itemType", type, std::wstring());
   if (type == L"Toy") return new DemoToy();
+  if (type == L"Effect") return new DemoEffect();
   if (type == L"SurfaceActor") return new SurfaceActor();
+  if (type == L"ParticleRect") return new ParticleRect();
   return ItemFactory::CreateItem(element);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scene demo's item factory: the framework's core item types, plus "Toy"
-// (DemoToy) and "SurfaceActor". Every other type name goes on to the core
-// factory.
+// (DemoToy), "Effect" (DemoEffect), "SurfaceActor" and "ParticleRect". Every
+// other type name goes on to the core factory.
 #include "scene/core/ItemFactory.h"
 
 namespace demo {
