@@ -1,7 +1,8 @@
 #pragma once
-// The scene demo's item factory: the framework's core item types, the widgets, plus "Toy"
-// (DemoToy) and "SurfaceActor". Every other type name goes on to the core
-// factory.
+// The scene demo's item factory: the framework's core item types and the
+// widgets (the particle rectangle among them), plus "Toy" (DemoToy), "Effect"
+// (DemoEffect) and "SurfaceActor". Every other type name goes on to the
+// widget factory.
 #include "scene/widgets/VarnItemFactory.h"
 
 namespace demo {
