@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, generates the content and starts the game
-# in a window (build/ is its working folder).
+# Installs what is missing, builds the program and its content when they are
+# out of date (quietly) and starts the game in a window (build/ is its working
+# folder). Quit with the window's close box, Alt+F4, or Ctrl+C in this terminal.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-bash tools/setup.sh
+bash tools/setup.sh --program
 if [[ -x build/thornwall ]]; then
   if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${THORNWALL_HEADLESS:-}" != 1 ]]; then
     cat <<'MSG'

@@ -21,8 +21,9 @@ LAYERS = ["platform", "shell", "scene", "game", "app"]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 WRAPPED = re.compile(r"^(SDL2?/|SDL[_.]|ft2build\.h|freetype/|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|"
                      r"sndfile\.h|cairo/|cairo\.h|cairo-)")
-# The display benchmark measures the same scenes through SDL's own renderer.
-WRAPPED_ALLOWED = {"bench/display_bench.cpp"}
+# The display benchmark measures the same scenes through SDL's own renderer;
+# the level tool draws its pictures of a level with cairo (a tool, not the game).
+WRAPPED_ALLOWED = {"bench/display_bench.cpp", "tools/lvltool/LevelPicture.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

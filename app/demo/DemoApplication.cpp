@@ -2,14 +2,13 @@
 
 #include <memory>
 
-#include "app/demo/DemoToy.h"
-#include "scene/core/Actor.h"
-#include "scene/core/Clock.h"
-#include "scene/core/VarnModifierFactory.h"
+#include "app/demo/DemoItemFactory.h"
+#include "scene/core/ItemFactory.h"
 #include "scene/core/RootItem.h"
-#include "scene/core/SurfaceActor.h"
+#include "scene/core/VarnModifierFactory.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
+#include "scene/sound/SoundPlayer.h"
 #include "shell/app/AppMain.h"
 #include "shell/files/EncryptedFile.h"
 #include "shell/input/Event.h"
@@ -22,22 +21,18 @@ namespace {
 // Scenes nest no deeper than this; deeper elements are skipped.
 constexpr int kMaxDepth = 32;
 
-Item* MakeItem(const std::wstring& tag) {
-  if (tag == L"Actor") return new Actor();
-  if (tag == L"Toy") return new DemoToy();
-  if (tag == L"SurfaceActor") return new SurfaceActor();
-  if (tag == L"Clock") return new Clock();
-  if (tag == L"Item") return new Item();
-  return nullptr;
-}
+// The channels of the shell's table that the demo's sound player plays on.
+constexpr int32_t kSoundChannels = 4;
 
 void Build(XmlData& element, Item& parent, int depth) {
   for (std::unique_ptr<XmlData> child(element.CreateFromChild(L"")); child;
        child.reset(element.CreateFromNextChild())) {
-    const std::wstring tag = child->GetElementName();
-    Item* item = depth < kMaxDepth ? MakeItem(tag) : nullptr;
+    Item* item = (depth < kMaxDepth && g_pItemFactory) ? g_pItemFactory->CreateItem(child.get()) : nullptr;
     if (!item) {
-      om::DebugStream() << L"Demo scene: element <" << tag << L"> skipped";
+      std::wstring type;
+      child->GetString(L"itemType", type, std::wstring());
+      om::DebugStream() << L"Demo scene: element <" << child->GetElementName() << L"> of item type \""
+                        << type << L"\" skipped";
       continue;
     }
     parent.AddCreatedItem(item);
@@ -53,6 +48,9 @@ void DemoApplication::BuildChildren(XmlData& element, Item& parent) { Build(elem
 
 void DemoApplication::Startup() {
   SetWindowTitle(L"Thornwall", kIconId);
+  // The sound player is cycled with the scene and plays on channels of its own.
+  for (int32_t i = 0; i < kSoundChannels; ++i) g_pSoundPlayer->AssignChannel(i);
+  g_pRootItem->AddChild(g_pSoundPlayer);
   const std::wstring file(kSceneFile);
   g_pResourceManager->LoadResourceList(file + L":resources");
   XmlData scene;
@@ -82,8 +80,11 @@ void DemoApplication::HandleEvent(om::Event& event) {
 om::Application* CreateApplication() {
   // The program keeps its files as scrambled copies, as the game will.
   om::EncryptedFile::SetEnabled(true);
+  // The framework's singletons, in the order the game makes them.
   g_pRootItem = new RootItem();
   g_pResourceManager = new ResourceManager();
+  g_pItemFactory = new demo::DemoItemFactory();
   g_pModifierFactory = new VarnModifierFactory();
+  g_pSoundPlayer = new SoundPlayer();
   return new demo::DemoApplication();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The program's start until the game arrives: an application on the scene
 // framework's layer whose scene is described in "xml/demo.xml" (section
-// "resources" for its pictures, section "scene" for the tree of actors). It
-// shows a meadow with flowers and a beetle that answer the pointer, pauses
-// with the focus, and quits when the window is closed.
+// "resources" for its pictures, sounds and fonts, section "scene" for the
+// tree of items, each made by the item factory from its "itemType"). It shows
+// a meadow with flowers and a beetle that answer the pointer, a title label
+// and a sign button that plays a click sound; it pauses with the focus, and
+// quits when the window is closed.
 #include "scene/app/Kesh3Application.h"
 
 class Item;
@@ -24,10 +26,11 @@ class DemoApplication : public Kesh3Application {
   // quits with code 1.
   void HandleEvent(om::Event& event) override;
 
-  // Builds the children of the element into parent: "Item", "Actor",
-  // "SurfaceActor", "Clock" and "Toy" (DemoToy) elements with their
-  // attributes, recursively; other elements are skipped with a line in the
-  // debug output. The parent owns what is built (its created items).
+  // Builds the children of the element into parent, recursively: each child
+  // element is made by g_pItemFactory from its "itemType" and gets the
+  // element's attributes; an element the factory cannot make is skipped with
+  // a line in the debug output. The parent owns what is built (its created
+  // items).
   static void BuildChildren(XmlData& element, Item& parent);
 };
 

@@ -34,6 +34,12 @@ add_library(contentkit STATIC ${content_kit_srcs})
 target_include_directories(contentkit PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(contentkit PUBLIC PkgConfig::CAIRO PRIVATE PkgConfig::SNDFILE PNG::PNG JPEG::JPEG)
 
+# The SWF writer (content/tools/swf/), used by the movies tool and by the
+# tests of the movie library.
+add_library(swfwriter STATIC ${content_src}/tools/swf/SwfWriter.cpp)
+target_include_directories(swfwriter PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(swfwriter PRIVATE ZLIB::ZLIB)
+
 set(content_outputs)
 
 # Copied sources.
@@ -69,6 +75,9 @@ foreach(src ${content_tools})
   target_link_libraries(content_${name} PRIVATE contentkit)
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${content_src}/tools/${name}/*)
   set(stamp ${CMAKE_BINARY_DIR}/content-stamps/${name}.stamp)
+  if(name STREQUAL "movies")
+    target_link_libraries(content_${name} PRIVATE swfwriter)
+  endif()
   add_custom_command(OUTPUT ${stamp}
     COMMAND content_${name} ${content_dir} ${stamp}
     DEPENDS content_${name} ${inputs}
@@ -93,7 +102,7 @@ add_dependencies(content_check content)
 # the font copies write.
 file(GLOB content_top LIST_DIRECTORIES true RELATIVE ${content_src} ${content_src}/*)
 list(FILTER content_top EXCLUDE REGEX "^tools$")
-list(APPEND content_top images sounds fonts)
+list(APPEND content_top images sounds fonts icons)
 list(REMOVE_DUPLICATES content_top)
 list(SORT content_top)
 add_test(NAME content_check COMMAND content_check ${content_dir} ${content_top})

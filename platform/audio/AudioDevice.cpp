@@ -148,6 +148,8 @@ AudioDevicePtr OpenDevice(const char* name, const char* parameters) {
     if (IsHeadless()) return AudioDevicePtr(new NullAudioDevice(params.rate, NullAudioDevice::Clock::Manual));
     if (AudioDevicePtr sdl = OpenSdlDevice(params.rate)) return sdl;
     DebugOutput(L"Audio: no sound device could be opened; playing into silence.\n");
+    static std::once_flag told;
+    std::call_once(told, [] { ConsoleLine("Thornwall: no sound card could be opened; playing without sound."); });
     return AudioDevicePtr(new NullAudioDevice(params.rate, NullAudioDevice::Clock::RealTime));
   }
   return nullptr;

@@ -75,6 +75,9 @@ SDL_AudioDeviceID TryOpen(int rate, FillTarget* target, SDL_AudioSpec& have) {
 
 AudioDevicePtr OpenSdlDevice(int sampleRate) {
   std::lock_guard<std::mutex> guard(g_sdlLock);
+  // The sound libraries behind SDL print their own errors when there is no
+  // card or server; those lines belong in the debug log, not the terminal.
+  const LibraryStderrToLog quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   auto target = std::make_unique<FillTarget>();
   SDL_AudioSpec have;

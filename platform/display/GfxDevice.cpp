@@ -230,7 +230,8 @@ GfxResult GfxDevice::Present(const GfxRect* source, const GfxRect* dest, WindowH
   GfxTexture::SwapLevel0(*_backBuffer, *_frontBuffer);
   _hasPresented = true;
   ++_presentCount;
-  if (PresentSink* sink = GetPresentSink()) {
+  PresentSink* sink = GetPresentSink();
+  if (sink) {
     uint32_t* pixels = nullptr;
     int pitch = 0;
     if (_frontBuffer->BeginWrite(0, &pixels, &pitch)) {
@@ -244,6 +245,10 @@ GfxResult GfxDevice::Present(const GfxRect* source, const GfxRect* dest, WindowH
       sink->OnPresent(frame);
       _frontBuffer->EndWrite(0);
     }
+  }
+  if (_pacing && !(sink && sink->WaitsForVerticalSync())) {
+    _pacer.SetRate(_env.desktopRefreshRate);
+    _pacer.Wait();
   }
   return GFX_OK;
 }

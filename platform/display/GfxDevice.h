@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/FramePacer.h"
 #include "platform/display/GfxObject.h"
 #include "platform/display/GfxTexture.h"
 #include "platform/display/GfxTypes.h"
@@ -91,6 +92,10 @@ class GfxDevice : public GfxObject {
   void SimulateDeviceLost(int lostPolls = 1);
   // While set, Reset fails with GFXERR_INVALIDCALL.
   void SetResetFails(bool fails) { _resetFails = fails; }
+  // Present waits until the next frame is due (the desktop's refresh rate)
+  // unless the window waits for vertical sync or the virtual clock runs; off,
+  // it never waits (benchmarks).
+  void SetFramePacing(bool on) { _pacing = on; }
   // The last presented frame, opaque; false before the first Present.
   bool GetPresentedFrame(Image& out) const;
   // The current render target as it is now (alpha as stored).
@@ -153,6 +158,8 @@ class GfxDevice : public GfxObject {
   uint64_t _presentCount = 0;
   CursorState _cursor;
   bool _fastPaths = true;
+  bool _pacing = true;
+  FramePacer _pacer;
   raster::Rasterizer _rasterizer;
   std::vector<raster::RasterVertex> _vertices;
   std::vector<uint32_t> _logged;

@@ -525,6 +525,46 @@ __attribute__((target("avx2"))) int SampleLinearTapsAvx2(const uint32_t* row, co
   return i;
 }
 
+// SampleLinearTapsPlanned, one block of eight taps: the eight texels are
+// loaded once and each tap's two picked out with permutes.
+__attribute__((target("avx2"))) void SampleTapBlockAvx2(const uint32_t* row, const TapBlock& block,
+                                                        uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i full = _mm256_set1_epi16(256);
+  const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + block.base));
+  const __m256i a = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.lo)));
+  const __m256i b = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.hi)));
+  const __m256i w2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.weight));
+  const __m256i wlo = _mm256_unpacklo_epi32(w2, w2), whi = _mm256_unpackhi_epi32(w2, w2);
+  const __m256i lo = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(full, wlo)),
+                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wlo)),
+                       half),
+      8);
+  const __m256i hi = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(full, whi)),
+                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), whi)),
+                       half),
+      8);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+}
+
+__attribute__((target("avx2"))) int SampleLinearTapsPlannedAvx2(const uint32_t* row, const LinearTap* taps,
+                                                                const TapBlock* plan, int n, uint32_t* out) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const TapBlock& block = plan[i / 8];
+    if (block.base >= 0) {
+      SampleTapBlockAvx2(row, block, out + i);
+    } else {
+      for (int k = 0; k < 8; ++k) out[i + k] = Lerp(row[taps[i + k].i0], row[taps[i + k].i1], taps[i + k].f);
+    }
+  }
+  _mm256_zeroupper();
+  return i;
+}
+
 }  // namespace
 #endif
 
@@ -557,6 +597,38 @@ void LerpRows(const uint32_t* row0, const uint32_t* row1, uint32_t fv, int n, ui
   }
 #endif
   for (; i < n; ++i) out[i] = Lerp(row0[i], row1[i], fv);
+}
+
+void PlanLinearTaps(const LinearTap* taps, int n, int rowLength, std::vector<TapBlock>& plan) {
+  plan.assign(static_cast<size_t>(n / 8), TapBlock());
+  for (int b = 0; b < n / 8; ++b) {
+    const LinearTap* t = taps + b * 8;
+    int low = t[0].i0, high = t[0].i0;
+    for (int k = 0; k < 8; ++k) {
+      low = std::min({low, t[k].i0, t[k].i1});
+      high = std::max({high, t[k].i0, t[k].i1});
+    }
+    // The load of eight texels must stay inside the row.
+    const int base = std::min(low, rowLength - 8);
+    if (base < 0 || high - base >= 8) continue;
+    TapBlock& block = plan[b];
+    block.base = base;
+    for (int k = 0; k < 8; ++k) {
+      block.lo[k] = t[k].i0 - base;
+      block.hi[k] = t[k].i1 - base;
+      block.weight[k] = t[k].f * 0x00010001u;
+    }
+  }
+}
+
+void SampleLinearTapsPlanned(const uint32_t* row, const LinearTap* taps, const TapBlock* plan, int n,
+                             uint32_t* out) {
+  int i = 0;
+#if PLAT_RASTER_AVX2
+  if (g_level.load(std::memory_order_relaxed) >= 2) i = SampleLinearTapsPlannedAvx2(row, taps, plan, n, out);
+#endif
+  (void)plan;
+  SampleLinearTaps(row, taps + i, n - i, out + i);
 }
 
 void SampleLinearTaps(const uint32_t* row, const LinearTap* taps, int n, uint32_t* out) {

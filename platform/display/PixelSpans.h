@@ -4,6 +4,7 @@
 // computed in integers with exact rounding, so the vector and the plain code
 // give the same pixels on every machine.
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/GfxTypes.h"
 
@@ -105,6 +106,19 @@ struct LinearTap {
 void SamplePointColumns(const uint32_t* row, const int32_t* columns, int n, uint32_t* out);
 void LerpRows(const uint32_t* row0, const uint32_t* row1, uint32_t fv, int n, uint32_t* out);
 void SampleLinearTaps(const uint32_t* row, const LinearTap* taps, int n, uint32_t* out);
+
+// The same taps, planned once per draw for the vector code: each block of
+// eight taps whose texels lie within eight side by side (a scale of about one
+// or more) is sampled from one load of those eight, the rest tap by tap.
+// rowLength: how many texels each row offers from index 0.
+struct TapBlock {
+  int32_t base = -1;      // the first of the eight texels; -1: tap by tap
+  int32_t lo[8] = {}, hi[8] = {};  // each tap's two texels, counted from base
+  uint32_t weight[8] = {};         // each tap's weight in both 16-bit halves
+};
+void PlanLinearTaps(const LinearTap* taps, int n, int rowLength, std::vector<TapBlock>& plan);
+void SampleLinearTapsPlanned(const uint32_t* row, const LinearTap* taps, const TapBlock* plan, int n,
+                             uint32_t* out);
 
 // n pixels of one colour.
 void FillSpan(uint32_t* dst, int n, uint32_t color);

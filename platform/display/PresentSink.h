@@ -32,6 +32,9 @@ class PresentSink {
     (void)pixels, (void)hotX, (void)hotY;
   }
   virtual void OnShowCursor(bool show) { (void)show; }
+  // True when OnPresent waits for the display's vertical sync, which paces
+  // the frames; otherwise the device waits until the next frame is due.
+  virtual bool WaitsForVerticalSync() const { return false; }
 };
 
 // Registers the sink (null: none) and answers the previous one. The sink must

@@ -581,6 +581,7 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
         tap.i1 -= first;
       }
       _blended.resize(static_cast<size_t>(last - first + 1));
+      PlanLinearTaps(_taps.data(), n, last - first + 1, _tapPlan);
     } else {
       _columns.resize(static_cast<size_t>(n));
       for (int i = 0; i < n; ++i) _columns[i] = AddressIndex((u0 + du * i) >> 16, tex.width, tex.wrapU);
@@ -602,9 +603,9 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
         row = _blended.data();
       }
       if (replaces) {  // straight into the target
-        SampleLinearTaps(row, _taps.data(), n, dst);
+        SampleLinearTapsPlanned(row, _taps.data(), _tapPlan.data(), n, dst);
       } else {
-        SampleLinearTaps(row, _taps.data(), n, _row.data());
+        SampleLinearTapsPlanned(row, _taps.data(), _tapPlan.data(), n, _row.data());
         BlendSpan(dst, _row.data(), n, p.mod, s.blend);
       }
     } else {

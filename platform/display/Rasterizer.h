@@ -93,6 +93,7 @@ class Rasterizer {
   std::vector<uint32_t> _row, _blended;
   std::vector<int32_t> _columns;
   std::vector<LinearTap> _taps;
+  std::vector<TapBlock> _tapPlan;
 };
 
 }  // namespace plat::raster

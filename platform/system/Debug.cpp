@@ -1,11 +1,16 @@
 #include "platform/system/Debug.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
+
+#include "platform/system/QuitSignals.h"
 
 namespace plat {
 namespace {
@@ -27,17 +32,40 @@ std::vector<std::function<void()>>& Flushes() {
   return flushes;
 }
 
+// Creates the folder and its missing parents (mode 0700). Not through the file
+// helpers: they report to the debug output, which would come back here.
+bool MakeFolders(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// This run's log, opened at the first output (null when there is no folder
+// for it).
 FILE* LogFile() {
-  static FILE* file = [] {
-    const char* name = std::getenv("THORNWALL_DEBUG_LOG");
-    return (name && *name) ? std::fopen(name, "ab") : nullptr;
+  static FILE* file = []() -> FILE* {
+    const std::string folder = DebugLogFolder();
+    if (folder.empty() || !MakeFolders(folder)) return nullptr;
+    return std::fopen(RotateDebugLogs(folder).c_str(), "wb");
   }();
   return file;
 }
 
+bool EchoToStderr() {
+  static const bool echo = [] {
+    const char* value = std::getenv("THORNWALL_DEBUG");
+    return value && std::string(value) == "1";
+  }();
+  return echo;
+}
+
 void DefaultSink(const std::wstring& text) {
   const std::string utf8 = ToUtf8(text);
-  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  if (EchoToStderr()) std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   if (FILE* log = LogFile()) {
     std::fwrite(utf8.data(), 1, utf8.size(), log);
     std::fflush(log);
@@ -45,6 +73,32 @@ void DefaultSink(const std::wstring& text) {
 }
 
 }  // namespace
+
+std::string DebugLogFolder() {
+  std::string base;
+  const char* xdg = std::getenv("XDG_STATE_HOME");
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return {};
+    base = std::string(home) + "/.local/state";
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base + "/Thornwall";
+}
+
+std::string DebugLogName(int age) {
+  return age <= 0 ? "debug.log" : "debug." + std::to_string(age) + ".log";
+}
+
+std::string RotateDebugLogs(const std::string& folder) {
+  const std::string prefix = folder + "/";
+  std::remove((prefix + DebugLogName(kDebugLogsKept - 1)).c_str());
+  for (int age = kDebugLogsKept - 2; age >= 0; --age)
+    std::rename((prefix + DebugLogName(age)).c_str(), (prefix + DebugLogName(age + 1)).c_str());
+  return prefix + DebugLogName(0);
+}
 
 std::string ToUtf8(const std::wstring& text) {
   std::string out;
@@ -97,12 +151,39 @@ DebugSink SetDebugSink(DebugSink sink) {
   return previous;
 }
 
+LibraryStderrToLog::LibraryStderrToLog() {
+  if (EchoToStderr()) return;
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  FILE* log = LogFile();
+  const int target = log ? ::dup(::fileno(log)) : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (target < 0) return;
+  std::fflush(stderr);
+  _saved = ::dup(2);
+  if (_saved >= 0) ::dup2(target, 2);
+  ::close(target);
+}
+
+LibraryStderrToLog::~LibraryStderrToLog() {
+  if (_saved < 0) return;
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  std::fflush(stderr);
+  ::dup2(_saved, 2);
+  ::close(_saved);
+}
+
+void ConsoleLine(const std::string& text) {
+  const std::string line = text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
 int MessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
   MessageBoxHandler handler;
   {
     std::lock_guard<std::mutex> lock(SinkMutex());
     handler = CurrentBoxHandler();
   }
+  const ModalBoxScope boxUp;
   if (handler) return handler(text, caption, flags);
   const std::string line = "[" + ToUtf8(caption) + "] " + ToUtf8(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);

@@ -7,14 +7,44 @@ namespace plat {
 
 // Sends one piece of text to the debug output (no line feed is added).
 // Thread-safe: every call reaches the sink whole. The default sink writes the
-// text as UTF-8 to stderr and, when THORNWALL_DEBUG_LOG names a file, appends it
-// there too.
+// text as UTF-8 to this run's log file in the per-user state folder (see
+// DebugLogFolder), and to stderr as well only when THORNWALL_DEBUG=1 is set:
+// as on the system's own platform, the debug output is unseen unless asked for.
 void DebugOutput(const std::wstring& text);
+
+// The folder of the debug logs: $XDG_STATE_HOME/Thornwall, else
+// ~/.local/state/Thornwall; empty when neither can be found.
+std::string DebugLogFolder();
+// The log files in a folder: "debug.log" for this run, "debug.1.log" for the
+// one before and so on up to kDebugLogsKept - 1.
+constexpr int kDebugLogsKept = 5;
+std::string DebugLogName(int age);
+// Makes room for a new run's log in the folder: each kept log moves one age
+// up, the oldest is removed. Answers the path of the new log ("debug.log").
+std::string RotateDebugLogs(const std::string& folder);
 
 using DebugSink = std::function<void(const std::wstring&)>;
 // Replaces the sink (tests capture the output); an empty function restores the
 // default sink. Returns the previous sink (empty for the default one).
 DebugSink SetDebugSink(DebugSink sink);
+
+// While one lives, what libraries write to stderr themselves (the sound
+// libraries' complaints about a missing card) goes to the debug log instead
+// (nowhere when there is none); with THORNWALL_DEBUG=1 it stays on stderr.
+class LibraryStderrToLog {
+ public:
+  LibraryStderrToLog();
+  ~LibraryStderrToLog();
+  LibraryStderrToLog(const LibraryStderrToLog&) = delete;
+  LibraryStderrToLog& operator=(const LibraryStderrToLog&) = delete;
+
+ private:
+  int _saved = -1;
+};
+
+// One line for the user on the terminal (stderr), whatever the debug output
+// does; a line feed is added.
+void ConsoleLine(const std::string& text);
 
 // Message box flags and results, shaped after the system's.
 constexpr unsigned MB_OK = 0x0;

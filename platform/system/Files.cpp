@@ -20,6 +20,7 @@
 #include <set>
 
 #include "platform/system/Debug.h"
+#include "platform/system/QuitSignals.h"
 
 extern char** environ;
 
@@ -132,7 +133,8 @@ std::string RunAndReadLine(const char* program, const char* argument) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  const int rc = posix_spawnp(&pid, program, &actions,
+                              static_cast<const posix_spawnattr_t*>(QuitSignalSpawnAttributes()), argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   std::string out;
@@ -420,6 +422,15 @@ void InjectWriteFault(const std::string& folder, WriteFault kind) {
 void ClearWriteFaults() {
   std::lock_guard<std::mutex> lock(g_filesMutex);
   g_faults.clear();
+}
+
+std::string GetCurrentDirectory() {
+  char* cwd = ::getcwd(nullptr, 0);  // as long as it needs to be
+  if (!cwd) return std::string();
+  std::string folder = cwd;
+  std::free(cwd);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
 }
 
 std::string GetModuleFileName() {

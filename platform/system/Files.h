@@ -66,6 +66,8 @@ void InjectWriteFault(const std::string& folder, WriteFault kind);
 void ClearWriteFaults();
 
 // The running program's file (/proc/self/exe) and its folder (with a trailing "/").
+// The working folder, absolute, without a trailing "/" (empty when unknown).
+std::string GetCurrentDirectory();
 std::string GetModuleFileName();
 std::string GetModuleDirectory();
 

@@ -13,6 +13,7 @@
 
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "platform/system/QuitSignals.h"
 
 extern char** environ;
 
@@ -172,7 +173,8 @@ bool OpenURL(const std::string& url) {
   if (IsHeadless()) return true;
   char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  if (posix_spawnp(&pid, "xdg-open", nullptr,
+                   static_cast<const posix_spawnattr_t*>(QuitSignalSpawnAttributes()), argv, environ) != 0) return false;
   // Reap the child when it ends, without making the caller wait.
   std::thread([pid] {
     int status = 0;

@@ -1,15 +1,28 @@
 // The window backend over an SDL2 window: events become platform input, the
-// back buffer is shown through an SDL texture (scaled with its proportions
-// kept in full screen, which is SDL's desktop full screen), the screen
-// environment of the display device comes from the desktop, and message boxes
-// are SDL's.
+// back buffer is shown (scaled with its proportions kept when the window's
+// size differs, as in SDL's desktop full screen), the screen environment of
+// the display device comes from the desktop, and message boxes are SDL's.
+//
+// Two ways to show a frame, chosen per window at its creation:
+// - renderer: an SDL renderer on the GPU, with vertical sync where it offers
+//   it; the frame goes up as a streaming texture and the GPU scales it.
+// - surface: where the only renderer is a software one (a virtual X server,
+//   a software OpenGL), our own scaler writes the frame straight into SDL's
+//   window surface (X shared memory), with no rasteriser in between; the
+//   device paces the frames.
+// THORNWALL_PRESENT=renderer or =surface chooses one of them.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/display/FrameScaler.h"
 #include "platform/display/PresentSink.h"
 #include "platform/display/ScreenEnvironment.h"
 #include "platform/image/Image.h"
@@ -17,6 +30,7 @@
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
 #include "platform/system/Latin1.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/window/WindowBackend.h"
 
 namespace plat {
@@ -26,7 +40,13 @@ constexpr const char* kDataKey = "plat.window";
 
 struct SdlWindow {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  // null: frames go to the window surface
+  bool vsync = false;                // the renderer's present waits for vertical sync
+  Uint64 lastPresent = 0;            // when the last present returned (SDL's counter)
+  int quickPresents = 0;             // presents in a row that came well inside a frame
+  FrameScaler scaler;
+  FrameRect surfaceRect;             // where the last frame went in the surface
+  int surfaceWidth = 0, surfaceHeight = 0;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
   Uint32 textureFormat = 0;
@@ -37,21 +57,39 @@ SDL_Window* g_messageBoxParent = nullptr;
 
 std::wstring Widen(const char* text) { return Latin1ToWide(text); }
 
-// Where the back buffer lands in an area of the given size: scaled with its
-// proportions kept and centred (one to one when the sizes agree).
-struct Fit {
-  double scale = 1.0;
-  double offsetX = 0.0, offsetY = 0.0;
-};
-
+using Fit = FrameFit;
 Fit FitInto(int bufferWidth, int bufferHeight, int areaWidth, int areaHeight) {
-  Fit fit;
-  if (bufferWidth <= 0 || bufferHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return fit;
-  if (bufferWidth == areaWidth && bufferHeight == areaHeight) return fit;
-  fit.scale = std::min(static_cast<double>(areaWidth) / bufferWidth, static_cast<double>(areaHeight) / bufferHeight);
-  fit.offsetX = (areaWidth - bufferWidth * fit.scale) / 2.0;
-  fit.offsetY = (areaHeight - bufferHeight * fit.scale) / 2.0;
-  return fit;
+  return FitFrame(bufferWidth, bufferHeight, areaWidth, areaHeight);
+}
+
+enum class PresentChoice { Automatic, Renderer, Surface };
+
+PresentChoice ChoiceFromEnvironment() {
+  const char* value = std::getenv("THORNWALL_PRESENT");
+  if (!value || !*value) return PresentChoice::Automatic;
+  const std::string choice = value;
+  if (choice == "renderer") return PresentChoice::Renderer;
+  if (choice == "surface") return PresentChoice::Surface;
+  DebugOutput(L"Window: THORNWALL_PRESENT=" + Widen(value) + L" is neither renderer nor surface; ignored\n");
+  return PresentChoice::Automatic;
+}
+
+// True when the renderer draws with the processor: SDL's software renderer,
+// or OpenGL on a software rasteriser (llvmpipe, softpipe, swrast).
+bool RendersInSoftware(SDL_Renderer* renderer, const SDL_RendererInfo& info) {
+  (void)renderer;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name ? info.name : "") == "software") return true;
+  const std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return false;
+  // The renderer's context is current: ask the driver for its name.
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(0x1F01 /* the renderer's name */) : nullptr;
+  if (!text) return false;
+  std::string driver = reinterpret_cast<const char*>(text);
+  std::transform(driver.begin(), driver.end(), driver.begin(), [](unsigned char c) { return std::tolower(c); });
+  return driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos ||
+         driver.find("software") != std::string::npos || driver.find("swrast") != std::string::npos;
 }
 
 int MessageBoxWithSdl(const std::wstring& text, const std::wstring& caption, unsigned flags) {
@@ -104,6 +142,7 @@ class SdlPresentSink final : public PresentSink {
   void OnPresent(const PresentedFrame& frame) override;
   void OnCursorImage(const uint32_t* pixels, int hotX, int hotY) override;
   void OnShowCursor(bool show) override { _cursorShown = show; }
+  bool WaitsForVerticalSync() const override;
 
   bool CursorShown() const { return _cursorShown && _hasCursor; }
   const std::vector<uint32_t>& CursorPixels() const { return _cursorPixels; }
@@ -132,6 +171,7 @@ class SdlWindowBackend final : public WindowBackend {
     if (!_started) return;
     if (GetPresentSink() == &_sink) SetPresentSink(nullptr);
     SetMessageBoxHandler(std::move(_previousMessageBox));
+    SetQuitSignalWaker(nullptr);
     g_messageBoxParent = nullptr;
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -142,6 +182,11 @@ class SdlWindowBackend final : public WindowBackend {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SIGINT and SIGTERM are ours (platform/system/QuitSignals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window surface is X's own shared memory, not a texture of a
+    // renderer (which may be a software OpenGL).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       DebugOutput(L"Window: SDL video: " + Widen(SDL_GetError()) + L"\n");
       return false;
@@ -173,6 +218,12 @@ class SdlWindowBackend final : public WindowBackend {
     SetScreenEnvironment(env);
     _previousMessageBox = SetMessageBoxHandler(MessageBoxWithSdl);
     SetPresentSink(&_sink);
+    // A signal wakes a wait for input (SDL_PushEvent may be called from any thread).
+    SetQuitSignalWaker([] {
+      SDL_Event wake{};
+      wake.type = SDL_USEREVENT;
+      SDL_PushEvent(&wake);
+    });
     SDL_StartTextInput();
     _started = true;
     return true;
@@ -194,18 +245,34 @@ class SdlWindowBackend final : public WindowBackend {
       delete native;
       return false;
     }
-    native->renderer = SDL_CreateRenderer(native->window, -1, 0);
-    if (!native->renderer) native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!native->renderer) {
-      DebugOutput(L"Window: SDL_CreateRenderer: " + Widen(SDL_GetError()) + L"\n");
-      SDL_DestroyWindow(native->window);
-      delete native;
-      return false;
-    }
+    ChooseRenderer(*native);
     SDL_SetWindowData(native->window, kDataKey, &w);
     w.native = native;
     if (!g_messageBoxParent) g_messageBoxParent = native->window;
     return true;
+  }
+
+  // A GPU renderer with vertical sync where there is one; otherwise none
+  // (frames go to the window surface).
+  void ChooseRenderer(SdlWindow& native) {
+    if (_choice != PresentChoice::Surface) {
+      native.renderer =
+          SDL_CreateRenderer(native.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!native.renderer) native.renderer = SDL_CreateRenderer(native.window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    SDL_RendererInfo info{};
+    if (native.renderer && SDL_GetRendererInfo(native.renderer, &info) != 0) info = SDL_RendererInfo{};
+    if (native.renderer && _choice == PresentChoice::Automatic && RendersInSoftware(native.renderer, info)) {
+      SDL_DestroyRenderer(native.renderer);
+      native.renderer = nullptr;
+    }
+    if (native.renderer) {
+      native.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+      DebugOutput(L"Window: frames through the " + Widen(info.name) + L" renderer" +
+                  (native.vsync ? L", with vertical sync\n" : L"\n"));
+    } else {
+      DebugOutput(L"Window: frames straight into the window surface\n");
+    }
   }
 
   void DestroyNative(WindowObject& w) override {
@@ -288,6 +355,7 @@ class SdlWindowBackend final : public WindowBackend {
   bool Present(WindowObject& w, const WindowImage& image) override {
     auto* native = static_cast<SdlWindow*>(w.native);
     if (!native) return false;
+    if (!native->renderer) return PresentToSurface(w, *native, image);
     // The back buffer's alpha means nothing on screen: 32-bit pixels are shown
     // as X8R8G8B8.
     const Uint32 format = image.bytesPerPixel == 2 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
@@ -318,7 +386,14 @@ class SdlWindowBackend final : public WindowBackend {
     SDL_RenderCopy(native->renderer, native->texture, nullptr, &dst);
     DrawCursor(w, *native, fit);
     SDL_RenderPresent(native->renderer);
+    CheckVerticalSync(*native);
     return true;
+  }
+
+  bool MainWindowWaitsForVerticalSync() const {
+    auto* w = static_cast<WindowObject*>(MainWindowRecord());
+    auto* native = w ? static_cast<SdlWindow*>(w->native) : nullptr;
+    return native && native->renderer && native->vsync;
   }
 
   // The display device changed its back buffer: the window follows (full
@@ -329,6 +404,96 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
  private:
+  // Some drivers and compositors accept vertical sync and do not wait for it:
+  // after many presents in a row that came back well inside a frame, the
+  // device paces the frames by the clock instead.
+  static void CheckVerticalSync(SdlWindow& native) {
+    if (!native.vsync) return;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (native.lastPresent != 0) {
+      const uint32_t rate = GetScreenEnvironment().desktopRefreshRate;
+      const double frame = 1.0 / (rate > 0 ? rate : 60);
+      const double seconds = static_cast<double>(now - native.lastPresent) / SDL_GetPerformanceFrequency();
+      native.quickPresents = seconds < frame / 2 ? native.quickPresents + 1 : 0;
+      if (native.quickPresents >= 30) {
+        native.vsync = false;
+        DebugOutput(L"Window: the renderer's vertical sync does not wait; frames are paced by the clock\n");
+      }
+    }
+    native.lastPresent = now;
+  }
+
+  // The frame into SDL's window surface: copied (or scaled) once, the bars
+  // cleared only when the frame's place in the window changed.
+  bool PresentToSurface(WindowObject& w, SdlWindow& native, const WindowImage& image) {
+    SDL_Surface* surface = SDL_GetWindowSurface(native.window);
+    if (!surface) {
+      DebugOutput(L"Window: SDL_GetWindowSurface: " + Widen(SDL_GetError()) + L"\n");
+      return false;
+    }
+    const FrameRect rect = FitFrameRect(image.width, image.height, surface->w, surface->h);
+    const bool direct = image.bytesPerPixel == 4 && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                                                     surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (!(rect == native.surfaceRect) || surface->w != native.surfaceWidth || surface->h != native.surfaceHeight) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      native.surfaceRect = rect;
+      native.surfaceWidth = surface->w;
+      native.surfaceHeight = surface->h;
+    }
+    bool shown = true;
+    if (direct) {
+      const int pitch = surface->pitch / 4;
+      uint32_t* dst = static_cast<uint32_t*>(surface->pixels) + static_cast<size_t>(rect.y) * pitch + rect.x;
+      native.scaler.Scale(static_cast<const uint32_t*>(image.pixels), image.width, image.height, image.pitch / 4, dst,
+                          rect.width, rect.height, pitch);
+      DrawCursorInto(w, native, rect, dst, pitch);
+    } else {
+      // Other pixel formats: SDL converts (and scales, nearest texel).
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      const Uint32 format = image.bytesPerPixel == 2 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+      SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(image.pixels), image.width,
+                                                               image.height, image.bytesPerPixel * 8, image.pitch,
+                                                               format);
+      SDL_Rect dst{rect.x, rect.y, rect.width, rect.height};
+      shown = source && SDL_BlitScaled(source, nullptr, surface, &dst) == 0;
+      if (source) SDL_FreeSurface(source);
+    }
+    if (direct && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return shown && SDL_UpdateWindowSurface(native.window) == 0;
+  }
+
+  // The cursor image blended over the frame in the surface (nearest texel
+  // when the frame is scaled).
+  void DrawCursorInto(const WindowObject& w, SdlWindow& native, const FrameRect& rect, uint32_t* frame, int pitch) {
+    _sink.TakeCursorChange();
+    if (!_sink.CursorShown() || SDL_GetMouseFocus() != native.window || rect.width <= 0 || rect.height <= 0) return;
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    int32_t x = 0, y = 0;
+    ToBackBuffer(w, wx, wy, x, y);
+    const double scale = static_cast<double>(rect.width) / std::max(1, w.width);
+    const int size = std::max(1, static_cast<int>(std::lround(32 * scale)));
+    const int left = static_cast<int>(std::lround((x - _sink.HotX()) * scale));
+    const int top = static_cast<int>(std::lround((y - _sink.HotY()) * scale));
+    const std::vector<uint32_t>& cursor = _sink.CursorPixels();
+    for (int cy = std::max(0, -top); cy < size && top + cy < rect.height; ++cy) {
+      const uint32_t* src = cursor.data() + (cy * 32 / size) * 32;
+      uint32_t* dst = frame + static_cast<size_t>(top + cy) * pitch;
+      for (int cx = std::max(0, -left); cx < size && left + cx < rect.width; ++cx) {
+        const uint32_t s = src[cx * 32 / size], a = s >> 24;
+        if (a == 0) continue;
+        uint32_t& d = dst[left + cx];
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+          out |= ((sc * a + dc * (255 - a) + 127) / 255) << shift;
+        }
+        d = out;
+      }
+    }
+  }
+
   // The cursor image in back-buffer pixels, its hot spot on the pointer.
   void DrawCursor(const WindowObject& w, SdlWindow& native, const Fit& fit) {
     if (_sink.TakeCursorChange() && native.cursor) {
@@ -491,6 +656,7 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
   SdlPresentSink _sink;
+  PresentChoice _choice = ChoiceFromEnvironment();
   MessageBoxHandler _previousMessageBox;
   DesktopInfo _desktop;
   bool _started = false;
@@ -500,6 +666,8 @@ class SdlWindowBackend final : public WindowBackend {
 void SdlPresentSink::OnDeviceMode(WindowHandle window, bool windowed, int width, int height) {
   _backend.DeviceMode(window, windowed, width, height);
 }
+
+bool SdlPresentSink::WaitsForVerticalSync() const { return _backend.MainWindowWaitsForVerticalSync(); }
 
 void SdlPresentSink::OnPresent(const PresentedFrame& frame) {
   WindowHandle window = frame.window ? frame.window : MainWindowRecord();

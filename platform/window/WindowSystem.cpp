@@ -9,6 +9,7 @@
 #include "platform/input/SystemKeyboard.h"
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/system/System.h"
 #include "platform/system/Time.h"
 #include "platform/window/WindowBackend.h"
@@ -566,7 +567,7 @@ bool GetCursorPos(WindowHandle handle, int32_t& x, int32_t& y) {
 
 bool WaitMessage() {
   System& s = Sys();
-  if (s.messages.empty() && s.inputs.empty()) s.backend->Wait();
+  if (s.messages.empty() && s.inputs.empty() && !QuitSignalPending()) s.backend->Wait();
   return true;
 }
 
@@ -587,6 +588,11 @@ bool PeekMessage(WindowMessage& message, uint32_t remove) {
     if (!s.collectedThisRound) {
       s.collectedThisRound = true;
       s.backend->Collect(s.inputs);
+      if (TakeQuitSignal()) {  // SIGINT or SIGTERM: as the window's close box
+        PlatformInput close;
+        close.kind = PlatformInput::CloseRequested;
+        s.inputs.push_back(close);
+      }
       continue;
     }
     s.collectedThisRound = false;

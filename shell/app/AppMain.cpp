@@ -2,6 +2,7 @@
 
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/window/Window.h"
 #include "shell/app/Application.h"
 #include "shell/app/MainLoop.h"
@@ -13,6 +14,13 @@
 namespace om {
 
 int32_t AppMain() {
+  // Before any thread starts: SIGINT and SIGTERM close the main window. While
+  // a message box holds the main thread, a signal saves the options here and
+  // ends the process.
+  plat::CatchQuitSignals();
+  plat::SetQuitNowHandler([] {
+    if (g_app) g_app->GetOptions()->Save();
+  });
   // Saves killed before their commit left temporary files beside the files we
   // write (the working folder and the per-user folder): those go first.
   plat::RemoveStaleTemporaries(".");

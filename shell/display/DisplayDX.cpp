@@ -166,6 +166,7 @@ bool DisplayDX::Create(int width, int height, bool fullScreen, bool wideScreen) 
     return false;
   }
   _device->GetDeviceCaps(&_caps);
+  _barClearsDue = kSwapChainBuffers;
   CreateDebugFont();
   SetInitialStates();
   return true;
@@ -383,6 +384,7 @@ void DisplayDX::BeforeReset() {
 
 void DisplayDX::AfterReset() {
   DebugOut(L"DisplayDX::AfterReset\n");
+  _barClearsDue = kSwapChainBuffers;
   CreateDebugFont();
   SetInitialStates();
   if (_cursorSurface && _device)
@@ -428,8 +430,12 @@ bool DisplayDX::BeginFrame() {
   if (plat::GfxFailed(_device->BeginScene())) return false;
   _frameTextures.clear();
   _frameVideoMemory = 0;
-  _device->Clear(0, nullptr, plat::GFXCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-  if (_fullScreen && _scaled) {
+  const bool scaled = _fullScreen && _scaled;
+  const bool cleared = !scaled || _barClearsDue > 0;
+  if (cleared) _device->Clear(0, nullptr, plat::GFXCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  if (scaled && cleared) --_barClearsDue;
+  if (!scaled) _barClearsDue = kSwapChainBuffers;
+  if (scaled) {
     bool ready = true;
     if (!_scaledTarget &&
         plat::GfxFailed(_device->CreateTexture(static_cast<uint32_t>(_width), static_cast<uint32_t>(_height), 1,
@@ -438,6 +444,9 @@ bool DisplayDX::BeginFrame() {
       _scaledTarget = nullptr;
       RestoreBackBuffer();
       ready = false;
+      // This frame is drawn straight into the back buffer.
+      if (!cleared) _device->Clear(0, nullptr, plat::GFXCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+      _barClearsDue = kSwapChainBuffers;
     }
     if (ready) {
       plat::GfxSafeRelease(_savedBackBuffer);

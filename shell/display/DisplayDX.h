@@ -114,6 +114,12 @@ class DisplayDX : public Display {
   plat::GfxSurface* _savedBackBuffer = nullptr;
   plat::GfxTexture* _scaledTarget = nullptr;
   bool _scaled = false;
+  // Scaled full screen, the back buffer holds the picture (drawn whole at the
+  // end of each frame) between black bars: the bars need clearing only in
+  // the first frames into each buffer of the swap chain after the device was
+  // made or reset, or after frames drawn straight into the back buffer.
+  static constexpr int kSwapChainBuffers = 2;
+  int _barClearsDue = kSwapChainBuffers;
   // The last viewport lay wholly outside the render target: nothing is drawn.
   bool _viewportEmpty = false;
   bool _registeredClass = false;

@@ -58,7 +58,7 @@ run_in() {
   local dir=$1
   shift
   (cd "$dir" && exec env "$@" XDG_RUNTIME_DIR="$dir/runtime" XDG_DATA_HOME="$dir/data" \
-      SDL_AUDIODRIVER=dummy timeout 60 "$thornwall" 2>"$dir/stderr.log")
+      XDG_STATE_HOME="$dir/state" SDL_AUDIODRIVER=dummy timeout 60 "$thornwall" 2>"$dir/stderr.log")
 }
 
 # The same in the background, the program itself taking the place of the
@@ -67,7 +67,7 @@ start_in() {
   local dir=$1
   shift
   (cd "$dir" && exec env "$@" XDG_RUNTIME_DIR="$dir/runtime" XDG_DATA_HOME="$dir/data" \
-      SDL_AUDIODRIVER=dummy "$thornwall" 2>"$dir/stderr.log") &
+      XDG_STATE_HOME="$dir/state" SDL_AUDIODRIVER=dummy "$thornwall" 2>"$dir/stderr.log") &
 }
 
 # The content the program reads: what the build put beside the program.
@@ -80,9 +80,13 @@ add_content() {  # DIR
   [[ -d "$1/xml" ]] || fail "no content beside the program in $content_dir"
 }
 
+# The run's debug log (in its per-user state folder).
+debug_log() { echo "$1/state/Thornwall/debug.log"; }
+
 show_log() {
-  echo "--- debug output of the run in $1:" >&2
-  tail -n 30 "$1/stderr.log" >&2
+  echo "--- stderr and debug log of the run in $1:" >&2
+  tail -n 10 "$1/stderr.log" >&2
+  tail -n 30 "$(debug_log "$1")" >&2
 }
 
 check_frame() {  # FILE W H COLOUR WHAT
@@ -97,6 +101,25 @@ if [[ "$mode" == headless ]]; then
   [[ $rc -eq 0 ]] || { show_log "$dir"; fail "headless run with the default options ended with code $rc"; }
   [[ -f "$dir/options.cfge" ]] || fail "the options were not written when the program quit"
   check_frame "$dir/frame.png" 1920 1080 000000 "the default (full-screen) frame is not blank"
+  [[ ! -s "$dir/stderr.log" ]] || { show_log "$dir"; fail "the console was not quiet (see stderr above)"; }
+  grep -q "RunControl - closing the main window after 5 frames" "$(debug_log "$dir")" ||
+    fail "the debug output did not reach the log in the state folder"
+
+  # Headless on the real clock, ended by SIGINT: paced like a window, it
+  # quits as a window close does (the options written, code 0).
+  dir=$(new_run_folder)
+  printf '%s\n' "$windowed_options" >"$dir/options.cfg"
+  start_in "$dir" THORNWALL_HEADLESS=1
+  pid=$!
+  for _ in $(seq 100); do
+    sleep 0.1
+    grep -q "ACTIVE_EVENT" "$(debug_log "$dir")" 2>/dev/null && break
+  done
+  kill -INT "$pid"
+  wait "$pid"
+  rc=$?
+  [[ $rc -eq 0 ]] || { show_log "$dir"; fail "the headless run ended with code $rc after SIGINT"; }
+  [[ -f "$dir/options.cfge" ]] || fail "the options were not written when SIGINT ended the run"
 
   # Windowed, 800 x 600.
   dir=$(new_run_folder)
@@ -105,7 +128,7 @@ if [[ "$mode" == headless ]]; then
   rc=$?
   [[ $rc -eq 0 ]] || { show_log "$dir"; fail "headless windowed run ended with code $rc"; }
   check_frame "$dir/frame.png" 800 600 000000 "the windowed frame is not blank"
-  grep -q "RunControl - closing the main window after 5 frames" "$dir/stderr.log" ||
+  grep -q "RunControl - closing the main window after 5 frames" "$(debug_log "$dir")" ||
     fail "the run did not end through the window's close message"
 
   # Windowed, with the content: the scene is drawn.
@@ -172,7 +195,7 @@ if [[ $covered != yes ]]; then
   [[ -f "$dir/screen.xwd" ]] && "$frame_check" "$dir/screen.xwd" 800 600 000000
   fail "the program's blank window never covered the Xvfb screen"
 fi
-grep -q "Window: no display could be opened" "$dir/stderr.log" && fail "the program fell back to headless"
+grep -q "Window: no display could be opened" "$(debug_log "$dir")" && fail "the program fell back to headless"
 kill -TERM "$pid"
 wait "$pid"
 rc=$?

@@ -8,7 +8,8 @@
 
 namespace testsupport {
 
-// The temporary application-data folder (absolute, no trailing "/").
+// The temporary application-data folder (absolute, no trailing "/"), also
+// the state folder that the debug logs go to.
 const std::string& UseTempAppData();
 
 }  // namespace testsupport

@@ -12,31 +12,21 @@
 #include "platform/system/Random.h"
 #include "scene/particles/ParticleLibrary.h"
 #include "scene/resources/ResourceManager.h"
-#include "tests/support/DisplayFixture.h"
-#include "tests/support/SceneClockFixture.h"
+#include "tests/support/SceneResourcesFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace particletest {
 
-class ParticleFixture : public testsupport::SceneClockFixtureOn<testsupport::DisplayFixture> {
+class ParticleFixture : public testsupport::SceneResourcesFixture {
  protected:
   void SetUp() override {
-    SceneClockFixtureOn::SetUp();
-    Make(800, 600);
-    _savedDisplay = om::g_display;
-    om::g_display = display.get();
-    _savedManager = g_pResourceManager;
-    manager = std::make_unique<ResourceManager>();
-    g_pResourceManager = manager.get();
+    SceneResourcesFixture::SetUp();
     ParticleLibrary::Instance().Clear();
     plat::SRand(1234);
   }
   void TearDown() override {
     ParticleLibrary::Instance().Clear();
-    manager.reset();
-    g_pResourceManager = _savedManager;
-    om::g_display = _savedDisplay;
-    SceneClockFixtureOn::TearDown();
+    SceneResourcesFixture::TearDown();
   }
 
   ParticleLibrary& Library() { return ParticleLibrary::Instance(); }
@@ -58,11 +48,6 @@ class ParticleFixture : public testsupport::SceneClockFixtureOn<testsupport::Dis
   }
   testsupport::TempDir dir;
   testsupport::ScopedChdir cd{dir.Path()};
-  std::unique_ptr<ResourceManager> manager;
-
- private:
-  om::Display* _savedDisplay = nullptr;
-  ResourceManager* _savedManager = nullptr;
 };
 
 }  // namespace particletest

@@ -1,0 +1,20 @@
+#include "app/demo/DemoItemFactory.h"
+
+#include <string>
+
+#include "app/demo/DemoToy.h"
+#include "scene/core/SurfaceActor.h"
+#include "scene/resources/XmlData.h"
+
+namespace demo {
+
+Item* DemoItemFactory::CreateItem(XmlData* element) {
+  if (!element) return nullptr;
+  std::wstring type;
+  element->GetString(L"itemType", type, std::wstring());
+  if (type == L"Toy") return new DemoToy();
+  if (type == L"SurfaceActor") return new SurfaceActor();
+  return ItemFactory::CreateItem(element);
+}
+
+}  // namespace demo

@@ -1,0 +1,110 @@
+// The program's demo as it starts: the framework's singletons made in order,
+// the scene built by the item factory from the content's XML, one golden
+// frame of it, and the sign button's click sound.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/demo/DemoApplication.h"
+#include "app/demo/DemoItemFactory.h"
+#include "platform/window/InputScript.h"
+#include "scene/core/ItemFactory.h"
+#include "scene/core/ModifierFactory.h"
+#include "scene/core/RootItem.h"
+#include "scene/resources/ResourceManager.h"
+#include "scene/sound/SoundPlayer.h"
+#include "scene/widgets/Button.h"
+#include "scene/widgets/Label.h"
+#include "shell/app/AppMain.h"
+#include "tests/support/AppHarness.h"
+#include "tests/support/GoldenImage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace script = plat::script;
+
+class DemoSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The tests run in the build folder, where the build put the content.
+    _content = fs::current_path();
+    ASSERT_TRUE(fs::exists(_content / "xml" / "demo.xml")) << _content;
+    app = CreateApplication();
+    harness = std::make_unique<testsupport::AppHarness>(app);
+    for (const char* folder : {"xml", "images", "sounds", "fonts"})
+      fs::copy(_content / folder, fs::path(harness->Folder().Path()) / folder, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    if (harness->App()) harness->Finish();
+    // The scene, its player and its resources go before the display does.
+    delete g_pSoundPlayer;
+    g_pSoundPlayer = nullptr;
+    delete g_pRootItem;
+    g_pRootItem = nullptr;
+    delete g_pResourceManager;
+    g_pResourceManager = nullptr;
+    delete g_pItemFactory;
+    g_pItemFactory = nullptr;
+    delete g_pModifierFactory;
+    g_pModifierFactory = nullptr;
+    harness.reset();
+  }
+
+  om::Application* app = nullptr;
+  std::unique_ptr<testsupport::AppHarness> harness;
+
+ private:
+  fs::path _content;
+};
+
+TEST_F(DemoSceneTest, TheSingletonsAndTheSceneFromXml) {
+  ASSERT_NE(g_pRootItem, nullptr);
+  ASSERT_NE(g_pResourceManager, nullptr);
+  ASSERT_NE(g_pItemFactory, nullptr);
+  EXPECT_TRUE(g_pItemFactory->IsA(classid::kItemFactory));
+  ASSERT_NE(g_pModifierFactory, nullptr);
+  ASSERT_NE(g_pSoundPlayer, nullptr);
+  ASSERT_EQ(harness->Start(), 0);
+  Item* title = g_pRootItem->FindDescendant(L"title");
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(title->IsA(classid::kLabel));
+  EXPECT_EQ(static_cast<Label*>(title)->GetText(), L"Thornwall");
+  EXPECT_NE(static_cast<Label*>(title)->GetFont(), nullptr);
+  Item* sign = g_pRootItem->FindDescendant(L"sign");
+  ASSERT_NE(sign, nullptr);
+  ASSERT_TRUE(sign->IsA(classid::kButton));
+  EXPECT_EQ(static_cast<Button*>(sign)->GetClickSound(), L"sfxClick");
+  EXPECT_NE(g_pRootItem->FindDescendant(L"beetle"), nullptr);  // a demo type
+  EXPECT_NE(g_pRootItem->FindDescendant(L"far4"), nullptr);    // nested
+  EXPECT_FALSE(harness->Logged(L"skipped"));
+  EXPECT_FALSE(harness->Logged(L"Unable to load"));
+}
+
+TEST_F(DemoSceneTest, OneGoldenFrame) {
+  EXPECT_EQ(harness->RunFrames(3), 3);
+  const testsupport::AppFrame frame = harness->Frame();
+  ASSERT_EQ(frame.width, 800);
+  ASSERT_EQ(frame.height, 600);
+  std::string message;
+  EXPECT_TRUE(testsupport::MatchesGolden(frame, "demo_scene", &message)) << message;
+}
+
+TEST_F(DemoSceneTest, TheSignPlaysTheClickSound) {
+  ASSERT_EQ(harness->Start(), 0);
+  EXPECT_FALSE(g_pSoundPlayer->AnyBusy());
+  script::Frames(1);
+  script::Click(script::Button::Left, 400, 96);
+  bool played = false;
+  for (int pass = 0; pass < 6 && !played; ++pass) {
+    harness->RunFrames(1);
+    played = g_pSoundPlayer->AnyBusy();
+  }
+  const std::wstring log = harness->Log();
+  EXPECT_TRUE(played) << std::string(log.begin(), log.end());
+  EXPECT_EQ(g_pSoundPlayer->GetParent(), g_pRootItem);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The debug output's log files: where they live, how runs rotate, and that
+// the console stays quiet unless THORNWALL_DEBUG=1.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/system/Debug.h"
+#include "platform/system/Files.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old, _had = true;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { _had ? ::setenv(_name, _old.c_str(), 1) : ::unsetenv(_name); }
+
+ private:
+  const char* _name;
+  std::string _old;
+  bool _had = false;
+};
+
+TEST(DebugLogTest, FolderFollowsXdgStateHomeThenHome) {
+  {
+    ScopedEnv state("XDG_STATE_HOME", "/var/state/");
+    EXPECT_EQ(plat::DebugLogFolder(), "/var/state/Thornwall");
+  }
+  ScopedEnv home("HOME", "/home/someone");
+  for (const char* state : {static_cast<const char*>(nullptr), "", "relative/path"}) {
+    ScopedEnv s("XDG_STATE_HOME", state);
+    EXPECT_EQ(plat::DebugLogFolder(), "/home/someone/.local/state/Thornwall") << (state ? state : "unset");
+  }
+  ScopedEnv noState("XDG_STATE_HOME", nullptr);
+  ScopedEnv noHome("HOME", nullptr);
+  EXPECT_EQ(plat::DebugLogFolder(), "");
+}
+
+TEST(DebugLogTest, EachRunMovesTheKeptLogsOnAndDropsTheOldest) {
+  testsupport::TempDir dir;
+  const std::string folder = dir.Path();
+  for (int run = 1; run <= plat::kDebugLogsKept + 2; ++run) {
+    const std::string path = plat::RotateDebugLogs(folder);
+    EXPECT_EQ(path, folder + "/debug.log");
+    EXPECT_FALSE(plat::FileExists(path));
+    WriteText(path, "run " + std::to_string(run));
+  }
+  const int last = plat::kDebugLogsKept + 2;
+  for (int age = 0; age < plat::kDebugLogsKept; ++age)
+    EXPECT_EQ(ReadText(folder + "/" + plat::DebugLogName(age)), "run " + std::to_string(last - age)) << age;
+  EXPECT_FALSE(plat::FileExists(folder + "/" + plat::DebugLogName(plat::kDebugLogsKept)));
+}
+
+TEST(DebugLogTest, DefaultSinkWritesTheLogAndLeavesStderrQuiet) {
+  ASSERT_EQ(std::getenv("THORNWALL_DEBUG"), nullptr) << "run without THORNWALL_DEBUG";
+  // The test programs keep the state folder in a temporary folder.
+  const std::string log = plat::DebugLogFolder() + "/debug.log";
+  testing::internal::CaptureStderr();
+  plat::DebugOutput(L"a line for the log only\n");
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(console.find("a line for the log only"), std::string::npos);
+  EXPECT_NE(ReadText(log).find("a line for the log only\n"), std::string::npos);
+
+  // What the sound libraries print themselves goes there too.
+  testing::internal::CaptureStderr();
+  {
+    const plat::LibraryStderrToLog quiet;
+    std::fputs("ALSA lib: cannot find card\n", stderr);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(ReadText(log).find("ALSA lib: cannot find card\n"), std::string::npos);
+}
+
+}  // namespace
