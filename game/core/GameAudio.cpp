@@ -120,6 +120,11 @@ size_t GameAudio::CueCount() {
   return _cues.size();
 }
 
+std::vector<AudioEntry> GameAudio::Cues() {
+  std::lock_guard<std::mutex> guard(_lock);
+  return _cues;
+}
+
 std::optional<AudioEntry> GameAudio::FindCue(const std::wstring& id) {
   std::lock_guard<std::mutex> guard(_lock);
   for (const AudioEntry& entry : _cues) {
@@ -134,6 +139,9 @@ void GameAudio::PlayAudio(const std::wstring& id) {
     _handedOver.push_back(id);
     return;
   }
+  // Plays handed over earlier come first, so that the loading theme never
+  // follows the menu's music when both are asked in one frame.
+  RunHandedOver();
   const std::optional<AudioEntry> entry = FindCue(id);
   if (!entry) return;
   if (entry->kind == AudioEntry::kSoundEffect) {

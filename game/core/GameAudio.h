@@ -32,8 +32,9 @@
 // Threads: the loading thread calls LoadAudioXml and PlayAudio; everything
 // else runs on the main thread (the thread that made the object). A PlayAudio
 // call from another thread is handed to the main thread, which plays it in
-// its next UpdateMusicFade (every frame). The cue list is guarded, so a
-// lookup never meets it half filled.
+// its next UpdateMusicFade (every frame), or before its own next PlayAudio,
+// whichever comes first: the plays keep the order in which they were asked.
+// The cue list is guarded, so a lookup never meets it half filled.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -116,6 +117,8 @@ class GameAudio {
   float FadeElapsed() const { return _fadeElapsed; }
   bool IsLoaded() const { return _loaded; }
   size_t CueCount();
+  // A copy of the cue list, and the first cue of the id.
+  std::vector<AudioEntry> Cues();
   std::optional<AudioEntry> FindCue(const std::wstring& id);
 
  private:

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "game/core/GameCollaborators.h"
+#include "game/core/MiscSettings.h"
 #include "game/core/ThornwallNode.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
@@ -36,7 +37,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   static constexpr int32_t kLoadingScreenPriority = 0x10000000;
   static constexpr int32_t kEffectSlots = 128;
   static constexpr int32_t kProfiles = 6;
-  static constexpr int32_t kDifficultyScalars = 15;
   // How long Shutdown waits for the loading thread to stop.
   static constexpr uint32_t kLoaderStopLimitMs = 3000;
   static constexpr const wchar_t* kVersionText = L"Version: 1.0";
@@ -180,6 +180,23 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   bool GetSubtitles() const { return _subtitles; }
   int32_t GetMoney() const { return _money; }
   int32_t GetLoadItemsDone() const { return _loadItemsDone.load(); }
+  // The steps that fill the load bar (the tuning value "loadItems").
+  int32_t GetLoadItemsExpected() const { return _loadItemsExpected; }
+
+  // The tuning values (cfg/Resources.xml, "Miscellaneous"), read by
+  // LoadTuning. The HUD's values and the stat-bar layout wait here for the
+  // HUD, which takes them when it is built.
+  const MiscSettings& GetMiscSettings() const { return _misc; }
+  const HudTuning& GetHudTuning() const { return _hudTuning; }
+  const StatBarLayout& GetStatBarLayout() const { return _statBars; }
+  // value × the speed scalar of the current profile's difficulty.
+  float ScaleBySpeedScalar(float value) const;
+  // value × the score scalar of the difficulty; a negative difficulty means
+  // the current profile's.
+  float ScaleByScoreScalar(float value, int32_t difficulty) const;
+  // The current profile's difficulty, 0 (very easy) to 4 (very hard); normal
+  // (2) while no profile is current.
+  int32_t CurrentDifficulty() const;
 
  private:
   void CancelOpenModes();
@@ -214,7 +231,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   int32_t _enemiesAlive = 0;
   // Counted by the loading thread, read by the main thread.
   std::atomic<int32_t> _loadItemsDone{0};
-  int32_t _loadItemsExpected = 0;
+  int32_t _loadItemsExpected = 475;
   int32_t _levelEnemies = 0;
   int32_t _levelKills = 0;
   int32_t _levelLabPoints = 0;
@@ -236,7 +253,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   std::wstring _saveFolder;
   uint8_t _levelActionFlags[7] = {};
   uint8_t _firstBudHint = 0;
-  float _difficultyScalars[kDifficultyScalars];
+  // The tuning values with the difficulty scalars (every scalar 1.0 until
+  // LoadTuning), and the HUD's share of them.
+  MiscSettings _misc;
+  HudTuning _hudTuning;
+  StatBarLayout _statBars;
   Item _handholdLayer;
   int32_t _handholdStep = 0;
 

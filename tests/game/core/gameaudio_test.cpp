@@ -314,6 +314,16 @@ TEST_F(GameAudioTest, APlayFromTheLoadingThreadIsPlayedOnTheMainThread) {
   EXPECT_EQ(audio->CurrentMusicId(), L"sf_loadTheme");
   audio->UpdateMusicFade(0.016f);
   EXPECT_TRUE(log.Take().empty());
+
+  // A play on the main thread first plays what was handed over before it:
+  // the menu's music crossfades from the loading theme, not the other way.
+  audio->StopAudio(GameAudio::kMusic);
+  log.Take();
+  std::thread([&] { audio->PlayAudio(L"sf_loadTheme"); }).join();
+  audio->PlayAudio(L"sf_mainTheme");
+  EXPECT_EQ(log.Take(), (Lines{L"Music0 StopAll", L"Music1 StopAll", L"Music0 PlayId sf_loadTheme 2",
+                               L"Music1 SetVolume 0", L"Music1 PlayId sf_mainTheme 2"}));
+  EXPECT_EQ(audio->CurrentMusicId(), L"sf_mainTheme");
 }
 
 // The same over real players: the null audio device on its manual clock.
