@@ -3,9 +3,10 @@
 // framework's layer whose scene is described in "xml/demo.xml" (section
 // "resources" for its pictures, sounds and fonts, section "scene" for the
 // tree of items, each made by the item factory from its "itemType"). It shows
-// a meadow with flowers and a beetle that answer the pointer, a title label
-// and a sign button that plays a click sound; it pauses with the focus, and
-// quits when the window is closed.
+// a meadow with flowers and a beetle that answer the pointer (the beetle hops
+// through an XML script, section "hop", at each click), a title label and a
+// sign button that plays a click sound; it pauses with the focus, and quits
+// when the window is closed.
 #include "scene/app/Kesh3Application.h"
 
 class Item;

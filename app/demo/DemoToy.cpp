@@ -20,6 +20,8 @@ bool DemoToy::ParseAttribute(const std::wstring& name, const std::wstring& value
     _turn = om::StringToFloat(value);
   } else if (name == L"cycleCels") {
     _cycleCels = om::StringToBool(value);
+  } else if (name == L"clickScript") {
+    _clickScript = value;
   } else {
     return Actor::ParseAttribute(name, value);
   }
@@ -42,6 +44,7 @@ void DemoToy::OnClick(int32_t /*button*/) {
     SetCel(cels > 0 ? (GetCel() + 1) % cels : 0);
   }
   SetPressed(false);
+  if (!_clickScript.empty()) RunScript(_clickScript, std::wstring());
 }
 
 void DemoToy::OnStateChanged() {

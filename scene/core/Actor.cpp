@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "scene/core/DragHandler.h"
 #include "scene/core/TextNumbers.h"
 #include "scene/resources/ResAnim.h"
 #include "scene/resources/ResourceManager.h"
@@ -213,10 +214,21 @@ bool Actor::ParseAttribute(const std::wstring& name, const std::wstring& value) 
     SetShadowColor(om::StringToColor(value));
   } else if (name == L"shadowOffset") {
     SetShadowOffset(om::StringToPoint(value));
+  } else if (name == L"confines") {
+    DragHandlerForXml()->SetConfines(om::StringToRect(value));
+  } else if (name == L"snapTo") {
+    DragHandlerForXml()->SetSnapTo(scenetext::LeadingInt(value));
   } else {
     return Item::ParseAttribute(name, value);
   }
   return true;
+}
+
+DragHandler* Actor::DragHandlerForXml() {
+  if (EvtHandler* found = FindHandlerByClass(classid::kDragHandler)) return static_cast<DragHandler*>(found);
+  auto* handler = new DragHandler();
+  AddHandler(handler);
+  return handler;
 }
 
 bool Actor::HandleCommand(const std::wstring& name, XmlData* element) {

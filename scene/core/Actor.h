@@ -26,6 +26,7 @@
 #include "shell/display/Surface.h"
 #include "shell/util/Geometry.h"
 
+class DragHandler;
 class ResAnim;
 
 class Actor : public Item {
@@ -46,7 +47,9 @@ class Actor : public Item {
   int32_t GetContentWidth() const override;    // GetWidth
   int32_t GetWidth() const override;           // the surface's, else the Item's
   // "alpha", "anim", "cel", "loop", "origin", "scale", "scaleX", "scaleY",
-  // "shadowColor", "shadowOffset"; anything else goes to Item.
+  // "shadowColor", "shadowOffset"; "confines" (x,y,w,h) and "snapTo" (int)
+  // make the actor draggable (one DragHandler for both); anything else goes
+  // to Item.
   bool ParseAttribute(const std::wstring& name, const std::wstring& value) override;
   bool HandleCommand(const std::wstring& name, XmlData* element) override;
   // The Item conversion (exact), then, unless exact is set, the origin
@@ -132,6 +135,9 @@ class Actor : public Item {
   virtual bool IsPixelOpaque(const om::Point& local);
 
  protected:
+  // The actor's drag handler, attached on first use.
+  DragHandler* DragHandlerForXml();
+
   int32_t _alpha = 255;
   int32_t _blendMode = 0;
   int32_t _cel = 0;

@@ -11,6 +11,7 @@
 #include "scene/core/ModifierFactory.h"
 #include "scene/core/RootItem.h"
 #include "scene/resources/XmlData.h"
+#include "scene/scripts/StateMachineXml.h"
 #include "shell/util/DebugStream.h"
 #include "shell/util/Time.h"
 
@@ -42,6 +43,9 @@ Item::Item(const std::wstring& name) {
 }
 
 Item::~Item() {
+  // Code running on this item further up the stack returns at once.
+  for (DeletionWatch* watch = _watch; watch; watch = watch->_outer) watch->_gone = true;
+  _watch = nullptr;
   // Leave the creator's list and the root's deletion queue first, so that
   // neither deletes this item again.
   if (_creator) {
@@ -128,7 +132,14 @@ int32_t Item::GetTime() {
 void Item::SetClickID(int32_t clickID) { _clickID = clickID; }
 void Item::SetOwner(Item* owner) { _owner = owner; }
 void Item::SetClipRect(const om::Rect& clip) { _clipRect = clip; }
-void Item::SetCueName(const std::wstring& cueName) { _cueName = cueName; }
+void Item::SetCueName(const std::wstring& cueName) {
+  if (cueName != _cueName) _cueItem = nullptr;
+  _cueName = cueName;
+}
+void Item::SetCueTarget(Item* target) {
+  _cueItem = target;
+  _cueName = target ? target->GetName() : std::wstring();
+}
 void Item::SetCycleManager(CycleManager* manager) { _cycleManager = manager; }
 void Item::SetAcceptsMouse(bool accepts) { _acceptsMouse = accepts; }
 void Item::SetAcceptsKeys(bool accepts) { _acceptsKeys = accepts; }
@@ -187,7 +198,7 @@ void Item::AddModifier(Modifier* modifier, const std::wstring& curveName) {
   AddModifier(modifier, curve);
 }
 
-void Item::AddModifierFromXml(XmlData* element, Item* target, const std::wstring& cueName) {
+void Item::AddModifierFromXml(XmlData* element, Item* target, const std::wstring& cueName, Item* cueItem) {
   if (!element || !g_pModifierFactory) return;
   Modifier* modifier = g_pModifierFactory->CreateModifier(element);
   if (!modifier) return;
@@ -196,6 +207,7 @@ void Item::AddModifierFromXml(XmlData* element, Item* target, const std::wstring
     return;
   }
   modifier->SetCueName(cueName);
+  if (cueItem && cueItem->GetName() == cueName) modifier->SetCueTarget(cueItem);
   std::wstring curveName;
   element->GetString(L"timeShift", curveName, std::wstring());
   target->AddModifier(modifier, curveName);
@@ -391,9 +403,17 @@ void Item::DumpAncestors(om::DebugStream& stream) {
 
 // --- scripts and names -------------------------------------------------------
 
-void Item::RunScript(const std::wstring& reference, const std::wstring& cueName) {
-  om::DebugStream() << L"Item::RunScript(" << reference << L", " << cueName
-                    << L"): no script engine in this build";
+void Item::RunScript(const std::wstring& reference, const std::wstring& cueName, Item* cueItem) {
+  auto* script = new StateMachineXml();
+  script->SetName(reference);
+  script->SetAutoDelete(true);
+  // Owned by this item as well as its child: a script still running when this
+  // item leaves the scene or is deleted goes with it instead of being left
+  // detached for ever. Its own end takes it out of the list.
+  AddCreatedItem(script);
+  if (cueItem && cueItem->GetName() == cueName) script->SetCueTarget(cueItem);
+  // The script may be gone when this returns (finished while loading).
+  script->Run(reference, this, cueName);
 }
 
 std::wstring Item::MakeUniqueName(const std::wstring& prefix) {

@@ -83,7 +83,21 @@ class Item : public Base {
   virtual void SetClickID(int32_t clickID);
   virtual void SetOwner(Item* owner);
   virtual void SetClipRect(const om::Rect& clip);
+  // A name that differs from the current cue name drops the cue item.
   virtual void SetCueName(const std::wstring& cueName);
+  // Cue this item by pointer as well as by name (the cue name becomes its
+  // name; null clears both). The pointer is checked against the scene before
+  // every use, so two items of one name (two runs of one script) each get
+  // their own cue.
+  virtual void SetCueTarget(Item* target);
+  // Whom the cue goes to: the cue item while it is still in the scene under
+  // the same name, else the first item of the cue name in the whole scene
+  // (depth first from the root), passing over `skip`; null when there is none
+  // or the cue name is empty.
+  Item* FindCueTarget(Item* skip = nullptr);
+  // The first item of that name in this subtree (FindDescendant's order),
+  // passing over `skip`.
+  Item* FindDescendantExcept(const std::wstring& name, Item* skip);
   virtual void SetCycleManager(CycleManager* manager);
   virtual void SetAcceptsMouse(bool accepts);
   virtual void SetAcceptsKeys(bool accepts);
@@ -139,8 +153,11 @@ class Item : public Base {
   // Queues the item for deletion after the scene root's next cycle.
   virtual void DeleteLater();
   // Builds a modifier from the element through the modifier factory and adds it
-  // to the target with the element's "timeShift" curve.
-  virtual void AddModifierFromXml(XmlData* element, Item* target, const std::wstring& cueName);
+  // to the target with the element's "timeShift" curve. A cue item, when given,
+  // is held by the modifier as its checked cue target (SetCueTarget) beside
+  // the name.
+  virtual void AddModifierFromXml(XmlData* element, Item* target, const std::wstring& cueName,
+                                  Item* cueItem = nullptr);
   // The element's "type" attribute as a command for the target.
   virtual void CommandFromXml(XmlData* element, Item* target);
   // The element's attributes, in document order, through the target's
@@ -189,6 +206,9 @@ class Item : public Base {
   // (null when the list cannot grow). An item in another item's list leaves
   // that list first.
   virtual Item* AddCreatedItem(Item* item);
+  // Takes the item out of this item's created items without deleting it; it
+  // then has no creator. False when it was not in the list.
+  virtual bool ReleaseCreatedItem(Item* item);
   virtual void OnAdded();
   virtual void OnRemoved();
   // Ask the item's own clock handler; nothing when it has none.
@@ -206,8 +226,12 @@ class Item : public Base {
   virtual void RemoveModifier(Modifier* modifier);
   // "$this": this item's name; "$parent": the parent's; else the text.
   virtual std::wstring ExpandName(const std::wstring& text);
-  // Starts an XML script ("file:section") as a child of this item.
-  virtual void RunScript(const std::wstring& reference, const std::wstring& cueName);
+  // Starts an XML script ("file:section") as a child of this item: a
+  // self-deleting StateMachineXml named after the reference. The items that
+  // the script's "init" commands make exist when the call returns. A cue item
+  // of that cue name becomes the script's checked cue target.
+  virtual void RunScript(const std::wstring& reference, const std::wstring& cueName,
+                         Item* cueItem = nullptr);
   virtual void DeleteAllModifiers();
   virtual void OnStateChanged();
   virtual om::Matrix GetTransform();
@@ -245,6 +269,25 @@ class Item : public Base {
   Item* GetCreator() const { return _creator; }
 
  protected:
+  // Marks a run of code on this item (its cycle, a script's commands) that
+  // must stop when the item is deleted under it: the destructor marks every
+  // watch open on the item. Watches are locals, so they nest.
+  class DeletionWatch {
+   public:
+    explicit DeletionWatch(Item& item);
+    ~DeletionWatch();
+    DeletionWatch(const DeletionWatch&) = delete;
+    DeletionWatch& operator=(const DeletionWatch&) = delete;
+    bool Gone() const { return _gone; }
+    const bool* GoneFlag() const { return &_gone; }
+
+   private:
+    friend class Item;
+    Item* _item;
+    DeletionWatch* _outer;
+    bool _gone = false;
+  };
+
   // The origin of a frame in screen coordinates (see the frame numbers above).
   om::Point FrameOrigin(int32_t frame);
   void SortChildren();
@@ -274,6 +317,8 @@ class Item : public Base {
   bool _acceptsKeys = true;
   om::Rect _clipRect;
   std::wstring _cueName;
+  Item* _cueItem = nullptr;  // not owned; checked against the scene before use
   Item* _parent = nullptr;
   Item* _creator = nullptr;
+  DeletionWatch* _watch = nullptr;  // the innermost open watch
 };

@@ -23,6 +23,26 @@ Item* Item::FindDescendant(const std::wstring& name) {
   return nullptr;
 }
 
+Item* Item::FindDescendantExcept(const std::wstring& name, Item* skip) {
+  if (this != skip && GetName() == name) return this;
+  for (int32_t i = 0; i < _children.count; ++i) {
+    Item* child = _children.data[i];
+    if (!child) continue;
+    if (child != skip && child->GetName() == name) return child;
+    if (Item* found = child->FindDescendantExcept(name, skip)) return found;
+  }
+  return nullptr;
+}
+
+Item* Item::FindCueTarget(Item* skip) {
+  if (_cueName.empty() || !g_pRootItem) return nullptr;
+  // ContainsItem compares addresses only, so an item deleted since is never
+  // touched; an address found in the scene is a live item.
+  if (_cueItem && _cueItem != skip && g_pRootItem->ContainsItem(_cueItem) && _cueItem->GetName() == _cueName)
+    return _cueItem;
+  return g_pRootItem->FindDescendantExcept(_cueName, skip);
+}
+
 Item* Item::FindItem(const std::wstring& name) {
   if (GetName() == name) return this;
   if (Item* child = FindChild(name)) return child;

@@ -91,6 +91,13 @@ Item* Item::AddCreatedItem(Item* item) {
   return item;
 }
 
+bool Item::ReleaseCreatedItem(Item* item) {
+  if (!item || item->_creator != this) return false;
+  _createdItems.Remove(item);
+  item->_creator = nullptr;
+  return true;
+}
+
 void Item::OnAdded() {}
 void Item::OnRemoved() {}
 void Item::OnStateChanged() {}
@@ -112,16 +119,26 @@ void Item::DeleteLater() {
   if (g_pRootItem) g_pRootItem->QueueDelete(this);
 }
 
+Item::DeletionWatch::DeletionWatch(Item& item) : _item(&item), _outer(item._watch) { item._watch = this; }
+
+Item::DeletionWatch::~DeletionWatch() {
+  if (!_gone) _item->_watch = _outer;
+}
+
 void Item::Cycle() {
-  for (int32_t i = 0; i < _modifiers.count; ++i)
+  // A modifier, handler or child may delete this item (a script that finishes
+  // a machine it runs under, a cue that ends a dialog): the walk stops there.
+  DeletionWatch watch(*this);
+  for (int32_t i = 0; !watch.Gone() && i < _modifiers.count; ++i)
     if (_modifiers.data[i]) _modifiers.data[i]->Cycle();
-  for (int32_t i = 0; i < _handlers.count; ++i)
+  for (int32_t i = 0; !watch.Gone() && i < _handlers.count; ++i)
     if (_handlers.data[i]) _handlers.data[i]->Cycle();
+  if (watch.Gone()) return;
   if (!_cycleManager) AttachToRoot();
   if (_cycleManager) {
-    _cycleManager->CycleItems(_children);
+    _cycleManager->CycleItems(_children, watch.GoneFlag());
   } else {
-    CycleManager().CycleItems(_children);
+    CycleManager().CycleItems(_children, watch.GoneFlag());
   }
 }
 

@@ -73,8 +73,7 @@ void Modifier::Update(double /*t*/, double /*e*/) {}
 void Modifier::CueTarget() {
   const std::wstring cue = GetCueName();
   if (cue.empty()) return;
-  Item* target = g_pRootItem ? g_pRootItem->FindDescendant(cue) : nullptr;
-  if (target) {
+  if (Item* target = FindCueTarget()) {
     target->Cue(this, 0, 0);
   } else {
     om::DebugStream() << L"Cue target not found! " << GetName() << L" is trying to cue " << cue;

@@ -11,7 +11,8 @@
 // gives t = 0 until the owner's clock has moved past the start and t = 1 from
 // then on, so such a modifier completes on its first update after the start.
 //
-// Finish cues the item named by the cue name (found from the scene root) and,
+// Finish cues the item named by the cue name (the checked cue item when one
+// was given, else found by name from the scene root) and,
 // for every kind built on Mover or Cycler, then removes the modifier from its
 // owner and deletes it: nothing may touch the modifier after Finish. The cue
 // comes first, while the modifier is still on its owner, so an item's Cue

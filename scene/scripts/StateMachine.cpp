@@ -6,9 +6,7 @@
 
 StateMachine::StateMachine() : Item(L"StateMachine") {}
 
-StateMachine::~StateMachine() {
-  if (_deletedFlag) *_deletedFlag = true;
-}
+StateMachine::~StateMachine() = default;
 
 bool StateMachine::IsA(int32_t classId) const {
   return classId == classid::kStateMachine || Item::IsA(classId);
@@ -59,23 +57,14 @@ void StateMachine::Cue(Item* /*sender*/, int32_t /*type*/, int32_t /*data*/) {
 }
 
 void StateMachine::Cycle() {
-  bool deleted = false;
-  bool* const outer = _deletedFlag;
-  _deletedFlag = &deleted;
-  // Returns at once when the machine was deleted meanwhile, telling an outer
-  // cycle of the same machine too.
-  auto gone = [&]() {
-    if (!deleted) return false;
-    if (outer) *outer = true;
-    return true;
-  };
-
+  // Returns at once when the machine was deleted meanwhile (by its own
+  // modifiers, children or state).
+  DeletionWatch watch(*this);
   Item::Cycle();
-  if (gone()) return;
+  if (watch.Gone()) return;
   if (_nextState != _currentState) {
     _currentState = _nextState;
     EnterState();
-    if (gone()) return;
   } else if (_pending) {
     const uint32_t now = static_cast<uint32_t>(ParentTime());
     if (static_cast<int32_t>(now - static_cast<uint32_t>(_pendingTime)) >= 0) {
@@ -85,24 +74,26 @@ void StateMachine::Cycle() {
       _pendingState = -1;
     }
   }
-  _deletedFlag = outer;
 }
 
 void StateMachine::Finish() {
-  const std::wstring cue = GetCueName();
-  if (!cue.empty()) {
-    Item* target = g_pRootItem ? g_pRootItem->FindDescendant(cue) : nullptr;
-    if (target) {
-      target->Cue(this, 0, _cueData);
-    } else {
-      om::DebugStream() << L"Cue target not found! " << GetName() << L" is trying to cue " << cue;
-    }
-  }
+  CueAtEnd(nullptr);
   if (_autoDelete) {
     delete this;
     return;
   }
   RemoveFromScene(true);
+}
+
+void StateMachine::CueAtEnd(Item* skip) {
+  const std::wstring cue = GetCueName();
+  if (!cue.empty()) {
+    if (Item* target = FindCueTarget(skip)) {
+      target->Cue(this, 0, _cueData);
+    } else {
+      om::DebugStream() << L"Cue target not found! " << GetName() << L" is trying to cue " << cue;
+    }
+  }
 }
 
 void StateMachine::Restart(const std::wstring& cueName, int32_t state) {

@@ -17,9 +17,9 @@
 // Finish cues the item named by the cue name with the cue data, then deletes
 // the machine at once (autoDelete, the default) or takes it out of the scene.
 // After a Finish that deleted it, every caller must return at once without
-// touching the machine: the machine's own cycle does so. (A machine deleted
-// by one of its own children during the Item part of its cycle is not
-// supported: that loop still walks the machine's children.)
+// touching the machine: the machine's own cycle does so, and so does the
+// Item part of it when one of the machine's own modifiers or children deletes
+// it.
 #include <cstdint>
 #include <string>
 
@@ -70,6 +70,11 @@ class StateMachine : public Item {
   int32_t GetPendingState() const { return _pendingState; }
   int32_t GetPendingTime() const { return _pendingTime; }
 
+ protected:
+  // Step 1 of Finish: cues the cue target with the cue data ("Cue target not
+  // found! ..." when there is none), passing over `skip` in the name lookup.
+  void CueAtEnd(Item* skip);
+
  private:
   // The parent's clock (the machine's own when it has no parent).
   int32_t ParentTime();
@@ -82,7 +87,4 @@ class StateMachine : public Item {
   Item* _itemParams[kItemParams] = {};
   int32_t _nextState = -1;
   int32_t _currentState = -1;
-  // Set by the destructor when a cycle is running on this machine, so that
-  // the cycle can return at once.
-  bool* _deletedFlag = nullptr;
 };

@@ -3,6 +3,7 @@
 // frame of it, and the sign button's click sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,6 +106,23 @@ TEST_F(DemoSceneTest, TheSignPlaysTheClickSound) {
   const std::wstring log = harness->Log();
   EXPECT_TRUE(played) << std::string(log.begin(), log.end());
   EXPECT_EQ(g_pSoundPlayer->GetParent(), g_pRootItem);
+}
+
+TEST_F(DemoSceneTest, TheBeetleHopsOnEveryClickThroughItsScript) {
+  ASSERT_EQ(harness->Start(), 0);
+  Item* beetle = g_pRootItem->FindDescendant(L"beetle");
+  ASSERT_NE(beetle, nullptr);
+  script::Frames(1);
+  script::Click(script::Button::Left, 400, 380);
+  int32_t highest = beetle->GetY();
+  for (int pass = 0; pass < 60; ++pass) {
+    harness->RunFrames(1);
+    highest = std::min(highest, beetle->GetY());
+  }
+  EXPECT_EQ(highest, 330);
+  EXPECT_EQ(beetle->GetPosition(), om::Point(400, 380));
+  EXPECT_EQ(beetle->FindChild(L"xml/demo.xml:hop"), nullptr);  // the script ended
+  EXPECT_FALSE(harness->Logged(L"no script"));
 }
 
 }  // namespace
