@@ -81,7 +81,7 @@ Voice Snare() { return Voice{Wave::Noise, Envelope{0.001, 0.08, 0.0, 0.07}, 0.22
 Voice SnareBody() { return Voice{Wave::Sine, Envelope{0.001, 0.06, 0.0, 0.03}, 0.25, {}, 0, 0, 5}; }
 Voice Hat() { return Voice{Wave::Noise, Envelope{0.0005, 0.025, 0.0, 0.02}, 0.09, {}, 0, 0, 5}; }
 Voice Shaker() { return Voice{Wave::Noise, Envelope{0.01, 0.04, 0.0, 0.03}, 0.07, {}, 6000, 0, 5}; }
-Voice Tick() { return Voice{Wave::Sine, Envelope{0.0005, 0.012, 0.0, 0.01}, 0.16, {}, 0, 0, 5}; }
+Voice Tick() { return Voice{Wave::Sine, Envelope{0.0005, 0.012, 0.0, 0.01}, 0.1, {}, 0, 0, 5}; }
 
 // --- arrangement ------------------------------------------------------------------
 
