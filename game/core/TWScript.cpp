@@ -12,7 +12,7 @@ TWScript::TWScript(Thornwall& app) : _app(app), _loadThread(app) {
 TWScript::~TWScript() {
   // The items are members: take them out of whatever tree holds them.
   for (Item* item : {static_cast<Item*>(&_loadingScreen), static_cast<Item*>(&_splash), &_hud,
-                     static_cast<Item*>(&_menuBackground), &_menu}) {
+                     static_cast<Item*>(&_menuFader), static_cast<Item*>(&_menuBackground), &_menu}) {
     if (Item* parent = item->GetParent()) parent->DetachChild(item);
   }
 }
@@ -56,8 +56,13 @@ void TWScript::EnterMainMenu() {
   _menu.SetModal(false);
   _menu.AddChild(&_menuBackground);
   _menuBackground.SetAnim(kMenuBackgroundAnim, -1, -1);
-  // The menu's fader ("MenuFader", 750 ms from alpha 255 to 0, cueing the
-  // menu) starts here once the full-screen fader exists.
+  // The menu fades in from black.
+  _menuFader.SetName(kFaderName);
+  _menuFader.SetDuration(kFaderDurationMs);
+  _menuFader.SetAlpha(255);
+  _menuFader.SetEndAlpha(0);
+  _menuFader.SetPriority(kFaderPriority);
+  _menuFader.Fade(_menu.GetName());
   if (g_pRootItem) g_pRootItem->SetInactive(false);
   _app.CancelOpenModes();
   _app.GetVersionLabel().SetVisible(true);

@@ -15,6 +15,7 @@
 #include "game/core/TWLoadThread.h"
 #include "scene/core/Actor.h"
 #include "scene/scripts/StateMachine.h"
+#include "scene/widgets/FullScreenFader.h"
 
 class Thornwall;
 
@@ -53,6 +54,8 @@ class TWScript : public StateMachine {
   // fader cues it by its name, "Menu").
   Item& GetMenu() { return _menu; }
   Actor& GetMenuBackground() { return _menuBackground; }
+  // "MenuFader": the menu fades in from black on each entry of state 101.
+  FullScreenFader& GetMenuFader() { return _menuFader; }
   Item& GetHud() { return _hud; }
   Actor& GetSplashActor() { return _splash; }
   Actor& GetLoadingScreen() { return _loadingScreen; }
@@ -68,7 +71,7 @@ class TWScript : public StateMachine {
   // place when they are built, keeping the name "Menu".
   Item _menu;
   Actor _menuBackground;
-  // The fader of the menu ("MenuFader") comes with the full-screen fader.
+  FullScreenFader _menuFader;
   Item _hud;
   Actor _splash;
   Actor _loadingScreen;

@@ -44,6 +44,8 @@ std::string MakeSaveFolder() {
 }  // namespace
 
 Thornwall::Thornwall() {
+  _enemies.Reserve(kEnemyCapacity);
+  for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
   _playFieldActors[0].SetName(L"PlayField");
   _objectLayer.SetName(L"Game Objects Tree");
@@ -127,7 +129,7 @@ void Thornwall::Update() {
     HideLoadingScreen();
     ReleaseSplashImages();
     Collaborators().ShowMainMenu();
-    // The menu's fader joins the menu here once the full-screen fader exists.
+    _script->GetMenu().AddChild(&_script->GetMenuFader());
     SetNextState(TWScript::kMainMenu);
   }
 
@@ -331,10 +333,27 @@ void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 bool Thornwall::LoadLevel(const std::wstring& path) {
-  om::DebugStream() << L"Thornwall::LoadLevel() - no level reader for " << path;
-  return false;
+  _levelEnemies = 0;
+  _levelKills = 0;
+  _levelLabPoints = 0;
+  std::fill(std::begin(_levelActionFlags), std::end(_levelActionFlags), uint8_t{0});
+  // The board picture's draw order is the tuning value "drawOrderBackground"
+  // (0 until the tuning values are read).
+  if (!_level.Start(path, &_playFieldActors[0], _misc.drawOrderBackground)) return false;
+  _enemiesAlive = 0;
+  _betweenWaves = true;
+  _placementValid = false;
+  // The bug houses' counts of bugs on the field and the money display's
+  // refresh (AddMoney(0)) come with the level objects and the economy.
+  return true;
 }
-void Thornwall::ClearLevel() {}
+
+void Thornwall::ClearLevel() {
+  _level.ClearObjects();
+  _level.currentWave = 0;
+  _level.waveCount = 0;
+  _enemiesAlive = 0;
+}
 void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
 void Thornwall::RestoreGame() {}
@@ -343,8 +362,8 @@ void Thornwall::ShowWavesLeft(int32_t, int32_t) {}
 void Thornwall::PrepareWaveWarning() {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
-int32_t Thornwall::CurrentWave() { return 1; }
-int32_t Thornwall::WaveCount() { return 0; }
+int32_t Thornwall::CurrentWave() { return _level.currentWave; }
+int32_t Thornwall::WaveCount() { return _level.waveCount; }
 int32_t Thornwall::HighestLevelReached() { return -1; }
 
 void Thornwall::LoadGameDataStep(int32_t step) {

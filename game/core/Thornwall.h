@@ -17,12 +17,18 @@
 #include <functional>
 #include <string>
 
+#include "game/core/Bug.h"
+#include "game/core/Defense.h"
+#include "game/core/Enemy.h"
 #include "game/core/GameCollaborators.h"
+#include "game/core/GrowArray.h"
+#include "game/core/Level.h"
 #include "game/core/MiscSettings.h"
 #include "game/core/ThornwallNode.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
+#include "scene/widgets/CursorActor.h"
 #include "scene/widgets/Label.h"
 
 class TWScript;
@@ -37,6 +43,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   static constexpr int32_t kLoadingScreenPriority = 0x10000000;
   static constexpr int32_t kEffectSlots = 128;
   static constexpr int32_t kProfiles = 6;
+  static constexpr int32_t kEnemyCapacity = 256;
+  static constexpr int32_t kBugRecords = 32;
+  static constexpr int32_t kDrawOrderBackground = 0;
   // How long Shutdown waits for the loading thread to stop.
   static constexpr uint32_t kLoaderStopLimitMs = 3000;
   static constexpr const wchar_t* kVersionText = L"Version: 1.0";
@@ -138,7 +147,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   int32_t GetState() const;
   void SetNextState(int32_t state);
 
-  Actor& GetMouseCursor() { return _mouseCursor; }
+  CursorActor& GetMouseCursor() { return _mouseCursor; }
   Label& GetVersionLabel() { return _versionLabel; }
   Item& GetObjectLayer() { return _objectLayer; }
   Item& GetHandholdLayer() { return _handholdLayer; }
@@ -161,8 +170,14 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   void SetCurrentProfile(int32_t profile) { _currentProfile = profile; }
   int32_t GetCurrentLevel() const { return _currentLevel; }
   void SetCurrentLevel(int32_t level) { _currentLevel = level; }
-  const std::wstring& GetLevelPath() const { return _levelPath; }
-  void SetLevelPath(const std::wstring& path) { _levelPath = path; }
+  Level& GetLevel() { return _level; }
+  // The level file the next level start loads (the level's path).
+  const std::wstring& GetLevelPath() const { return _level.levelFilePath; }
+  void SetLevelPath(const std::wstring& path) { _level.levelFilePath = path; }
+  GrowArray<Enemy>& GetEnemies() { return _enemies; }
+  GrowArray<Defense>& GetDefenses() { return _defenses; }
+  GrowArray<Bug>& GetBugs() { return _bugs; }
+  int32_t GetEnemiesAlive() const { return _enemiesAlive; }
   int32_t GetPlacementMode() const { return _placementMode; }
   void SetPlacementMode(int32_t kind) { _placementMode = kind; }
   int32_t GetMoveMode() const { return _moveMode; }
@@ -203,21 +218,27 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   friend class TWScript;
 
   // Member outline, in declaration order. Members that other parts of the
-  // game bring (unit lists, effect pool, profiles, level, tool tips, lab
-  // table, tutorials, help pages, names, tuning values, the load bar, the
-  // radius layer, the game event listener) join this list where they stand in
-  // the outline when those parts are built.
+  // game bring (the projectile kinds, shots, area effects, coins, splash
+  // images, effect pool, profiles, tool tips, lab table, tutorials, help
+  // pages, names, tuning values, the load bar, the radius layer) join this
+  // list where they stand in the outline when those parts are built.
 
-  // The software pointer, "MouseCursor" (a cursor actor once the framework
-  // has one; until then it does not follow the mouse by itself).
-  Actor _mouseCursor;
+  // The software pointer, "MouseCursor"; it follows the mouse.
+  CursorActor _mouseCursor;
   TWScript* _script = nullptr;
   // "Version: 1.0" at the bottom right.
   Label _versionLabel;
+  // Capacity for 256 enemies from the start.
+  GrowArray<Enemy> _enemies;
+  GrowArray<Defense> _defenses;
+  // 32 default records, reused.
+  GrowArray<Bug> _bugs;
+  Level _level;
+  // "Game Objects Tree": the parent of the level's actors.
+  Item _objectLayer;
   // The level's board picture "PlayField" and the four other play-field
   // actors: "Radius", "PlacementRadius", "Glowy Aura", the waves-left notice.
   Actor _playFieldActors[5];
-  Item _objectLayer;
   int32_t _placementMode = 0;
   int32_t _moveMode = 0;
   float _gameSpeed = 1.0f;
@@ -264,10 +285,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   // The game's event listener, "Game event listener", a child of the root
   // from construction on.
   ThornwallNode _listener;
-
-  // The level file the next level start loads (the level's path until the
-  // level is built).
-  std::wstring _levelPath = L"levels\\level01.lvl";
 
   // Frame times (see LastSceneFrameTime).
   bool _firstFrame = true;

@@ -37,6 +37,7 @@
 #include "game/core/Thornwall.h"
 #include "platform/system/Files.h"
 #include "platform/system/Random.h"
+#include "platform/system/Time.h"
 #include "platform/window/InputScript.h"
 #include "scene/core/RootItem.h"
 #include "shell/files/EncryptedFile.h"
@@ -139,6 +140,10 @@ class GameHarness {
   }
   // Shutdown, the exit message and the deletion, as the main function ends.
   int Finish() { return _app->Finish(); }
+
+  // Moves the virtual clock (the tick count and the performance counter) on
+  // by ms now, beside the frame time each pass adds.
+  void AdvanceClock(uint32_t ms) { plat::VirtualClock::AdvanceMs(ms); }
 
   // Scripted input, played from the next pass on (see InputScript.h).
   void Click(int32_t x, int32_t y) { plat::script::Click(plat::script::Button::Left, x, y); }

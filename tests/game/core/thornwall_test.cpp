@@ -94,6 +94,16 @@ TEST(ThornwallStart, SynchronousLoadingReachesTheMainMenuInThreeFrames) {
   EXPECT_FALSE(script.GetMenu().IsModal());
   EXPECT_EQ(script.GetMenuBackground().GetParent(), &script.GetMenu());
   EXPECT_EQ(script.GetLoadingScreen().GetParent(), nullptr);
+  // The menu fades in from black: "MenuFader" under the menu, 750 ms to alpha 0.
+  FullScreenFader& fader = script.GetMenuFader();
+  EXPECT_EQ(fader.GetParent(), &script.GetMenu());
+  EXPECT_EQ(fader.GetName(), L"MenuFader");
+  EXPECT_EQ(fader.GetPriority(), TWScript::kFaderPriority);
+  EXPECT_EQ(fader.GetDuration(), 750);
+  EXPECT_EQ(fader.GetEndAlpha(), 0);
+  EXPECT_GT(fader.GetAlpha(), 200);
+  game.RunFrames(50);
+  EXPECT_EQ(fader.GetAlpha(), 0);
   EXPECT_TRUE(app.GetVersionLabel().GetVisible());
   EXPECT_EQ(app.GetVersionLabel().GetText(), L"Version: 1.0");
   EXPECT_EQ(app.GetVersionLabel().GetPosition(), om::Point(715, 580));
@@ -192,6 +202,9 @@ TEST(ThornwallFrame, FrameTimesStartAtZeroAndTheGameStepIsClampedAndScaled) {
   ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
   EXPECT_NEAR(game.Game()->LastSceneFrameTime(), 0.1, 1e-9);
   EXPECT_NEAR(game.Game()->LastWallFrameTime(), 0.1, 1e-6);
+  game.AdvanceClock(250);  // a slow frame
+  game.RunFrames(1);
+  EXPECT_NEAR(game.Game()->LastSceneFrameTime(), 0.35, 1e-9);
 
   game.Game()->SetGameSpeedValue(4.0f);
   game.Game()->SetNextState(TWScript::kLevelStart);
@@ -303,19 +316,55 @@ TEST(ThornwallRoad, TheGameStartsToItsMainMenuOverTheGardenAndTakesClicks) {
   testsupport::GameHarness game;
   ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
   EXPECT_FALSE(game.Game()->GetScript()->GetLoadThread().IsRunning());
+  game.RunFrames(50);  // the menu's fade from black
   game.Click(420, 330);
   game.RunFrames(2);
   EXPECT_EQ(om::GetMousePosition(), om::Point(420, 330));
+  EXPECT_EQ(game.Game()->GetMouseCursor().GetPosition(), om::Point(420, 330));  // the pointer follows
   const testsupport::AppFrame frame = game.App().Frame();
   ASSERT_EQ(frame.width, 800);
   // The background covers the screen: the sky above, the lawn below.
   const uint32_t sky = frame.At(400, 20), lawn = frame.At(20, 580);
   EXPECT_GT(sky & 0xFF, (sky >> 16) & 0xFF) << std::hex << sky;           // blue over red
   EXPECT_GT((lawn >> 8) & 0xFF, (lawn >> 16) & 0xFF) << std::hex << lawn;  // green over red
-  // The pointer, a leaf, stands at the top left until it follows the mouse.
   EXPECT_TRUE(g_pResourceManager->IsResourceLoaded(L"pointer"));
   EXPECT_NE(game.Game()->GetVersionLabel().GetFont(), nullptr);
   EXPECT_TRUE(game.Log().find(L"Unable to load") == std::wstring::npos) << "a resource is missing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThornwallLevel, TheLevelStartLoadsTheFirstLevelAndPlays) {
+  testsupport::GameHarness game(Quick());
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+  Thornwall& app = *game.Game();
+  EXPECT_EQ(app.GetLevelPath(), L"levels\\level01.lvl");
+  EXPECT_EQ(app.GetEnemies().Capacity(), 320);  // 256 reserved: one step before it fills
+  EXPECT_EQ(app.GetBugs().Count(), Thornwall::kBugRecords);
+  app.SetNextState(TWScript::kLevelStart);
+  ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 3));
+  EXPECT_GT(app.GetLevel().pathCount, 0);
+  EXPECT_EQ(app.CurrentWave(), 1);
+  EXPECT_TRUE(app.GetBetweenWaves());
+  Actor& field = app.GetPlayFieldActor();
+  EXPECT_EQ(field.GetName(), L"PlayField");
+  EXPECT_NE(field.GetAnimRes(), nullptr);
+  EXPECT_EQ(field.GetPosition(), om::Point(112, 0));
+  EXPECT_TRUE(game.Notices().size() == 2);  // only the two loading notices
+}
+
+TEST(ThornwallLevel, AMissingLevelFileIsNotPlayed) {
+  testsupport::GameHarness game(Quick());
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+  Thornwall& app = *game.Game();
+  app.SetLevelPath(L"levels\\level99.lvl");
+  app.SetNextState(TWScript::kLevelStart);
+  game.RunFrames(2);
+  EXPECT_EQ(game.State(), TWScript::kMainMenu);
+  EXPECT_EQ(game.Notices().back(), TWScript::kLevelLoadFailedText);
+  EXPECT_EQ(app.GetScript()->GetHud().GetParent(), nullptr);
 }
 
 }  // namespace
