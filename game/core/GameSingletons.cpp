@@ -1,5 +1,7 @@
 #include "game/core/GameSingletons.h"
 
+#include "game/core/GameAudio.h"
+#include "game/core/TextTable.h"
 #include "game/core/Thornwall.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/VarnModifierFactory.h"
@@ -41,13 +43,21 @@ om::Application* CreateApplication() {
   order.push_back(L"SoundPlayer");
   g_pThornwall = new Thornwall();
   order.push_back(L"Thornwall");
-  // The game's own singletons follow here, in this order, as their parts are
-  // built: GameAudio, TextTable (reads xml\text.XML), GardenCatalogMenu,
-  // FieldGuide, ChallengeList (reads its XML), LevelSelect.
+  g_pGameAudio = new GameAudio(g_pThornwall->GetSoundChannelCount());
+  order.push_back(L"GameAudio");
+  g_pTextTable = new TextTable();  // reads xml\text.XML
+  order.push_back(L"TextTable");
+  // The game's other singletons follow here, in this order, as their parts
+  // are built: GardenCatalogMenu, FieldGuide, ChallengeList (reads its XML),
+  // LevelSelect.
   return g_pThornwall;
 }
 
 void DestroySingletonsForTests() {
+  delete g_pTextTable;
+  g_pTextTable = nullptr;
+  delete g_pGameAudio;
+  g_pGameAudio = nullptr;
   delete g_pItemFactory;
   g_pItemFactory = nullptr;
   delete g_pSoundPlayer;

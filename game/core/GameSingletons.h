@@ -5,7 +5,9 @@
 // the scene root (g_pRootItem), the resource manager (g_pResourceManager),
 // the widget item factory (g_pItemFactory, a VarnItemFactory), the modifier
 // factory (g_pModifierFactory), the sound player (g_pSoundPlayer), the
-// application (g_pThornwall), then the game's own singletons. All but the application live until the process ends.
+// application (g_pThornwall), then the game's own singletons: game audio
+// (g_pGameAudio) and the text table (g_pTextTable, which reads xml\text.XML).
+// All but the application live until the process ends.
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/GameAudio.h"
 #include "game/core/GameSingletons.h"
 #include "game/core/TWScript.h"
 #include "platform/system/Files.h"
@@ -46,7 +47,6 @@ std::string MakeSaveFolder() {
 Thornwall::Thornwall() {
   _enemies.Reserve(kEnemyCapacity);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
-  std::fill(std::begin(_difficultyScalars), std::end(_difficultyScalars), 1.0f);
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
   _playFieldActors[0].SetName(L"PlayField");
   _objectLayer.SetName(L"Game Objects Tree");
@@ -314,12 +314,40 @@ bool Thornwall::RunLoader(bool checkStop) {
 
 // --- what the application answers itself --------------------------------------
 
-void Thornwall::InitAudioPlayers() {}
-void Thornwall::LoadTuning() {}
-void Thornwall::ShowMainMenu() {}
+void Thornwall::InitAudioPlayers() {
+  if (g_pGameAudio) g_pGameAudio->InitAudioPlayers();
+}
+
+void Thornwall::LoadTuning() {
+  TuningValues tuning;
+  tuning.Load();
+  _misc = tuning.misc;
+  _hudTuning = tuning.hud;
+  _statBars = tuning.bars;
+  _loadItemsExpected = tuning.loadItems;
+}
+
+int32_t Thornwall::CurrentDifficulty() const {
+  // The profiles bring the difficulty of the current one.
+  return 2;
+}
+
+float Thornwall::ScaleBySpeedScalar(float value) const { return _misc.SpeedScaled(value, CurrentDifficulty()); }
+
+float Thornwall::ScaleByScoreScalar(float value, int32_t difficulty) const {
+  return _misc.ScoreScaled(value, difficulty < 0 ? CurrentDifficulty() : difficulty);
+}
+
+void Thornwall::ShowMainMenu() {
+  // The main menu's music (the menu screens build the rest of the menu).
+  if (g_pGameAudio) g_pGameAudio->PlayAudio(L"sf_mainTheme");
+}
+
 void Thornwall::GameStep(float) {}
 void Thornwall::UpdateMovie() {}
-void Thornwall::UpdateMusicFade(float) {}
+void Thornwall::UpdateMusicFade(float wallSeconds) {
+  if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
+}
 void Thornwall::CmdMenu() {}
 void Thornwall::OnEnterNameEdit(int32_t) {}
 void Thornwall::CancelPlacement() { _placementMode = 0; }
@@ -332,7 +360,7 @@ bool Thornwall::LoadLevel(const std::wstring& path) {
   std::fill(std::begin(_levelActionFlags), std::end(_levelActionFlags), uint8_t{0});
   // The board picture's draw order is the tuning value "drawOrderBackground"
   // (0 until the tuning values are read).
-  if (!_level.Start(path, &_playFieldActors[0], kDrawOrderBackground)) return false;
+  if (!_level.Start(path, &_playFieldActors[0], _misc.drawOrderBackground)) return false;
   _enemiesAlive = 0;
   _betweenWaves = true;
   _placementValid = false;
@@ -360,6 +388,13 @@ int32_t Thornwall::WaveCount() { return _level.waveCount; }
 int32_t Thornwall::HighestLevelReached() { return -1; }
 
 void Thornwall::LoadGameDataStep(int32_t step) {
+  if (step == 2 && g_pGameAudio) {
+    // The sounds, then the loading theme at once (handed to the main thread
+    // when this runs on the loading thread).
+    g_pGameAudio->LoadAudioXml();
+    g_pGameAudio->PlayAudio(L"sf_loadTheme");
+    return;
+  }
   if (!g_pResourceManager) return;
   switch (step) {
     case 7:

@@ -23,6 +23,7 @@
 #include "game/core/GameCollaborators.h"
 #include "game/core/GrowArray.h"
 #include "game/core/Level.h"
+#include "game/core/MiscSettings.h"
 #include "game/core/ThornwallNode.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
@@ -44,7 +45,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   static constexpr int32_t kLoadBarPriority = 0x10000001;
   static constexpr int32_t kEffectSlots = 128;
   static constexpr int32_t kProfiles = 6;
-  static constexpr int32_t kDifficultyScalars = 15;
   static constexpr int32_t kEnemyCapacity = 256;
   static constexpr int32_t kBugRecords = 32;
   static constexpr int32_t kDrawOrderBackground = 0;
@@ -203,6 +203,23 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   bool GetSubtitles() const { return _subtitles; }
   int32_t GetMoney() const { return _money; }
   int32_t GetLoadItemsDone() const { return _loadItemsDone.load(); }
+  // The steps that fill the load bar (the tuning value "loadItems").
+  int32_t GetLoadItemsExpected() const { return _loadItemsExpected; }
+
+  // The tuning values (cfg/Resources.xml, "Miscellaneous"), read by
+  // LoadTuning. The HUD's values and the stat-bar layout wait here for the
+  // HUD, which takes them when it is built.
+  const MiscSettings& GetMiscSettings() const { return _misc; }
+  const HudTuning& GetHudTuning() const { return _hudTuning; }
+  const StatBarLayout& GetStatBarLayout() const { return _statBars; }
+  // value × the speed scalar of the current profile's difficulty.
+  float ScaleBySpeedScalar(float value) const;
+  // value × the score scalar of the difficulty; a negative difficulty means
+  // the current profile's.
+  float ScaleByScoreScalar(float value, int32_t difficulty) const;
+  // The current profile's difficulty, 0 (very easy) to 4 (very hard); normal
+  // (2) while no profile is current.
+  int32_t CurrentDifficulty() const;
 
  private:
   void CancelOpenModes();
@@ -269,7 +286,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   std::wstring _saveFolder;
   uint8_t _levelActionFlags[7] = {};
   uint8_t _firstBudHint = 0;
-  float _difficultyScalars[kDifficultyScalars];
+  // The tuning values with the difficulty scalars (every scalar 1.0 until
+  // LoadTuning), and the HUD's share of them.
+  MiscSettings _misc;
+  HudTuning _hudTuning;
+  StatBarLayout _statBars;
   Item _handholdLayer;
   int32_t _handholdStep = 0;
 

@@ -20,14 +20,17 @@
 // support library stays below the game.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "game/core/GameAudio.h"
 #include "game/core/GameSingletons.h"
 #include "shell/app/AppMain.h"
 #include "game/core/TWScript.h"
@@ -86,6 +89,11 @@ class GameHarness {
   }
 
   ~GameHarness() {
+    // The sound players outlive the application, but not the audio channels
+    // that the application harness takes away: their sounds end first.
+    if (g_pGameAudio) {
+      for (int32_t category : {GameAudio::kEffects, GameAudio::kMusic, GameAudio::kVoice}) g_pGameAudio->StopAudio(category);
+    }
     _app.reset();  // the application first, then the singletons it used
     DestroySingletonsForTests();
     om::EncryptedFile::SetEnabled(false);
@@ -110,12 +118,25 @@ class GameHarness {
   bool Start() { return _app->Start() == 0; }
   int RunFrames(int n) { return _app->RunFrames(n); }
   // Passes until the state is current; false when it was not after maxFrames.
+  // The loading thread works in real time while the passes run on the
+  // virtual clock: a pass while it runs waits a millisecond for it and does
+  // not count (for at most kLoaderWait in all).
+  static constexpr std::chrono::seconds kLoaderWait{30};
   bool RunUntilState(int32_t state, int maxFrames = 200) {
     if (!Start()) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kLoaderWait;
     for (int i = 0; i < maxFrames && State() != state; ++i) {
       if (_app->RunFrames(1) != 1) return false;
+      if (LoaderRunning() && State() != state && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --i;
+      }
     }
     return State() == state;
+  }
+  // The loading thread has started and not yet ended.
+  bool LoaderRunning() const {
+    return Game() && Game()->GetScript() && Game()->GetScript()->GetLoadThread().IsRunning();
   }
   // Shutdown, the exit message and the deletion, as the main function ends.
   int Finish() { return _app->Finish(); }

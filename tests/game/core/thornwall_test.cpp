@@ -53,7 +53,8 @@ void Push(int32_t type, intptr_t f1 = 0, intptr_t f2 = 0, intptr_t f4 = 0) {
 TEST(ThornwallFactory, MakesTheSingletonsInOrderAfterSwitchingScramblingOn) {
   GameHarness game(Quick());
   EXPECT_EQ(SingletonCreationOrder(), (Calls{L"scrambling", L"RootItem", L"ResourceManager", L"VarnItemFactory",
-                                             L"VarnModifierFactory", L"SoundPlayer", L"Thornwall"}));
+                                             L"VarnModifierFactory", L"SoundPlayer", L"Thornwall", L"GameAudio",
+                                             L"TextTable"}));
   EXPECT_TRUE(om::EncryptedFile::IsEnabled());
   EXPECT_NE(g_pRootItem, nullptr);
   EXPECT_NE(g_pResourceManager, nullptr);
