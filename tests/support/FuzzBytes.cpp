@@ -43,4 +43,16 @@ std::string MutateBytes(std::string bytes, const std::string& specials,
   return bytes;
 }
 
+std::string FuzzElement(const std::string& tag, const std::string& head, const std::vector<std::string>& names,
+                        const std::vector<std::string>& values, uint32_t maxCount) {
+  std::string xml = "<" + tag + (head.empty() ? "" : " " + head);
+  const uint32_t count = 1 + FuzzBelow(maxCount);
+  for (uint32_t i = 0; i < count && !names.empty() && !values.empty(); ++i) {
+    const std::string& name = names[FuzzBelow(static_cast<uint32_t>(names.size()))];
+    if (xml.find(" " + name + "=") != std::string::npos) continue;
+    xml += " " + name + "='" + values[FuzzBelow(static_cast<uint32_t>(values.size()))] + "'";
+  }
+  return xml + "/>";
+}
+
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,5 +18,11 @@ char FuzzByte();
 // insertion makes, duplicates a short stretch or replaces a byte.
 std::string MutateBytes(std::string bytes, const std::string& specials,
                         const std::function<std::string()>& insertion);
+
+// An XML element "<tag head" with one to maxCount attributes picked from the
+// names (each at most once) and given values picked from the values, closed
+// with "/>".
+std::string FuzzElement(const std::string& tag, const std::string& head, const std::vector<std::string>& names,
+                        const std::vector<std::string>& values, uint32_t maxCount);
 
 }  // namespace testsupport
