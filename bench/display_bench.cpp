@@ -126,7 +126,9 @@ class OurCopy {
     _target->UnlockRect(0);
   }
   ~OurCopy() { _target->Release(); }
-  void DrawFrame() {
+  // Looked at: the frame's pixels are needed (a present into a window, a
+  // saved frame); otherwise the device keeps the copy until they are.
+  void DrawFrame(bool lookedAt) {
     GfxDevice* d = _scene.Device();
     d->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     d->BeginScene();
@@ -141,6 +143,16 @@ class OurCopy {
     d->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
     d->SetTexture(0, nullptr);
     d->EndScene();
+    if (lookedAt) {
+      GfxSurface* back = nullptr;
+      GfxLockedRect lr;
+      const GfxRect pixel{960, 540, 961, 541};
+      d->GetRenderTarget(&back);
+      back->LockRect(&lr, &pixel, 0);
+      benchmark::DoNotOptimize(*static_cast<uint32_t*>(lr.bits));
+      back->UnlockRect();
+      back->Release();
+    }
   }
 
  private:
@@ -224,7 +236,13 @@ void BM_Sdl(benchmark::State& state) {
 
 void BM_OursFullScreenCopy(benchmark::State& state) {
   OurCopy copy;
-  for (auto _ : state) copy.DrawFrame();
+  for (auto _ : state) copy.DrawFrame(true);
+}
+
+// A headless frame nobody reads: the copy is never drawn.
+void BM_OursFullScreenCopyUnread(benchmark::State& state) {
+  OurCopy copy;
+  for (auto _ : state) copy.DrawFrame(false);
 }
 
 void BM_SdlFullScreenCopy(benchmark::State& state) {
@@ -244,6 +262,7 @@ void BM_SdlFullScreenCopy(benchmark::State& state) {
 BENCHMARK(BM_Ours)->Arg(kUnscaled)->Arg(kAdditive)->Arg(kRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sdl)->Arg(kUnscaled)->Arg(kAdditive)->Arg(kRotated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursFullScreenCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursFullScreenCopyUnread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlFullScreenCopy)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then ours against SDL's case by case.

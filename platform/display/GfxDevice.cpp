@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/display/DeferredQuad.h"
 #include "platform/display/PixelFormat.h"
 #include "platform/display/PresentSink.h"
 #include "platform/system/Debug.h"
@@ -332,9 +333,14 @@ GfxResult GfxDevice::Clear(uint32_t count, const GfxRect* rects, uint32_t flags,
   if (count > 0 && !rects) return GFXERR_INVALIDCALL;
   if (!(flags & GFXCLEAR_TARGET) || _state != State::Ok) return GFX_OK;
   GfxTexture* target = TargetTexture();
+  if (!target) return GFXERR_INVALIDCALL;
+  // A clear of the whole target leaves nothing of a draw still waiting there.
+  if (count == 0 && _viewport.x == 0 && _viewport.y == 0 && _viewport.width >= target->Width() &&
+      _viewport.height >= target->Height())
+    target->DropDeferredFill();
   uint32_t* pixels = nullptr;
   int pitch = 0;
-  if (!target || !target->BeginWrite(0, &pixels, &pitch)) return GFXERR_INVALIDCALL;
+  if (!target->BeginWrite(0, &pixels, &pitch)) return GFXERR_INVALIDCALL;
   const GfxRect view{static_cast<int32_t>(_viewport.x), static_cast<int32_t>(_viewport.y),
                      static_cast<int32_t>(_viewport.x + _viewport.width),
                      static_cast<int32_t>(_viewport.y + _viewport.height)};
@@ -525,9 +531,18 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
 
   // The states of the draw.
   GfxTexture* target = TargetTexture();
+  if (!target) return GFXERR_INVALIDCALL;
+  // A picture copied whole into the back buffer (the letterbox quad of a
+  // frame drawn at another size) waits there until the frame is looked at:
+  // a frame nobody reads costs no scaling. Without blending or alpha test
+  // its pixels do not depend on what the buffer held before.
+  const bool defer = _fastPaths && type == GFXPT_TRIANGLESTRIP && primitiveCount == 2 && target == _backBuffer &&
+                     GetPresentSink() == nullptr && _renderStates[GFXRS_ALPHABLENDENABLE] == 0 &&
+                     _renderStates[GFXRS_ALPHATESTENABLE] == 0 && _textures[0] &&
+                     (_textures[0]->Usage() & GFXUSAGE_RENDERTARGET) != 0 && _textures[1] == nullptr;
   raster::DrawSetup setup;
   int pitch = 0;
-  if (!target || !target->BeginWrite(0, &setup.target, &pitch)) return GFXERR_INVALIDCALL;
+  if (!defer && !target->BeginWrite(0, &setup.target, &pitch)) return GFXERR_INVALIDCALL;
   setup.targetPitch = pitch;
   setup.clipLeft = static_cast<int>(_viewport.x);
   setup.clipTop = static_cast<int>(_viewport.y);
@@ -564,6 +579,21 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
   setup.cullMode = _renderStates[GFXRS_CULLMODE];
   setup.fastPaths = _fastPaths;
 
+  if (defer) {
+    std::shared_ptr<DeferredQuad> quad;
+    for (const std::shared_ptr<DeferredQuad>& q : _deferredQuads) {
+      if (q.use_count() == 1) {
+        quad = q;
+        break;
+      }
+    }
+    if (!quad) quad = _deferredQuads.emplace_back(std::make_shared<DeferredQuad>());
+    quad->Record(setup, _vertices.data());
+    for (GfxTexture* t : reading)
+      if (t) t->EndRead();
+    target->DeferFill(std::move(quad));
+    return GFX_OK;
+  }
   const int n = static_cast<int>(primitiveCount);
   switch (type) {
     case GFXPT_TRIANGLELIST: _rasterizer.DrawTriangleList(setup, _vertices.data(), n); break;

@@ -23,6 +23,8 @@
 
 namespace plat {
 
+class DeferredQuad;
+
 class GfxDevice : public GfxObject {
  public:
   // ---------------------------------------------------------------- lifetime
@@ -162,6 +164,9 @@ class GfxDevice : public GfxObject {
   FramePacer _pacer;
   raster::Rasterizer _rasterizer;
   std::vector<raster::RasterVertex> _vertices;
+  // Deferred back-buffer quads, kept for their texel copies; one referenced
+  // only from here is free.
+  std::vector<std::shared_ptr<DeferredQuad>> _deferredQuads;
   std::vector<uint32_t> _logged;
 };
 

@@ -146,6 +146,7 @@ GfxResult GfxTexture::LockRect(uint32_t level, GfxLockedRect* locked, const GfxR
     _mutex.Unlock();
     return GFXERR_INVALIDCALL;
   }
+  DoPendingFill(l);
   l.locked = true;
   // The lock stays held until UnlockRect.
   uint8_t* base = reinterpret_cast<uint8_t*>(l.storage.data());
@@ -169,10 +170,38 @@ GfxResult GfxTexture::UnlockRect(uint32_t level) {
 
 bool GfxTexture::NeedsCopy() const { return _format != GFXFMT_A8R8G8B8; }
 
+void GfxTexture::DoPendingFill(Level& l) {
+  if (!l.pending) return;
+  const std::shared_ptr<GfxDeferredFill> fill = std::move(l.pending);
+  l.pending.reset();
+  fill->Fill(l.storage.data(), static_cast<int>(l.pitch / 4));
+  l.argbStale = true;
+}
+
+void GfxTexture::DeferFill(std::shared_ptr<GfxDeferredFill> fill) {
+  if (_levels.empty() || GfxBytesPerPixel(_format) != 4) return;
+  ScopedLock lock(_mutex);
+  Level& l = _levels[0];
+  if (l.pending && !(fill && fill->Covers(*l.pending))) DoPendingFill(l);
+  l.pending = std::move(fill);
+  l.argbStale = true;
+}
+
+void GfxTexture::DropDeferredFill() {
+  ScopedLock lock(_mutex);
+  if (!_levels.empty()) _levels[0].pending.reset();
+}
+
+bool GfxTexture::HasDeferredFill() const {
+  ScopedLock lock(_mutex);
+  return !_levels.empty() && _levels[0].pending != nullptr;
+}
+
 bool GfxTexture::BeginRead(uint32_t level, raster::TexelSource& out) {
   if (level >= _levels.size()) return false;
   _mutex.Lock();
   Level& l = _levels[level];
+  DoPendingFill(l);
   if (!NeedsCopy()) {
     out.pixels = l.storage.data();
     out.pitch = static_cast<int>(l.pitch / 4);
@@ -204,6 +233,7 @@ bool GfxTexture::BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixel
   if (level >= _levels.size() || GfxBytesPerPixel(_format) != 4) return false;
   _mutex.Lock();
   Level& l = _levels[level];
+  DoPendingFill(l);
   *pixels = l.storage.data();
   *pitchInPixels = static_cast<int>(l.pitch / 4);
   return true;
@@ -221,6 +251,7 @@ void GfxTexture::SwapLevel0(GfxTexture& a, GfxTexture& b) {
   if (a._levels.empty() || b._levels.empty()) return;
   std::swap(a._levels[0].storage, b._levels[0].storage);
   std::swap(a._levels[0].argb, b._levels[0].argb);
+  std::swap(a._levels[0].pending, b._levels[0].pending);
   a._levels[0].argbStale = b._levels[0].argbStale = true;
 }
 

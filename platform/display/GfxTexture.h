@@ -20,6 +20,20 @@ namespace plat {
 
 class GfxSurface;
 
+// A draw into level 0 of a texture that is done only when the level's pixels
+// are first needed: at the next lock, read or write of the level. The device
+// defers the last quad of a frame this way, so that a frame nobody looks at
+// costs no drawing.
+class GfxDeferredFill {
+ public:
+  virtual ~GfxDeferredFill() = default;
+  // Does the draw into the level's 32-bit pixels (pitch in pixels).
+  virtual void Fill(uint32_t* pixels, int pitchInPixels) = 0;
+  // True when this draw writes every pixel `earlier` would have written,
+  // whatever was there before, so that `earlier` need not be done.
+  virtual bool Covers(const GfxDeferredFill& earlier) const = 0;
+};
+
 // Counts of live textures per pool, shared by a device and the textures it made
 // (the textures may outlive the device).
 struct GfxResourceRegistry {
@@ -69,6 +83,13 @@ class GfxTexture : public GfxObject {
   static void SwapLevel0(GfxTexture& a, GfxTexture& b);
   // Marks the texture as the device's own (not counted among live resources).
   void SetInternal();
+  // Level 0 gets a deferred draw (32-bit formats only). One still waiting
+  // there is done first, unless the new one covers it. The level's contents
+  // move with it in SwapLevel0.
+  void DeferFill(std::shared_ptr<GfxDeferredFill> fill);
+  bool HasDeferredFill() const;
+  // Level 0 is about to be overwritten whole: its deferred draw is dropped.
+  void DropDeferredFill();
 
  private:
   struct Level {
@@ -78,11 +99,14 @@ class GfxTexture : public GfxObject {
     std::vector<uint32_t> argb;      // the samplers' copy, when the format needs one
     bool argbStale = true;
     bool locked = false;
+    std::shared_ptr<GfxDeferredFill> pending;  // level 0: a draw not done yet
   };
 
   GfxTexture() = default;
   ~GfxTexture() override;
   bool NeedsCopy() const;
+  // Does the level's deferred draw, if any (the texture's lock held).
+  void DoPendingFill(Level& l);
 
   std::shared_ptr<GfxResourceRegistry> _registry;
   bool _internal = false;
