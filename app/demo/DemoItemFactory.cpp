@@ -14,7 +14,7 @@ Item* DemoItemFactory::CreateItem(XmlData* element) {
   element->GetString(L"itemType", type, std::wstring());
   if (type == L"Toy") return new DemoToy();
   if (type == L"SurfaceActor") return new SurfaceActor();
-  return ItemFactory::CreateItem(element);
+  return VarnItemFactory::CreateItem(element);
 }
 
 }  // namespace demo
