@@ -6,6 +6,7 @@
 #include "scene/core/ItemFactory.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/VarnModifierFactory.h"
+#include "scene/particles/ParticleLibrary.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "scene/sound/SoundPlayer.h"
@@ -53,6 +54,8 @@ void DemoApplication::Startup() {
   g_pRootItem->AddChild(g_pSoundPlayer);
   const std::wstring file(kSceneFile);
   g_pResourceManager->LoadResourceList(file + L":resources");
+  // The effects the scene's effect places play (read once per run).
+  ParticleLibrary::Instance().Load(kParticleFile);
   XmlData scene;
   if (scene.Open(file + L":scene")) {
     BuildChildren(scene, *g_pRootItem);

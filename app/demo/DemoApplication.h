@@ -5,8 +5,10 @@
 // tree of items, each made by the item factory from its "itemType"). It shows
 // a meadow with flowers and a beetle that answer the pointer (the beetle hops
 // through an XML script, section "hop", at each click), a title label and a
-// sign button that plays a click sound; it pauses with the focus, and quits
-// when the window is closed.
+// sign button that plays a click sound. Effects of the particle library
+// ("xml/Particles.xml") play on input: sparkles from behind the sign when it is
+// clicked, a puff of dust where the beetle lands. It pauses with the focus,
+// and quits when the window is closed.
 #include "scene/app/Kesh3Application.h"
 
 class Item;
@@ -18,6 +20,7 @@ class DemoApplication : public Kesh3Application {
  public:
   static constexpr int32_t kIconId = 1;
   static constexpr const wchar_t* kSceneFile = L"xml/demo.xml";
+  static constexpr const wchar_t* kParticleFile = L"xml/Particles.xml";
 
   void Startup() override;
   // The shell's frame step, then the scene's cycle.

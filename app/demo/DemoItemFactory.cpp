@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/demo/DemoEffect.h"
 #include "app/demo/DemoToy.h"
 #include "scene/core/SurfaceActor.h"
 #include "scene/resources/XmlData.h"
@@ -13,8 +14,9 @@ Item* DemoItemFactory::CreateItem(XmlData* element) {
   std::wstring type;
   element->GetString(L"itemType", type, std::wstring());
   if (type == L"Toy") return new DemoToy();
+  if (type == L"Effect") return new DemoEffect();
   if (type == L"SurfaceActor") return new SurfaceActor();
-  return ItemFactory::CreateItem(element);
+  return VarnItemFactory::CreateItem(element);
 }
 
 }  // namespace demo

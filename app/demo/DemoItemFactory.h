@@ -1,12 +1,13 @@
 #pragma once
-// The scene demo's item factory: the framework's core item types, plus "Toy"
-// (DemoToy) and "SurfaceActor". Every other type name goes on to the core
-// factory.
-#include "scene/core/ItemFactory.h"
+// The scene demo's item factory: the framework's core item types and the
+// widgets (the particle rectangle among them), plus "Toy" (DemoToy), "Effect"
+// (DemoEffect) and "SurfaceActor". Every other type name goes on to the
+// widget factory.
+#include "scene/widgets/VarnItemFactory.h"
 
 namespace demo {
 
-class DemoItemFactory : public ItemFactory {
+class DemoItemFactory : public VarnItemFactory {
  public:
   Item* CreateItem(XmlData* element) override;
 };

@@ -5,9 +5,17 @@
 namespace plat {
 namespace {
 std::atomic<unsigned> g_seed{1};
+RandomSource g_source = nullptr;
+void* g_sourceContext = nullptr;
+}  // namespace
+
+void SetRandomSource(RandomSource source, void* context) {
+  g_sourceContext = context;
+  g_source = source;
 }
 
 int Rand() {
+  if (g_source) return g_source(g_sourceContext);
   unsigned seed = g_seed.load(std::memory_order_relaxed);
   unsigned next;
   do {

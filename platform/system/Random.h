@@ -10,4 +10,10 @@ constexpr int RAND_MAX_VALUE = 32767;
 int Rand();
 void SRand(unsigned seed);
 
+// Test hook: while set, Rand answers what the source gives (taken as it
+// stands, so a test keeps it within 0 to RAND_MAX_VALUE); null goes back to
+// the generator. Set it only while no other thread draws numbers.
+using RandomSource = int (*)(void* context);
+void SetRandomSource(RandomSource source, void* context);
+
 }  // namespace plat

@@ -95,6 +95,10 @@ class Item : public Base {
   // (depth first from the root), passing over `skip`; null when there is none
   // or the cue name is empty.
   Item* FindCueTarget(Item* skip = nullptr);
+  // Cues the cue target (FindCueTarget) with this item as sender; a cue name
+  // that finds no item writes "Cue target not found! <name> is trying to cue
+  // <cue name>". Nothing for an empty cue name.
+  void CueCueTarget(int32_t type, int32_t data);
   // The first item of that name in this subtree (FindDescendant's order),
   // passing over `skip`.
   Item* FindDescendantExcept(const std::wstring& name, Item* skip);

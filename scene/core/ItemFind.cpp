@@ -3,6 +3,7 @@
 
 #include "scene/core/RootItem.h"
 #include "scene/resources/XmlData.h"
+#include "shell/util/DebugStream.h"
 
 // --- finding -----------------------------------------------------------------
 
@@ -41,6 +42,16 @@ Item* Item::FindCueTarget(Item* skip) {
   if (_cueItem && _cueItem != skip && g_pRootItem->ContainsItem(_cueItem) && _cueItem->GetName() == _cueName)
     return _cueItem;
   return g_pRootItem->FindDescendantExcept(_cueName, skip);
+}
+
+void Item::CueCueTarget(int32_t type, int32_t data) {
+  const std::wstring cue = GetCueName();
+  if (cue.empty()) return;
+  if (Item* target = FindCueTarget()) {
+    target->Cue(this, type, data);
+  } else {
+    om::DebugStream() << L"Cue target not found! " << GetName() << L" is trying to cue " << cue;
+  }
 }
 
 Item* Item::FindItem(const std::wstring& name) {

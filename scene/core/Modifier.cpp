@@ -4,7 +4,6 @@
 #include "scene/core/RootItem.h"
 #include "scene/core/TimeShift.h"
 #include "scene/resources/XmlData.h"
-#include "shell/util/DebugStream.h"
 
 Modifier::Modifier(int32_t duration, const std::wstring& cueName)
     : Item(L"Modifier"), _duration(duration) {
@@ -70,15 +69,7 @@ void Modifier::SetTimeShift(TimeShift* curve) {
 
 void Modifier::Update(double /*t*/, double /*e*/) {}
 
-void Modifier::CueTarget() {
-  const std::wstring cue = GetCueName();
-  if (cue.empty()) return;
-  if (Item* target = FindCueTarget()) {
-    target->Cue(this, 0, 0);
-  } else {
-    om::DebugStream() << L"Cue target not found! " << GetName() << L" is trying to cue " << cue;
-  }
-}
+void Modifier::CueTarget() { CueCueTarget(0, 0); }
 
 void Modifier::Finish() { CueTarget(); }
 

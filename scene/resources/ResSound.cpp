@@ -27,8 +27,18 @@ bool FileOpens(const std::wstring& name) {
 ResSound::ResSound() = default;
 
 ResSound::~ResSound() {
-  _sounds.DeleteAll();
+  for (om::Sound* sound : _sounds)
+    if (sound) sound->Release();
+  _sounds = FastVector<om::Sound*>(10);
   _used = FastVector<int>(10);
+}
+
+void ResSound::Keep(const std::wstring& name) {
+  auto* sound = new om::Sound(name, false);
+  if (_sounds.Add(sound))
+    sound->AddRef();
+  else
+    delete sound;  // never counted
 }
 
 bool ResSound::IsA(int32_t classId) const {
@@ -52,7 +62,7 @@ bool ResSound::Load(const ResID& declaration) {
   _file = declaration.file;
   _keep = om::StringToBool(declaration.params[1]);
   if (_keep && _count == 1) {
-    _sounds.Add(new om::Sound(_file, false));
+    Keep(_file);
   } else if (_keep && _count > 1) {
     for (int32_t n = 1; n <= _count; ++n) {
       const std::wstring name = NumberedName(_file, n);
@@ -60,8 +70,7 @@ bool ResSound::Load(const ResID& declaration) {
         om::DebugStream() << L"!!! Sound file path doesn't exist: " << name;
         return false;
       }
-      om::Sound* sound = new om::Sound(name, false);
-      if (!_sounds.Add(sound)) delete sound;
+      Keep(name);
     }
   }
   SetId(declaration.id);

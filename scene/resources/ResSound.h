@@ -6,6 +6,11 @@
 //
 // Member numbers: PickIndex answers 1-based numbers, GetSound takes 0-based
 // indexes (member n is GetSound(n - 1)).
+//
+// The kept sounds are counted (om::Sound is plat::RefCounted): the resource
+// holds one reference to each and drops it when it is deleted. A sound player's
+// request takes its own reference, so releasing the resource while a request of
+// it plays or waits in a queue does not free the sound under the request.
 #include <cstdint>
 #include <string>
 
@@ -21,7 +26,8 @@ class Sound;
 class ResSound : public Res {
  public:
   ResSound();
-  // Deletes the kept sounds.
+  // Drops its reference to each kept sound (a sound still held elsewhere,
+  // by a playing or waiting request, lives on until that request ends).
   ~ResSound() override;
 
   // 31 and 0 only (not Res's 29).
@@ -39,7 +45,8 @@ class ResSound : public Res {
   // emptied first when it holds as many entries as the group has members or
   // more, so a member is always free and the pick always ends.
   virtual int32_t PickIndex(bool unique);
-  // The kept sound at the 0-based index, or null.
+  // The kept sound at the 0-based index, or null. It lives as long as the
+  // resource; a caller that keeps it longer holds an om::SoundPtr to it.
   virtual om::Sound* GetSound(int32_t index);
   // Last index = index; remembers it for unique picks.
   virtual void RememberIndex(int32_t index);
@@ -51,10 +58,15 @@ class ResSound : public Res {
   const FastVector<int>& GetUsed() const { return _used; }
 
  private:
+  // Makes the sound of that file (loaded at once) and keeps it with one
+  // reference; a list that cannot grow drops it.
+  void Keep(const std::wstring& name);
+
   std::wstring _file;
   bool _keep = true;
   int32_t _count = 1;
   int32_t _lastIndex = -1;
   FastVector<int> _used{10};
+  // Each entry holds one reference.
   FastVector<om::Sound*> _sounds{10};
 };

@@ -8,6 +8,7 @@
 #include "scene/resources/XmlData.h"
 #include "shell/util/DebugStream.h"
 #include "shell/util/StringUtil.h"
+#include "shell/util/Thread.h"
 
 ResourceManager* g_pResourceManager = nullptr;
 
@@ -215,6 +216,11 @@ bool ResourceManager::LoadResourceList(const std::wstring& reference) {
   list.Open(reference);  // a missing section leaves the root current
   for (std::unique_ptr<XmlData> entry(list.CreateFromChild(std::wstring())); entry;
        entry.reset(list.CreateFromNextChild())) {
+    // A loading thread asked to stop ends here, between two entries.
+    if (om::Thread::StopRequested()) {
+      om::DebugStream() << L"ResourceManager::LoadResourceList() - stopped in " << reference;
+      return false;
+    }
     const std::wstring tag = entry->GetElementName();
     if (tag == L"string") {
       std::wstring id, value;

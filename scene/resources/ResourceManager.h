@@ -84,7 +84,8 @@ class ResourceManager : public Base {
                               bool underline);
   virtual ResFont* LoadFont(const std::wstring& id);
   // Reads one resource list ("file:section"; a missing section reads the root's
-  // children). Always true.
+  // children). True, unless it runs on a thread whose stop was requested
+  // (om::Thread::StopRequested): it then stops between two entries, false.
   virtual bool LoadResourceList(const std::wstring& reference);
   // The two further arguments are not used (callers pass the group count and
   // the memory flag).

@@ -203,7 +203,7 @@ void SoundPlayer::Detach(SoundData* request) {
 }
 
 void SoundPlayer::Destroy(SoundData* request) {
-  if (request->ownsSound) delete request->sound;
+  // The request's reference goes with it; a sound it made goes too.
   delete request;
 }
 
@@ -341,7 +341,7 @@ void SoundPlayer::SoundStart(SoundData* request) {
   if (request->sound) request->sound->ApplyVolume(_volume);
   // Any positive loop repeats without end, until the request times out.
   const int32_t loop = request->loops > 1 ? request->loops - 1 : 0;
-  if (!channel->channel->Play(request->sound, loop, 0, nullptr,
+  if (!channel->channel->Play(request->sound.get(), loop, 0, nullptr,
                               std::to_wstring(request->handle))) {
     // The channel stays free and the target is not told.
     channel->channel->Stop();

@@ -20,6 +20,14 @@
 // live requests; a number that names no live request is ignored, so a late or
 // foreign cue never reaches a released request.
 //
+// A request holds its own reference to its sound (om::SoundPtr; om::Sound is
+// counted): either one the sound resource keeps, or one the request made from
+// the resource's file. Releasing the resource (ResourceManager::Release or
+// ReleaseAll) while a request of it plays, waits in the queue or only times
+// out therefore leaves the request's sound alive: it plays, starts from the
+// queue, takes volume changes and completes as before, and the sound goes
+// with its last request. The resource manager need not know about players.
+//
 // Threads: the game plays sounds from its loading thread too, so every public
 // operation and the per-frame cycle hold the player's lock. It is recursive,
 // because completing a request cues its target, which may play or stop sounds
@@ -37,10 +45,7 @@
 #include "scene/core/FastVector.h"
 #include "scene/core/Item.h"
 #include "shell/audio/Channel.h"
-
-namespace om {
-class Sound;
-}
+#include "shell/audio/Sound.h"
 
 class ResSound;
 struct SoundData;
@@ -58,8 +63,10 @@ struct SoundData {
   std::wstring resID;
   std::wstring cueTarget;             // the item to cue on completion; empty = none
   ChannelData* channelData = nullptr;
-  om::Sound* sound = nullptr;         // kept by the resource, or made by the request
-  bool ownsSound = false;             // the request made its sound and deletes it
+  // The sound to play, with the request's own reference: one the resource
+  // keeps, or one the request made (then this is its only reference).
+  om::SoundPtr sound;
+  bool ownsSound = false;             // the request made its sound
   // 2 or more repeat the sound until the request times out (the time-out is
   // loops times the time-out per loop); 1 or less play it once.
   int32_t loops = 1;
@@ -154,7 +161,7 @@ class SoundPlayer : public Item, public om::ChannelCueListener {
   // The first of the player's channels without a request, in assignment order.
   virtual ChannelData* FindOpenChannel();
   // Releases the request without its cue: stops its channel, takes it out of
-  // every list and deletes it (and the sound it made).
+  // every list and deletes it (dropping its reference to its sound).
   virtual void SoundDone(SoundData* request);
   // Starts the request on its channel, else on the first free one; with none
   // it stays where it is. A sound that cannot be played releases the request
@@ -198,7 +205,8 @@ class SoundPlayer : public Item, public om::ChannelCueListener {
   // Stops the request's channel (dropping its cue) and frees it, and takes the
   // request out of the waiting queue, the time-out list and the live table.
   void Detach(SoundData* request);
-  // Deletes the request and the sound it made (it must be detached).
+  // Deletes the request, dropping its reference to its sound (it must be
+  // detached).
   static void Destroy(SoundData* request);
   // Cues the request's target, then releases it. Detached first, so a target
   // that stops or plays sounds from its cue cannot release it twice.

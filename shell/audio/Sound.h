@@ -1,21 +1,30 @@
 #pragma once
 // One playable sound: a file name, a volume and the decoded samples. The file
 // is decoded once; every play opens a fresh stream of it on a channel.
+//
+// Counted (plat::RefCounted, from 0): whoever keeps a sound beyond one call
+// holds a plat::RefPtr<Sound> to it. A sound resource holds one reference to
+// each sound it keeps, and each request of a sound player another, so a
+// resource released while a request of it plays or waits leaves the sound to
+// that request until it ends. A sound that nobody counts (made on the stack or
+// in a unique_ptr) is deleted by its owner as before; it must never be handed
+// to a RefPtr.
 #include <cstdint>
 #include <string>
 
 #include "platform/audio/SampleSource.h"
+#include "platform/system/RefCounted.h"
 
 namespace om {
 
 class ChannelCueListener;
 
-class Sound {
+class Sound : public plat::RefCounted {
  public:
   // name: relative to the working directory or absolute, "\" or "/". Unless
   // deferLoad, the file is loaded at once.
   Sound(const std::wstring& name, bool deferLoad);
-  virtual ~Sound();
+  ~Sound() override;
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;
 
@@ -39,5 +48,7 @@ class Sound {
   int32_t _volume = 100;
   plat::audio::SampleSourcePtr _source;
 };
+
+using SoundPtr = plat::RefPtr<Sound>;
 
 }  // namespace om

@@ -228,7 +228,17 @@ for _ in $(seq 150); do
     break
   fi
 done
-sleep 1  # the scene is still: let a few more frames reach the screen
+# The loading screen gives way to the main menu once the loading thread has
+# read the data (the sounds take a moment): wait until the screen stands
+# still, then let a few more frames reach it.
+shot "$dir/settled.xwd"
+for _ in $(seq 40); do
+  sleep 0.5
+  shot "$dir/screen.xwd" || break
+  "$frame_check" "$dir/screen.xwd" 800 600 "same:$dir/settled.xwd" >/dev/null 2>&1 && break
+  mv "$dir/screen.xwd" "$dir/settled.xwd"
+done
+sleep 1
 shot "$dir/screen.xwd"
 kill -TERM "$pid"
 wait "$pid"

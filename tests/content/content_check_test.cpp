@@ -37,6 +37,7 @@ class ContentCheckTest : public ::testing::Test {
         "    <image id=\"walk\" file=\"images\\Walk.png\" alphaSrc=\"images/walk_a.png\" cels=\"4\" loops=\"2\"/>\n"
         "    <font id=\"fntToolTip\" file=\"fonts/Round.ttf\" size=\"12\"/>\n"
         "    <sound id=\"sfxClick\" file=\"sounds/click.ogg\"/>\n"
+        "    <sound id=\"sf_coin\" file=\"sounds/Coin.ogg\" group=\"2\"/>\n"
         "  </menuResources>\n"
         "</menus>\n");
     Put("xml/text.XML", "<text>\n  <tt_play text=\"Play\"/>\n  <locked_challenge text=\"Locked\"/>\n</text>\n");
@@ -50,6 +51,8 @@ class ContentCheckTest : public ::testing::Test {
     Put("images/sign_a.png", Png(20, 40));
     Put("fonts/Round.ttf", "font bytes");
     Put("sounds/click.ogg", "sound bytes");
+    Put("sounds/coin1.ogg", "sound bytes");
+    Put("sounds/coin2.ogg", "sound bytes");
     Put("xml/levelObjTemplate.XMLe", Scrambled(dir.Read("xml/levelObjTemplate.XML")));
   }
 
@@ -104,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "xml/Bugs.XML:3: not well-formed XML: Error reading end tag."},
         BrokenCase{"utf8_text", "xml/tutorials.XML", "<t>\n  <r text=\"Caf\xc3\xa9\"/>\n</t>",
                    "xml/tutorials.XML:2: UTF-8 text; content text is ASCII or Latin-1"},
+        BrokenCase{"missing_group_member", "xml/audio.XML",
+                   "<audio>\n  <sound id=\"sf_hit\" file=\"sounds/coin.ogg\" group=\"3\"/>\n</audio>",
+                   "xml/audio.XML:2: \"file\" names group member sounds/coin3.ogg, which does not exist"},
         BrokenCase{"undecodable_image", "images/sign.png", "\x89PNG\r\n\x1a\nbroken",
                    "images/sign.png: image PNG: the data end before the image does"}),
     [](const auto& info) { return std::string(info.param.name); });

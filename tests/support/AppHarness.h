@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -90,6 +91,14 @@ class AppHarness {
   };
 
   explicit AppHarness(om::Application* app) : AppHarness(app, Settings()) {}
+  // The application made by make() once the sandbox stands (working and
+  // per-user folders, options file, window system), as om::AppMain makes it
+  // after starting the window system.
+  AppHarness(const std::function<om::Application*()>& make, Settings settings)
+      : AppHarness(static_cast<om::Application*>(nullptr), std::move(settings)) {
+    _app = make();
+    om::g_app = _app;
+  }
   AppHarness(om::Application* app, Settings settings)
       : _settings(std::move(settings)), _chdir(_folder.Path()), _app(app) {
     UseTempAppData();

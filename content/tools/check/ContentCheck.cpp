@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -196,6 +197,17 @@ class Checker {
           !value.empty() && !IsXmlName(value))
         Add(file, e->Row(), "text key \"" + value + "\" is not an XML name");
       if (!NamesFile(name, value)) continue;
+      // A sound group names its members: "hit.ogg" with group 3 stands for
+      // hit1.ogg, hit2.ogg and hit3.ogg.
+      const int group = tag == "sound" && name == "file" && e->Attribute("group") ? std::atoi(e->Attribute("group")) : 1;
+      if (group > 1) {
+        for (int n = 1; n <= group; ++n) {
+          const std::string member = Numbered(value, n);
+          if (Resolve(member).empty())
+            Add(file, e->Row(), "\"file\" names group member " + member + ", which does not exist");
+        }
+        continue;
+      }
       const std::string found = Resolve(value);
       if (found.empty()) {
         Add(file, e->Row(), "\"" + name + "\" names " + value + ", which does not exist");
@@ -209,6 +221,12 @@ class Checker {
     if (!image.empty()) CheckSheet(file, e, image, alphaImage);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
       Walk(file, c, noDefines, textDepth < 0 ? -1 : textDepth + 1);
+  }
+
+  // Member n of a sound group: n goes before the last ".".
+  static std::string Numbered(const std::string& file, int n) {
+    const size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file : file.substr(0, dot) + std::to_string(n) + file.substr(dot);
   }
 
   static bool NamesFile(const std::string& attribute, const std::string& value) {

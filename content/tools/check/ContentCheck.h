@@ -7,7 +7,8 @@
 // - Every file an XML file names (the attributes of kFileAttributes in
 //   ContentCheck.cpp: resource lists' "file" and "alphaSrc", templates' and
 //   unit kinds' "rgb" and "alpha", ...) exists, found as the game finds it:
-//   without regard to case and with either separator.
+//   without regard to case and with either separator. A "sound" with
+//   group="N" names its N numbered members (hit.ogg: hit1.ogg ... hitN.ogg).
 // - No two content files differ only in case.
 // - Every text key is a valid XML element name: the entries of the text
 //   table (xml/text.XML) and the attributes that name keys elsewhere.

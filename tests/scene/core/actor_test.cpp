@@ -16,14 +16,11 @@
 #include "scene/resources/ResAnim.h"
 #include "scene/resources/ResourceManager.h"
 #include "shell/display/Surface.h"
-#include "tests/support/DisplayFixture.h"
 #include "tests/support/RecordingDisplay.h"
+#include "tests/support/ResourceManagerFixture.h"
 #include "tests/support/StubDisplay.h"
-#include "tests/support/TempDir.h"
 
 using testsupport::RecordingDisplay;
-using testsupport::ScopedChdir;
-using testsupport::TempDir;
 
 namespace {
 
@@ -101,37 +98,28 @@ om::Vector3 Apply(const om::Matrix& m, float x, float y) {
   return out;
 }
 
-class ActorTest : public testsupport::DisplayFixture {
+class ActorTest : public testsupport::ResourceManagerFixture {
  protected:
   void SetUp() override {
-    DisplayFixture::SetUp();
-    Make(800, 600);
-    _savedDisplay = om::g_display;
-    om::g_display = display.get();
-    _savedManager = g_pResourceManager;
+    ResourceManagerFixture::SetUp();
     _savedRoot = g_pRootItem;
-    _manager = std::make_unique<ResourceManager>();
-    g_pResourceManager = _manager.get();
     _root = std::make_unique<RootItem>();
     g_pRootItem = _root.get();
   }
   void TearDown() override {
     _root.reset();
     g_pRootItem = _savedRoot;
-    _manager.reset();
-    g_pResourceManager = _savedManager;
-    om::g_display = _savedDisplay;
-    DisplayFixture::TearDown();
+    ResourceManagerFixture::TearDown();
   }
 
   void Png(const std::string& name, const plat::Image& image) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(plat::EncodePng(image, bytes));
-    ASSERT_TRUE(_dir.Write(name, std::string(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(work.Write(name, std::string(bytes.begin(), bytes.end())));
   }
   void List(const std::string& entries) {
-    ASSERT_TRUE(_dir.Write("images.xml", "<r>" + entries + "</r>"));
-    _manager->LoadResourceList(L"images.xml");
+    ASSERT_TRUE(work.Write("images.xml", "<r>" + entries + "</r>"));
+    manager->LoadResourceList(L"images.xml");
   }
   // A 2-loop sheet of 4 cels of 20 x 10 each, id "grid".
   void Grid() {
@@ -139,13 +127,8 @@ class ActorTest : public testsupport::DisplayFixture {
     List("<image id='grid' file='grid.png' cels='4' loops='2'/>");
   }
 
-  TempDir _dir;
-  ScopedChdir _cd{_dir.Path()};
-  std::unique_ptr<ResourceManager> _manager;
   std::unique_ptr<RootItem> _root;
-  ResourceManager* _savedManager = nullptr;
   RootItem* _savedRoot = nullptr;
-  om::Display* _savedDisplay = nullptr;
 };
 
 TEST_F(ActorTest, DefaultsAndClassIds) {

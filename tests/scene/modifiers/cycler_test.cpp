@@ -12,23 +12,17 @@
 #include "scene/core/Actor.h"
 #include "scene/resources/ResourceManager.h"
 #include "shell/display/Display.h"
-#include "tests/support/DisplayFixture.h"
-#include "tests/support/SceneClockFixture.h"
+#include "tests/support/SceneResourcesFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using testsupport::CueRecorder;
 
-class CyclerTest : public testsupport::SceneClockFixtureOn<testsupport::DisplayFixture> {
+class CyclerTest : public testsupport::SceneResourcesFixture {
  protected:
   void SetUp() override {
-    SceneClockFixtureOn::SetUp();
-    Make(800, 600);
-    _savedDisplay = om::g_display;
-    om::g_display = display.get();
-    _savedManager = g_pResourceManager;
-    g_pResourceManager = &_manager;
+    SceneResourcesFixture::SetUp();
     // A sheet of 2 loops of 4 cels each.
     plat::Image sheet;
     sheet.width = 80;
@@ -38,7 +32,7 @@ class CyclerTest : public testsupport::SceneClockFixtureOn<testsupport::DisplayF
     ASSERT_TRUE(plat::EncodePng(sheet, bytes));
     ASSERT_TRUE(_dir.Write("cels.png", std::string(bytes.begin(), bytes.end())));
     ASSERT_TRUE(_dir.Write("images.xml", "<r><image id='cels' file='cels.png' cels='4' loops='2'/></r>"));
-    _manager.LoadResourceList(L"images.xml");
+    manager->LoadResourceList(L"images.xml");
     actor.SetAnim(L"cels", 0, 0);
     ASSERT_NE(actor.GetAnimRes(), nullptr);
     root->AddChild(&actor);
@@ -47,9 +41,7 @@ class CyclerTest : public testsupport::SceneClockFixtureOn<testsupport::DisplayF
   void TearDown() override {
     actor.DeleteAllModifiers();
     actor.SetAnimRes(nullptr, -1, -1);
-    g_pResourceManager = _savedManager;
-    om::g_display = _savedDisplay;
-    SceneClockFixtureOn::TearDown();
+    SceneResourcesFixture::TearDown();
   }
   // The cel after each frame of `ms`, for `frames` frames.
   std::vector<int> Cels(uint32_t ms, int frames) {
@@ -63,11 +55,8 @@ class CyclerTest : public testsupport::SceneClockFixtureOn<testsupport::DisplayF
 
   testsupport::TempDir _dir;
   testsupport::ScopedChdir _cd{_dir.Path()};
-  ResourceManager _manager;
   Actor actor;
   CueRecorder done{L"done"};
-  ResourceManager* _savedManager = nullptr;
-  om::Display* _savedDisplay = nullptr;
 };
 
 TEST_F(CyclerTest, ForwardBackwardAndBackAndForthPasses) {

@@ -9,25 +9,26 @@
 
 #include "platform/system/Random.h"
 #include "scene/core/Actor.h"
+#include "tests/support/FuzzBytes.h"
 #include "tests/support/SceneClockFixture.h"
 
 namespace {
 
 class ModifierFuzzTest : public testsupport::SceneClockFixture {};
 
-uint32_t Below(uint32_t n) { return n == 0 ? 0 : static_cast<uint32_t>(plat::Rand()) % n; }
+using testsupport::FuzzBelow;
 
 TEST_F(ModifierFuzzTest, HostileAttributesNeverCrash) {
-  static const char* const kTypes[] = {"Arranger", "Fader",  "HopTo",  "MoveWithCursor", "OffsetTo", "Orbit",
-                                       "PathTo",   "Scaler", "SineWaveMover", "MoveTo",   "Cycler"};
-  static const char* const kNames[] = {"duration", "dest",     "loops",     "cycleType",  "endAlpha", "endScaleX",
-                                       "endScaleY", "amplitude", "axis",     "polarity",   "radius",   "direction",
-                                       "wayPoints", "offset",    "confines", "layoutType", "cue",      "timeShift"};
-  static const char* const kValues[] = {"0",           "-1",        "2147483647", "-2147483648", "99999999999",
-                                        "1e308",       "-1e308",    "nan",        "inf",         "-inf",
-                                        "3",           "4",         "x",          "",            "1,2;;3",
-                                        "2147483647,-2147483648",   ";;;;",       "0,0,-5,-5",   "owner",
-                                        "pendulum",    "overshoot", "crest"};
+  static const std::vector<std::string> kTypes = {"Arranger",      "Fader",  "HopTo",  "MoveWithCursor",
+                                                  "OffsetTo",      "Orbit",  "PathTo", "Scaler",
+                                                  "SineWaveMover", "MoveTo", "Cycler"};
+  static const std::vector<std::string> kNames = {
+      "duration", "dest",   "loops",     "cycleType", "endAlpha", "endScaleX", "endScaleY",  "amplitude", "axis",
+      "polarity", "radius", "direction", "wayPoints", "offset",   "confines",  "layoutType", "cue",       "timeShift"};
+  static const std::vector<std::string> kValues = {
+      "0",    "-1",        "2147483647", "-2147483648", "99999999999", "1e308", "-1e308", "nan",
+      "inf",  "-inf",      "3",          "4",           "x",           "",      "1,2;;3", "2147483647,-2147483648",
+      ";;;;", "0,0,-5,-5", "owner",      "pendulum",    "overshoot",   "crest"};
   plat::SRand(14);
   Actor actor;
   actor.SetName(L"owner");
@@ -35,14 +36,8 @@ TEST_F(ModifierFuzzTest, HostileAttributesNeverCrash) {
   Item child;
   actor.AddChild(&child);
   for (int round = 0; round < 300; ++round) {
-    std::string xml = std::string("<m type='") + kTypes[Below(std::size(kTypes))] + "'";
-    const uint32_t count = 1 + Below(6);
-    for (uint32_t i = 0; i < count; ++i) {
-      const std::string name = kNames[Below(std::size(kNames))];
-      if (xml.find(" " + name + "=") != std::string::npos) continue;
-      xml += " " + name + "='" + kValues[Below(std::size(kValues))] + "'";
-    }
-    xml += "/>";
+    const std::string xml = testsupport::FuzzElement(
+        "m", "type='" + kTypes[FuzzBelow(static_cast<uint32_t>(kTypes.size()))] + "'", kNames, kValues, 6);
     XmlData element;
     ASSERT_TRUE(element.Parse(xml.c_str(), L""));
     std::wstring curve;
@@ -52,7 +47,7 @@ TEST_F(ModifierFuzzTest, HostileAttributesNeverCrash) {
     actor.AddModifier(m, curve);
     for (int frame = 0; frame < 12; ++frame) {
       static const uint32_t kSteps[] = {0, 1, 16, 500, 100000};
-      Frame(kSteps[Below(std::size(kSteps))]);
+      Frame(kSteps[FuzzBelow(std::size(kSteps))]);
       ASSERT_GE(actor.GetAlpha(), 0) << xml;
       ASSERT_LE(actor.GetAlpha(), 255) << xml;
     }

@@ -18,6 +18,7 @@
 #include "scene/resources/XmlData.h"
 #include "shell/display/Surface.h"
 #include "tests/support/DisplayFixture.h"
+#include "tests/support/ResourceManagerFixture.h"
 #include "tests/support/SceneClockFixture.h"
 #include "tests/support/SwfFixtures.h"
 #include "tests/support/TempDir.h"
@@ -97,13 +98,10 @@ FlashCommunicatorFactory* CreateFake(int version) { return version == 101 ? &g_f
 
 // The display fixture under the scene-clock fixture: a headless display as
 // g_display, the virtual clock, an active root, the debug output in `log`.
-class MovieActorTest : public testsupport::SceneClockFixtureOn<testsupport::DisplayFixture> {
+class MovieActorTest : public testsupport::DisplayOn<testsupport::SceneClockFixtureOn<testsupport::DisplayFixture>> {
  protected:
   void SetUp() override {
-    SceneClockFixtureOn::SetUp();
-    Make(800, 600);
-    _savedDisplay = om::g_display;
-    om::g_display = display.get();
+    DisplayOn::SetUp();
     MovieActor::ResetFlashLibrary();
     const std::vector<uint8_t> plain = swffixtures::TestMovie(false);
     const std::vector<uint8_t> packed = swffixtures::TestMovie(true);
@@ -116,8 +114,7 @@ class MovieActorTest : public testsupport::SceneClockFixtureOn<testsupport::Disp
     plat::UnregisterFakeModule("ombrelflash.dll");
     MovieActor::ResetFlashLibrary();
     g_fake = FakeSettings();
-    om::g_display = _savedDisplay;
-    SceneClockFixtureOn::TearDown();
+    DisplayOn::TearDown();
   }
 
   void UseFake(bool withExport) {
@@ -150,7 +147,6 @@ class MovieActorTest : public testsupport::SceneClockFixtureOn<testsupport::Disp
 
   TempDir _dir;
   ScopedChdir _cd{_dir.Path()};
-  om::Display* _savedDisplay = nullptr;
 };
 
 constexpr uint32_t kBlack = 0xFF000000u;

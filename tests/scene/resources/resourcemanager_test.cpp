@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
 #include "scene/resources/Res.h"
 #include "scene/resources/ResXml.h"
 #include "scene/resources/XmlData.h"
+#include "shell/util/Thread.h"
 #include "tests/support/TempDir.h"
 
 using testsupport::ScopedChdir;
@@ -231,6 +233,37 @@ TEST_F(ResourceManagerTest, FindLoadedTellsKindsApart) {
 
 // The loading thread appends strings, declarations and XML resources while the
 // main thread looks them up; the lists grow (and move) many times meanwhile.
+// A loader thread asked to stop ends a list between two entries.
+class ListThread : public om::Thread {
+ public:
+  ListThread(ResourceManager& m, std::atomic<bool>& go) : _m(m), _go(go) {}
+  int32_t Run() override {
+    while (!_go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    answer = _m.LoadResourceList(L"list.xml");
+    return 0;
+  }
+  std::atomic<bool> answer{true};
+
+ private:
+  ResourceManager& _m;
+  std::atomic<bool>& _go;
+};
+
+TEST_F(ResourceManagerTest, AStoppedLoadingThreadEndsTheListBetweenEntries) {
+  WriteList("list.xml", "<r><string id='a' value='1'/><string id='b' value='2'/></r>");
+  std::atomic<bool> go{false};
+  ListThread thread(_manager, go);
+  ASSERT_NE(thread.Start(), nullptr);
+  plat::RequestStop(thread.GetHandle());
+  go = true;
+  ASSERT_TRUE(thread.Stop(5000));
+  EXPECT_FALSE(thread.answer);
+  EXPECT_EQ(_manager.GetStringCount(), 0);
+  // On the main thread the list is read whole.
+  EXPECT_TRUE(_manager.LoadResourceList(L"list.xml"));
+  EXPECT_EQ(_manager.GetStringCount(), 2);
+}
+
 TEST_F(ResourceManagerTest, ListsStayConsistentWhileAnotherThreadLoads) {
   std::string list = "<r>";
   for (int i = 0; i < 400; ++i) {

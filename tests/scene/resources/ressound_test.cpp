@@ -109,6 +109,24 @@ TEST_F(ResSoundTest, AMissingGroupMemberRefusesTheResource) {
   EXPECT_FALSE(gone->GetSound(0)->IsLoaded());
 }
 
+TEST_F(ResSoundTest, KeptSoundsAreCountedAndOutliveTheResourceWhileHeld) {
+  Wav("hit1.wav");
+  Wav("hit2.wav");
+  List("<sound id='hit' file='hit.wav' group='2' preload='yes'/>");
+  ResSound* hit = _manager.LoadSound(L"hit");
+  ASSERT_NE(hit, nullptr);
+  ASSERT_NE(hit->GetSound(1), nullptr);
+  EXPECT_EQ(hit->GetSound(0)->RefCount(), 1u);  // the resource's own reference
+  om::SoundPtr held = hit->GetSound(1);
+  EXPECT_EQ(held->RefCount(), 2u);
+  _manager.Release(hit);
+  EXPECT_FALSE(_manager.IsResourceLoaded(L"hit"));
+  // The member nobody else held went with the resource; the held one stays whole.
+  EXPECT_EQ(held->RefCount(), 1u);
+  EXPECT_EQ(held->GetName(), L"hit2.wav");
+  EXPECT_TRUE(held->IsLoaded());
+}
+
 TEST_F(ResSoundTest, UniquePicksAvoidRememberedMembersAndAlwaysEnd) {
   ResID declaration;
   declaration.id = L"g";

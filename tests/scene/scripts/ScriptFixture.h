@@ -7,33 +7,29 @@
 #include <string>
 
 #include "scene/core/ItemFactory.h"
-#include "scene/resources/ResourceManager.h"
+#include "tests/support/ResourceManagerFixture.h"
 #include "tests/support/SceneClockFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace testsupport {
 
-class ScriptFixture : public SceneClockFixture {
+class ScriptFixture : public ResourceManagerOn<SceneClockFixture> {
  protected:
   ScriptFixture(const char* file, const char* scripts) : _file(file), _scripts(scripts) {}
 
   void SetUp() override {
-    SceneClockFixtureOn::SetUp();
+    ResourceManagerOn::SetUp();
     ASSERT_TRUE(_dir.Write(_file, _scripts));
     _cd = std::make_unique<ScopedChdir>(_dir.Path());
-    _savedManager = g_pResourceManager;
     _savedFactory = g_pItemFactory;
-    g_pResourceManager = &manager;
     g_pItemFactory = &items;
   }
   void TearDown() override {
     g_pItemFactory = _savedFactory;
-    g_pResourceManager = _savedManager;
     _cd.reset();
-    SceneClockFixtureOn::TearDown();
+    ResourceManagerOn::TearDown();
   }
 
-  ResourceManager manager;
   ItemFactory items;
 
  private:
@@ -41,7 +37,6 @@ class ScriptFixture : public SceneClockFixture {
   std::string _scripts;
   TempDir _dir;
   std::unique_ptr<ScopedChdir> _cd;
-  ResourceManager* _savedManager = nullptr;
   ItemFactory* _savedFactory = nullptr;
 };
 

@@ -156,6 +156,47 @@ TEST_F(SoundRequestsTest, UniqueRandomPicksUseEveryMemberOncePerRound) {
   EXPECT_EQ(seen, (std::set<int32_t>{1, 2, 3}));
 }
 
+// Releasing a resource leaves its sound to the requests that play it, wait
+// for a channel or only time out: they take volume changes, start from the
+// queue and complete as if nothing had happened.
+TEST_F(SoundRequestsTest, RequestsOutliveTheirReleasedResources) {
+  player->PlayId(L"long", L"target", 1);  // plays on the only channel
+  player->SetDefaults(SoundPlayer::SPQM_BACK, 100, 0);
+  player->PlayIndex(L"grp", 2, L"target", 1);  // waits
+  player->SetDefaults(SoundPlayer::SPQM_IF_FREE, 100, 100);
+  player->PlayId(L"short", L"target", 1);  // no free channel: only times out
+  ASSERT_EQ(IdOn(player, 0), L"long");
+  ASSERT_EQ(player->GetWaitingCount(), 1);
+  ASSERT_EQ(player->GetLiveCount(), 3);
+  SoundData* playing = On(player, 0);
+  SoundData* waiting = player->GetWaitingList().data[0];
+  EXPECT_EQ(playing->sound->RefCount(), 2u);  // the resource's and the request's
+  EXPECT_EQ(waiting->sound->RefCount(), 2u);
+
+  manager->Release(Resource(L"long"));
+  manager->ReleaseAll(true);
+  EXPECT_EQ(manager->GetLoadedCount(), 0);
+  EXPECT_EQ(playing->sound->RefCount(), 1u);
+  EXPECT_EQ(waiting->sound->RefCount(), 1u);
+
+  player->SetVolume(50);
+  EXPECT_EQ(playing->sound->GetVolume(), 50);
+  EXPECT_FLOAT_EQ(om::Channel::GetChannel(0)->GetStream()->getVolume(), 0.5f);
+
+  std::vector<std::wstring> started;
+  for (int i = 0; i < 90 && player->GetLiveCount() > 0; ++i) {
+    Frame();
+    const std::wstring file = FileOn(player, 0);
+    if (!file.empty() && (started.empty() || started.back() != file)) started.push_back(file);
+  }
+  EXPECT_EQ(started, (std::vector<std::wstring>{L"long.wav", L"snd/grp2.wav"}));
+  EXPECT_EQ(player->GetLiveCount(), 0);
+  ASSERT_EQ(target->cues.size(), 3u);   // the time-out, the long sound, the group member
+  EXPECT_EQ(target->cues[0].data, -1);  // the one that never had a channel
+  EXPECT_EQ(target->cues[1].data, 0);
+  EXPECT_EQ(target->cues[2].data, 0);
+}
+
 TEST_F(SoundRequestsTest, ScriptCommands) {
   XmlData xml;
   ASSERT_TRUE(xml.Parse("<Play id='long' cue='target' loops='2'/>", L""));

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/system/Random.h"
 #include "scene/core/ItemFactory.h"
@@ -16,11 +17,12 @@
 #include "scene/widgets/TextBlock.h"
 #include "shell/input/Event.h"
 #include "tests/support/EventRecords.h"
+#include "tests/support/FuzzBytes.h"
 #include "tests/support/WidgetFixture.h"
 
 namespace {
 
-uint32_t Below(uint32_t n) { return n == 0 ? 0 : static_cast<uint32_t>(plat::Rand()) % n; }
+using testsupport::FuzzBelow;
 
 class WidgetFuzzTest : public testsupport::WidgetFixture {
  protected:
@@ -31,27 +33,21 @@ class WidgetFuzzTest : public testsupport::WidgetFixture {
 };
 
 TEST_F(WidgetFuzzTest, HostileAttributesNeverCrash) {
-  static const char* const kTypes[] = {"Label", "Button", "ClickableLabel", "TextBlock"};
-  static const char* const kNames[] = {
+  static const std::vector<std::string> kTypes = {"Label", "Button", "ClickableLabel", "TextBlock"};
+  static const std::vector<std::string> kNames = {
       "text",  "font",     "align",          "size",           "color",            "backFill",
       "spacing", "toggle", "clickSound",     "keyEquivalents", "clickID",          "lineSkip",
       "anim",  "cel",      "clickStateColor", "clickStateColor9", "clickStateColor4", "clickStateColorX",
       "clickStateColor-1", "send_only_buttonclick", "shadowOffset", "alpha", "enabled", "selected"};
-  static const char* const kValues[] = {"0",  "-1",  "2147483647", "-2147483648", "99999999999", "%s%n%d%x",
-                                        "#",  "#nosuch", "#strRed", "fntSans",   "", "1,2,3,4,5",
-                                        "a - b -- c\n\n\nd ", "-", " ", "\n", "0,0", "5000,5000",
-                                        "-800,-600", "yes", "word wider than any block could be"};
+  static const std::vector<std::string> kValues = {
+      "0",  "-1",  "2147483647", "-2147483648", "99999999999", "%s%n%d%x",
+      "#",  "#nosuch", "#strRed", "fntSans",   "", "1,2,3,4,5",
+      "a - b -- c\n\n\nd ", "-", " ", "\n", "0,0", "5000,5000",
+      "-800,-600", "yes", "word wider than any block could be"};
   plat::SRand(16);
   for (int round = 0; round < 300; ++round) {
-    const std::string type = kTypes[Below(std::size(kTypes))];
-    std::string xml = "<w itemType='" + type + "'";
-    const uint32_t count = 1 + Below(7);
-    for (uint32_t i = 0; i < count; ++i) {
-      const std::string name = kNames[Below(std::size(kNames))];
-      if (xml.find(" " + name + "=") != std::string::npos) continue;
-      xml += " " + name + "='" + kValues[Below(std::size(kValues))] + "'";
-    }
-    xml += "/>";
+    const std::string type = kTypes[FuzzBelow(static_cast<uint32_t>(kTypes.size()))];
+    const std::string xml = testsupport::FuzzElement("w", "itemType='" + type + "'", kNames, kValues, 7);
     XmlData element;
     ASSERT_TRUE(element.Parse(xml.c_str(), L"")) << xml;
     Item* item = nullptr;
@@ -64,7 +60,7 @@ TEST_F(WidgetFuzzTest, HostileAttributesNeverCrash) {
     item->ApplyProperties(&element, item);
     if (item->IsA(classid::kLabel)) {
       auto* label = static_cast<Label*>(item);
-      label->SetAlign(4, static_cast<int32_t>(Below(40)) - 5);
+      label->SetAlign(4, static_cast<int32_t>(FuzzBelow(40)) - 5);
       DrawThroughRecorder(*label);
       label->SetPadding(3);
     }

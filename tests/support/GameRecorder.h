@@ -1,0 +1,99 @@
+#pragma once
+// A stand-in for the parts of the game that Thornwall and TWScript call
+// (GameCollaborators): it records every call as one line of text, in order
+// ("LoadLevel levels\level01.lvl", "CheckWaveTrigger 1 0"), and answers what
+// the test chose. Put it in place with Thornwall::SetCollaborators, or through
+// GameHarness::Settings::collaborators. Safe to call from the loading thread.
+// Header-only, so that the support library stays below the game.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "game/core/GameCollaborators.h"
+
+namespace testsupport {
+
+class GameRecorder : public GameCollaborators {
+ public:
+  // Answers.
+  bool loadLevelResult = true;
+  int32_t currentWave = 1;
+  int32_t waveCount = 3;
+  int32_t highestLevel = 0;
+  // Runs inside LoadGameDataStep (on the loading thread when it runs there).
+  std::function<void(int32_t)> onLoaderStep;
+
+  void InitAudioPlayers() override { Record(L"InitAudioPlayers"); }
+  void LoadTuning() override { Record(L"LoadTuning"); }
+  void ShowMainMenu() override { Record(L"ShowMainMenu"); }
+  // Every playing frame: kept in steps, not in the calls.
+  void GameStep(float seconds) override {
+    std::lock_guard<std::mutex> guard(_lock);
+    steps.push_back(seconds);
+  }
+  void UpdateMovie() override { Record(L"UpdateMovie"); }
+  void UpdateMusicFade(float) override {}  // every frame: not recorded
+  void CmdMenu() override { Record(L"CmdMenu"); }
+  void OnEnterNameEdit(int32_t key) override { Record(L"OnEnterNameEdit " + std::to_wstring(key)); }
+  void CancelPlacement() override { Record(L"CancelPlacement"); }
+  void CancelMove() override { Record(L"CancelMove"); }
+  void CancelWmdPlacement() override { Record(L"CancelWmdPlacement"); }
+  bool LoadLevel(const std::wstring& path) override {
+    Record(L"LoadLevel " + path);
+    return loadLevelResult;
+  }
+  void ClearLevel() override { Record(L"ClearLevel"); }
+  void SetupPlayField() override { Record(L"SetupPlayField"); }
+  void BuildHud() override { Record(L"BuildHud"); }
+  void RestoreGame() override { Record(L"RestoreGame"); }
+  void UpdateShopButtons() override { Record(L"UpdateShopButtons"); }
+  void ShowWavesLeft(int32_t wave, int32_t waves) override {
+    Record(L"ShowWavesLeft " + std::to_wstring(wave) + L" " + std::to_wstring(waves));
+  }
+  void PrepareWaveWarning() override { Record(L"PrepareWaveWarning"); }
+  void ResetNames() override { Record(L"ResetNames"); }
+  void CheckWaveTrigger(int32_t level, int32_t wave) override {
+    Record(L"CheckWaveTrigger " + std::to_wstring(level) + L" " + std::to_wstring(wave));
+  }
+  int32_t CurrentWave() override { return currentWave; }
+  int32_t WaveCount() override { return waveCount; }
+  int32_t HighestLevelReached() override { return highestLevel; }
+  void LoadGameDataStep(int32_t step) override {
+    Record(L"LoadGameDataStep " + std::to_wstring(step));
+    if (onLoaderStep) onLoaderStep(step);
+  }
+
+  // The calls so far, in order.
+  std::vector<std::wstring> Calls() {
+    std::lock_guard<std::mutex> guard(_lock);
+    return _calls;
+  }
+  // The calls so far, then the list is emptied.
+  std::vector<std::wstring> TakeCalls() {
+    std::lock_guard<std::mutex> guard(_lock);
+    std::vector<std::wstring> calls;
+    calls.swap(_calls);
+    return calls;
+  }
+  int Count(const std::wstring& call) {
+    std::lock_guard<std::mutex> guard(_lock);
+    int n = 0;
+    for (const std::wstring& c : _calls) n += c == call ? 1 : 0;
+    return n;
+  }
+  // The frame times GameStep was given.
+  std::vector<float> steps;
+
+ private:
+  void Record(const std::wstring& call) {
+    std::lock_guard<std::mutex> guard(_lock);
+    _calls.push_back(call);
+  }
+
+  std::mutex _lock;
+  std::vector<std::wstring> _calls;
+};
+
+}  // namespace testsupport
