@@ -99,7 +99,8 @@ TEST_F(ControlsFuzzTest, HostileAttributesNeverCrash) {
       for (int32_t k = -1; k <= 6; ++k) {
         om::Event e;
         e.SetType(24);
-        e.SetCode(bar->GetBaseClickID() + k);
+        // Wrapping on purpose: a hostile base id may sit at the int range's ends.
+        e.SetCode(static_cast<int32_t>(static_cast<uint32_t>(bar->GetBaseClickID()) + static_cast<uint32_t>(k)));
         bar->HandleEvent(e);
       }
     }
