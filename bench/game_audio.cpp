@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "game/core/GameAudio.h"
-#include "game/core/TextTable.h"
+#include "game/core/data/GameAudio.h"
+#include "game/core/data/TextTable.h"
 #include "scene/core/RootItem.h"
 #include "scene/sound/SoundPlayer.h"
 #include "shell/config/OptionList.h"

@@ -3,7 +3,7 @@
 // and presented at 800 x 600), headless, with the game's content.
 #include <benchmark/benchmark.h>
 
-#include "game/core/TWScript.h"
+#include "game/core/app/TWScript.h"
 #include "tests/support/GameHarness.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Level.h"
-#include "game/core/LevelFile.h"
+#include "game/core/board/Level.h"
+#include "game/core/board/LevelFile.h"
 #include "platform/system/Files.h"
 
 namespace {

@@ -8,7 +8,10 @@ above. Besides:
   shell folder;
 - the libraries the platform wraps (SDL, FreeType, the image codecs,
   libsndfile, cairo) are included only inside platform/, and the window
-  backends' header (platform/window/*Backend*) only inside platform/window/.
+  backends' header (platform/window/*Backend*) only inside platform/window/;
+- the game is one layer (its core and its screens call each other freely),
+  and its sources lie in its folders by concern: game/core/app, data,
+  board, units, combat, play, and game/screens (tests/game/ mirrors them).
 Tests count as the layer they test (tests/<layer>/...); the test support and
 the benchmarks stand above every layer. Prints each fault and exits with 1
 when there is one.
@@ -24,6 +27,8 @@ WRAPPED = re.compile(r"^(SDL2?/|SDL[_.]|ft2build\.h|freetype/|png\.h|pngconf\.h|
 # The display benchmark measures the same scenes through SDL's own renderer;
 # the level tool draws its pictures of a level with cairo (a tool, not the game).
 WRAPPED_ALLOWED = {"bench/display_bench.cpp", "tools/lvltool/LevelPicture.cpp"}
+GAME_FOLDERS = ("game/core/app/", "game/core/data/", "game/core/board/", "game/core/units/",
+                "game/core/combat/", "game/core/play/", "game/screens/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -39,8 +44,19 @@ def layer_of(path):
     return None
 
 
+def placement_fault(path):
+    """A game source outside the game's folders by concern, or None."""
+    game_path = path[len("tests/"):] if path.startswith("tests/game/") else path
+    if not game_path.startswith("game/") or game_path.startswith(GAME_FOLDERS):
+        return None
+    return f"{path}: a game source outside the game's folders ({', '.join(GAME_FOLDERS)})"
+
+
 def faults_of(path, lines):
     faults = []
+    misplaced = placement_fault(path)
+    if misplaced:
+        faults.append(misplaced)
     own = layer_of(path)
     for number, line in enumerate(lines, 1):
         match = INCLUDE.match(line)

@@ -30,11 +30,11 @@
 #include <thread>
 #include <vector>
 
-#include "game/core/GameAudio.h"
-#include "game/core/GameSingletons.h"
+#include "game/core/data/GameAudio.h"
+#include "game/core/app/GameSingletons.h"
 #include "shell/app/AppMain.h"
-#include "game/core/TWScript.h"
-#include "game/core/Thornwall.h"
+#include "game/core/app/TWScript.h"
+#include "game/core/app/Thornwall.h"
 #include "platform/system/Files.h"
 #include "platform/system/Random.h"
 #include "platform/system/Time.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameCollaborators.h"
+#include "game/core/app/GameCollaborators.h"
 
 namespace testsupport {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <set>
 
-#include "game/core/Level.h"
+#include "game/core/board/Level.h"
 
 namespace lvltool {
 

@@ -33,7 +33,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/LevelFile.h"
+#include "game/core/board/LevelFile.h"
 
 namespace lvltool {
 

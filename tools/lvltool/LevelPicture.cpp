@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "game/core/Level.h"
+#include "game/core/board/Level.h"
 
 namespace lvltool {
 

@@ -6,7 +6,7 @@
 // junctions with their numbers.
 #include <string>
 
-#include "game/core/LevelFile.h"
+#include "game/core/board/LevelFile.h"
 
 namespace lvltool {
 

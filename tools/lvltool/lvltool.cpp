@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/LevelFile.h"
+#include "game/core/board/LevelFile.h"
 #include "platform/system/Files.h"
 #include "tools/lvltool/LevelDescription.h"
 #include "tools/lvltool/LevelPicture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/LevelFile.h"
+#include "game/core/board/LevelFile.h"
 #include "platform/system/Random.h"
 #include "tests/support/FuzzBytes.h"
 #include "tools/lvltool/LevelDescription.h"

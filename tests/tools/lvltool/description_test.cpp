@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/core/Defense.h"
-#include "game/core/Level.h"
+#include "game/core/units/Defense.h"
+#include "game/core/board/Level.h"
 #include "tests/support/ShellFileTest.h"
 #include "tools/lvltool/LevelDescription.h"
 #include "tools/lvltool/LevelPicture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Level.h"
+#include "game/core/board/Level.h"
 #include "platform/image/Image.h"
 #include "platform/system/Files.h"
 #include "tools/lvltool/LevelDescription.h"

@@ -1,0 +1,73 @@
+#include "game/core/app/GameSingletons.h"
+
+#include "game/core/data/GameAudio.h"
+#include "game/core/data/TextTable.h"
+#include "game/core/app/Thornwall.h"
+#include "scene/core/RootItem.h"
+#include "scene/core/VarnModifierFactory.h"
+#include "scene/resources/ResourceManager.h"
+#include "scene/sound/SoundPlayer.h"
+#include "scene/widgets/VarnItemFactory.h"
+#include "shell/app/AppMain.h"
+#include "shell/files/EncryptedFile.h"
+
+Thornwall* g_pThornwall = nullptr;
+
+Thornwall* GetThornwall() { return g_pThornwall; }
+
+namespace {
+
+std::vector<std::wstring>& Order() {
+  static std::vector<std::wstring> order;
+  return order;
+}
+
+}  // namespace
+
+const std::vector<std::wstring>& SingletonCreationOrder() { return Order(); }
+
+om::Application* CreateApplication() {
+  std::vector<std::wstring>& order = Order();
+  order.clear();
+  om::EncryptedFile::SetEnabled(true);
+  order.push_back(L"scrambling");
+  g_pRootItem = new RootItem();
+  order.push_back(L"RootItem");
+  g_pResourceManager = new ResourceManager();
+  order.push_back(L"ResourceManager");
+  g_pItemFactory = new VarnItemFactory();
+  order.push_back(L"VarnItemFactory");
+  g_pModifierFactory = new VarnModifierFactory();
+  order.push_back(L"VarnModifierFactory");
+  g_pSoundPlayer = new SoundPlayer();
+  order.push_back(L"SoundPlayer");
+  g_pThornwall = new Thornwall();
+  order.push_back(L"Thornwall");
+  g_pGameAudio = new GameAudio(g_pThornwall->GetSoundChannelCount());
+  order.push_back(L"GameAudio");
+  g_pTextTable = new TextTable();  // reads xml\text.XML
+  order.push_back(L"TextTable");
+  // The game's other singletons follow here, in this order, as their parts
+  // are built: GardenCatalogMenu, FieldGuide, ChallengeList (reads its XML),
+  // LevelSelect.
+  return g_pThornwall;
+}
+
+void DestroySingletonsForTests() {
+  delete g_pTextTable;
+  g_pTextTable = nullptr;
+  delete g_pGameAudio;
+  g_pGameAudio = nullptr;
+  delete g_pItemFactory;
+  g_pItemFactory = nullptr;
+  delete g_pSoundPlayer;
+  g_pSoundPlayer = nullptr;
+  delete g_pModifierFactory;
+  g_pModifierFactory = nullptr;
+  delete g_pResourceManager;
+  g_pResourceManager = nullptr;
+  if (g_pRootItem) g_pRootItem->RemoveFromScene(false);
+  delete g_pRootItem;
+  g_pRootItem = nullptr;
+  Order().clear();
+}

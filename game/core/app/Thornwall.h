@@ -1,0 +1,312 @@
+#pragma once
+// The game's application: the shell's application (main loop, window,
+// display, options) and the container of the whole game state. Made once by
+// CreateApplication (game/core/app/GameSingletons.h) after the framework's
+// singletons; the shell then calls LoadSettings, Init and Startup, and from
+// then on Update, HandleEvent and Render once per pass of the main loop, and
+// Shutdown after the loop before it deletes the application.
+//
+// The calls into the parts of the game that other classes do (menu screens,
+// HUD, level, profiles, audio, loader steps) go through one
+// GameCollaborators object: the application itself, or a test's stand-in.
+//
+// Main thread only, apart from what the loading thread does between Startup
+// and its end (RunLoader).
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/core/units/Bug.h"
+#include "game/core/units/Defense.h"
+#include "game/core/units/Enemy.h"
+#include "game/core/app/GameCollaborators.h"
+#include "game/core/data/GrowArray.h"
+#include "game/core/board/Level.h"
+#include "game/core/data/MiscSettings.h"
+#include "game/core/app/ThornwallNode.h"
+#include "scene/app/Kesh3Application.h"
+#include "scene/core/Actor.h"
+#include "scene/core/Item.h"
+#include "scene/widgets/CursorActor.h"
+#include "scene/widgets/Label.h"
+#include "scene/widgets/ProgressBar.h"
+
+class TWScript;
+
+class Thornwall : public Kesh3Application, public GameCollaborators {
+ public:
+  static constexpr int32_t kIconId = 101;
+  static constexpr const wchar_t* kTitle = L"Thornwall";
+  static constexpr int32_t kCursorPriority = 0x7FFF0000;
+  static constexpr int32_t kVersionPriority = 0x10000001;
+  static constexpr int32_t kHandholdPriority = 0x1FFFFC18;
+  static constexpr int32_t kLoadingScreenPriority = 0x10000000;
+  static constexpr int32_t kLoadBarPriority = 0x10000001;
+  static constexpr int32_t kEffectSlots = 128;
+  static constexpr int32_t kProfiles = 6;
+  static constexpr int32_t kEnemyCapacity = 256;
+  static constexpr int32_t kBugRecords = 32;
+  static constexpr int32_t kDrawOrderBackground = 0;
+  // How long Shutdown waits for the loading thread to stop.
+  static constexpr uint32_t kLoaderStopLimitMs = 3000;
+  static constexpr const wchar_t* kVersionText = L"Version: 1.0";
+  static constexpr const wchar_t* kSyncLoadText =
+      L"Asset will be loaded synchronously. This may take a few minutes. Click OK to continue.";
+  static constexpr const wchar_t* kSyncLoadDoneText = L"Assets loaded. Click OK to continue.";
+
+  // Shows a notice and returns once it was seen.
+  using Notifier = std::function<void(const std::wstring&)>;
+
+  // The members in outline order; then the save folder and its "profiles/"
+  // (see SaveFolder), the names of the play-field actor, the object layer
+  // and the hand-hold layer.
+  Thornwall();
+  // Releases the game's state, deletes the state script (taking the items it
+  // and the application put into the scene out of the tree) and sets the
+  // current profile to -1. The other singletons are not deleted.
+  ~Thornwall() override;
+
+  // The shell's operations.
+  void Update() override;
+  void Render() override;
+  void LoadSettings() override;
+  void OnBeforeReset() override;
+  void HandleEvent(om::Event& event) override;
+  void Shutdown() override;
+  void OnInputBlur() override;
+  void OnInputFocus() override;
+  void HideCursor() override;
+  void ShowCursor() override;
+  // The pointer on the play field: placement preview and drag threshold
+  // (the event listener calls it; the shell never does). Empty until the
+  // play-field modes are built.
+  void OnMouseMove(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g,
+                   int32_t h) override;
+  void Startup() override;
+
+  // GameCollaborators: what the application answers itself. Parts of the
+  // game that are not built yet leave their call empty (or answer the value
+  // a game without them has).
+  void InitAudioPlayers() override;
+  void LoadTuning() override;
+  void ShowMainMenu() override;
+  void GameStep(float seconds) override;
+  void UpdateMovie() override;
+  void UpdateMusicFade(float wallSeconds) override;
+  void CmdMenu() override;
+  void OnEnterNameEdit(int32_t keySymbol) override;
+  void CancelPlacement() override;
+  void CancelMove() override;
+  void CancelWmdPlacement() override;
+  bool LoadLevel(const std::wstring& path) override;
+  void ClearLevel() override;
+  void SetupPlayField() override;
+  void BuildHud() override;
+  void RestoreGame() override;
+  void UpdateShopButtons() override;
+  void ShowWavesLeft(int32_t wave, int32_t waves) override;
+  void PrepareWaveWarning() override;
+  void ResetNames() override;
+  void CheckWaveTrigger(int32_t level, int32_t wave) override;
+  int32_t CurrentWave() override;
+  int32_t WaveCount() override;
+  int32_t HighestLevelReached() override;
+  void LoadGameDataStep(int32_t step) override;
+
+  // Splash and loading screen. Without splash images the splash ends in its
+  // first step.
+  void LoadSplash();
+  // True once the splash sequence has ended.
+  bool StepSplash();
+  void ReleaseSplashImages();
+  void ShowLoadingScreen();
+  void HideLoadingScreen();
+
+  // Runs the loader's steps in order on the calling thread, counting each
+  // (StepLoadProgress); with checkStop, stops before a step once the thread's
+  // stop was requested. True when every step ran.
+  bool RunLoader(bool checkStop);
+  // One more item loaded (any thread). The main thread shows the count on
+  // the load bar (ShowLoadProgress).
+  void StepLoadProgress() { ++_loadItemsDone; }
+  // The bar's percentage: items done x 100 / items expected, 0 to 100.
+  void ShowLoadProgress();
+
+  // Where the calls of GameCollaborators go (the application itself unless a
+  // test set another); null puts the application back.
+  void SetCollaborators(GameCollaborators* collaborators);
+  GameCollaborators& Collaborators() { return *_collaborators; }
+  // The notices of the synchronous loading path and of a failed level start:
+  // the error box in a window, the debug output when headless, unless set.
+  void SetNotifier(Notifier notifier);
+  void Notify(const std::wstring& text);
+  // What Shutdown does when the loading thread did not stop in time, after
+  // its debug line: end the process (without waiting for the thread) unless
+  // set otherwise.
+  void SetLeaveProcess(std::function<void()> leave);
+  // How long Shutdown waits for the loading thread (kLoaderStopLimitMs
+  // unless set).
+  void SetLoaderStopLimit(uint32_t milliseconds) { _loaderStopLimitMs = milliseconds; }
+
+  TWScript* GetScript() const { return _script; }
+  // The state script's current state; -1 before Startup.
+  int32_t GetState() const;
+  void SetNextState(int32_t state);
+
+  CursorActor& GetMouseCursor() { return _mouseCursor; }
+  Label& GetVersionLabel() { return _versionLabel; }
+  Item& GetObjectLayer() { return _objectLayer; }
+  Item& GetHandholdLayer() { return _handholdLayer; }
+  ProgressBar& GetLoadBar() { return _loadBar; }
+  ThornwallNode& GetListener() { return _listener; }
+  Actor& GetPlayFieldActor() { return _playFieldActors[0]; }
+  // The per-user save folder ($XDG_DATA_HOME/Thornwall/, with "/" at the end;
+  // empty when no per-user folder exists) and its "profiles/" folder.
+  const std::wstring& SaveFolder() const { return _saveFolder; }
+  std::wstring ProfileFolder() const { return _saveFolder.empty() ? std::wstring() : _saveFolder + L"profiles/"; }
+
+  // Frame times of the last Update, seconds: the scene clock's and the
+  // wall clock's (monotonic). Both 0 in the first frame.
+  double LastSceneFrameTime() const { return _sceneFrameTime; }
+  double LastWallFrameTime() const { return _wallFrameTime; }
+
+  // Game state the screens and the level change.
+  float GetGameSpeed() const { return _gameSpeed; }
+  void SetGameSpeedValue(float speed) { _gameSpeed = speed; }
+  int32_t GetCurrentProfile() const { return _currentProfile; }
+  void SetCurrentProfile(int32_t profile) { _currentProfile = profile; }
+  int32_t GetCurrentLevel() const { return _currentLevel; }
+  void SetCurrentLevel(int32_t level) { _currentLevel = level; }
+  Level& GetLevel() { return _level; }
+  // The level file the next level start loads (the level's path).
+  const std::wstring& GetLevelPath() const { return _level.levelFilePath; }
+  void SetLevelPath(const std::wstring& path) { _level.levelFilePath = path; }
+  GrowArray<Enemy>& GetEnemies() { return _enemies; }
+  GrowArray<Defense>& GetDefenses() { return _defenses; }
+  GrowArray<Bug>& GetBugs() { return _bugs; }
+  int32_t GetEnemiesAlive() const { return _enemiesAlive; }
+  int32_t GetPlacementMode() const { return _placementMode; }
+  void SetPlacementMode(int32_t kind) { _placementMode = kind; }
+  int32_t GetMoveMode() const { return _moveMode; }
+  void SetMoveMode(int32_t kind) { _moveMode = kind; }
+  bool GetWmdPlacement() const { return _wmdPlacement; }
+  void SetWmdPlacement(bool on) { _wmdPlacement = on; }
+  bool GetBetweenWaves() const { return _betweenWaves; }
+  void SetBetweenWaves(bool between) { _betweenWaves = between; }
+  int32_t GetHandholdStep() const { return _handholdStep; }
+  void SetHandholdStep(int32_t step) { _handholdStep = step; }
+  bool GetNameEntryActive() const { return _nameEntryActive; }
+  void SetNameEntryActive(bool active) { _nameEntryActive = active; }
+  bool GetFullScreen() const { return _fullScreenFlag; }
+  bool GetHighDetail() const { return _highDetail; }
+  bool GetSubtitles() const { return _subtitles; }
+  int32_t GetMoney() const { return _money; }
+  int32_t GetLoadItemsDone() const { return _loadItemsDone.load(); }
+  // The steps that fill the load bar (the tuning value "loadItems").
+  int32_t GetLoadItemsExpected() const { return _loadItemsExpected; }
+
+  // The tuning values (cfg/Resources.xml, "Miscellaneous"), read by
+  // LoadTuning. The HUD's values and the stat-bar layout wait here for the
+  // HUD, which takes them when it is built.
+  const MiscSettings& GetMiscSettings() const { return _misc; }
+  const HudTuning& GetHudTuning() const { return _hudTuning; }
+  const StatBarLayout& GetStatBarLayout() const { return _statBars; }
+  // value × the speed scalar of the current profile's difficulty.
+  float ScaleBySpeedScalar(float value) const;
+  // value × the score scalar of the difficulty; a negative difficulty means
+  // the current profile's.
+  float ScaleByScoreScalar(float value, int32_t difficulty) const;
+  // The current profile's difficulty, 0 (very easy) to 4 (very hard); normal
+  // (2) while no profile is current.
+  int32_t CurrentDifficulty() const;
+
+ private:
+  void CancelOpenModes();
+  friend class TWScript;
+
+  // Member outline, in declaration order. Members that other parts of the
+  // game bring (the projectile kinds, shots, area effects, coins, splash
+  // images, effect pool, profiles, tool tips, lab table, tutorials, help
+  // pages, names, tuning values, the load bar, the radius layer) join this
+  // list where they stand in the outline when those parts are built.
+
+  // The software pointer, "MouseCursor"; it follows the mouse.
+  CursorActor _mouseCursor;
+  TWScript* _script = nullptr;
+  // "Version: 1.0" at the bottom right.
+  Label _versionLabel;
+  // Capacity for 256 enemies from the start.
+  GrowArray<Enemy> _enemies;
+  GrowArray<Defense> _defenses;
+  // 32 default records, reused.
+  GrowArray<Bug> _bugs;
+  Level _level;
+  // "Game Objects Tree": the parent of the level's actors.
+  Item _objectLayer;
+  // The level's board picture "PlayField" and the four other play-field
+  // actors: "Radius", "PlacementRadius", "Glowy Aura", the waves-left notice.
+  Actor _playFieldActors[5];
+  // "LoadBar" on the loading screen.
+  ProgressBar _loadBar;
+  int32_t _placementMode = 0;
+  int32_t _moveMode = 0;
+  float _gameSpeed = 1.0f;
+  float _bugReleaseCooldown = 0.0f;
+  float _wmdCooldown = 0.0f;
+  float _wavesLeftTimer = 0.0f;
+  int32_t _currentProfile = -1;
+  int32_t _currentLevel = 0;
+  int32_t _money = 0;
+  uint32_t _ownedUpgrades = 0;
+  int32_t _enemiesAlive = 0;
+  // Counted by the loading thread, read by the main thread.
+  std::atomic<int32_t> _loadItemsDone{0};
+  // The tuning value "loadItems" once the tuning values are read; until then
+  // the loader's own steps.
+  int32_t _loadItemsExpected = kLoaderSteps;
+  int32_t _levelEnemies = 0;
+  int32_t _levelKills = 0;
+  int32_t _levelLabPoints = 0;
+  uint32_t _splashPhaseStart = 0;
+  int32_t _splashImage = 0;
+  int32_t _splashPhase = -1;
+  bool _lastLevelWon = false;
+  bool _wmdPlacement = false;
+  bool _placementValid = false;
+  bool _statusDisplay = true;
+  bool _radiusDisplay = false;
+  bool _fullScreenFlag = true;
+  bool _highDetail = true;
+  bool _subtitles = true;
+  bool _betweenWaves = false;
+  bool _buttonHeldOnField = false;
+  bool _nameEntryActive = false;
+  // $XDG_DATA_HOME/Thornwall/ (see SaveFolder).
+  std::wstring _saveFolder;
+  uint8_t _levelActionFlags[7] = {};
+  uint8_t _firstBudHint = 0;
+  // The tuning values with the difficulty scalars (every scalar 1.0 until
+  // LoadTuning), and the HUD's share of them.
+  MiscSettings _misc;
+  HudTuning _hudTuning;
+  StatBarLayout _statBars;
+  Item _handholdLayer;
+  int32_t _handholdStep = 0;
+
+  // The game's event listener, "Game event listener", a child of the root
+  // from construction on.
+  ThornwallNode _listener;
+
+  // Frame times (see LastSceneFrameTime).
+  bool _firstFrame = true;
+  int32_t _lastSceneTime = 0;
+  int64_t _lastCounter = 0;
+  double _sceneFrameTime = 0.0;
+  double _wallFrameTime = 0.0;
+
+  GameCollaborators* _collaborators = this;
+  Notifier _notifier;
+  std::function<void()> _leaveProcess;
+  uint32_t _loaderStopLimitMs = kLoaderStopLimitMs;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// Level files for the tests, made with the same writer as the level tool.
+#include <string>
+#include <vector>
+
+#include "game/core/board/LevelFile.h"
+
+namespace levelfixtures {
+
+// The example of the file layout: names "l1.jpg" and "level01.XML", one path
+// of 7 points (two segments), one junction with one option and one linked
+// object; 368,878 bytes.
+inline LevelFile Example() {
+  LevelFile file;
+  file.screenImage = L"l1.jpg";
+  file.xmlName = L"level01.XML";
+  LevelFile::PathRecord path;
+  path.flags = 3;
+  path.points = {{0, 100}, {100, 100}, {200, 100}, {300, 100}, {400, 100}, {500, 100}, {600, 100}};
+  file.paths.push_back(path);
+  Junction junction;
+  junction.type = 0;
+  junction.optionCount = 1;
+  junction.options[0] = {0, 592.0f};
+  junction.linkCount = 1;
+  junction.linkedObject = 0;
+  file.junctions.push_back(junction);
+  for (size_t i = 0; i < file.grid.size(); ++i) file.grid[i] = static_cast<uint8_t>(i % 4);
+  return file;
+}
+
+inline std::string Bytes(const LevelFile& file) {
+  const std::vector<uint8_t> bytes = file.Serialize();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Offsets in the example's bytes.
+constexpr size_t kPathCountAt = 14 + 24;
+constexpr size_t kPointCountAt = kPathCountAt + 2;
+constexpr size_t kFirstPointAt = kPointCountAt + 1;
+constexpr size_t kJunctionCountAt = kFirstPointAt + 7 * 8;
+constexpr size_t kOptionCountAt = kJunctionCountAt + 2;
+constexpr size_t kOptionPathAt = kOptionCountAt + 1;
+constexpr size_t kLinkCountAt = kOptionPathAt + 8;
+
+}  // namespace levelfixtures
