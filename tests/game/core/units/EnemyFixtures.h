@@ -17,6 +17,7 @@
 #include "game/core/units/Enemy.h"
 #include "game/core/units/EnemyType.h"
 #include "game/core/units/FieldGuide.h"
+#include "game/screens/HealthBar.h"
 #include "platform/image/Image.h"
 #include "platform/image/PngCodec.h"
 #include "scene/core/ClassIds.h"
