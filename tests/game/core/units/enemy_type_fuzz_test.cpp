@@ -53,6 +53,7 @@ class EnemyTypeFuzzTest : public enemyfixtures::World {};
 
 TEST_F(EnemyTypeFuzzTest, RandomKindsFilesMakeSanePests) {
   plat::SRand(2929);
+  int read = 0;
   for (int run = 0; run < 300; ++run) {
     std::string text = RandomKinds();
     if (FuzzBelow(3) == 0) {
@@ -62,6 +63,7 @@ TEST_F(EnemyTypeFuzzTest, RandomKindsFilesMakeSanePests) {
     XmlData xml;
     if (!xml.Parse(text.c_str(), L"")) continue;
     ReadEnemyTypes(xml);
+    ++read;
     for (int32_t id = 0; id < EnemyType::kCount; ++id) {
       const EnemyType* type = EnemyType::Get(id);
       for (const EnemyAnimation& animation : type->animations) {
@@ -90,6 +92,8 @@ TEST_F(EnemyTypeFuzzTest, RandomKindsFilesMakeSanePests) {
       e.Discard();
     }
   }
+  // Most files are well-formed enough to reach the reader.
+  EXPECT_GT(read, 150);
 }
 
 }  // namespace
