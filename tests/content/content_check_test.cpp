@@ -128,6 +128,23 @@ TEST_F(ContentCheckTest, AFreshCopyAndAPlainLatin1TextPass) {
   EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
+TEST_F(ContentCheckTest, TheTextTableMustHoldTheKeysTheProgramAsksFor) {
+  const std::string what = "tool-tip key";
+  EXPECT_TRUE(contentcheck::CheckTextKeys(dir.Path(), {"tt_play", "locked_challenge"}, what).empty());
+  std::vector<std::string> found;
+  for (const auto& p : contentcheck::CheckTextKeys(dir.Path(), {"tt_play", "tt_exit", "tt_exit", "tt_Play"}, what))
+    found.push_back(contentcheck::Describe(p));
+  // Keys are compared exactly; a key asked for twice is named once.
+  EXPECT_EQ(found, (std::vector<std::string>{"xml/text.XML: no text for \"tt_exit\", a tool-tip key",
+                                             "xml/text.XML: no text for \"tt_Play\", a tool-tip key"}));
+  Put("xml/text.XML", "<text><tt_play");
+  ASSERT_EQ(contentcheck::CheckTextKeys(dir.Path(), {"tt_play"}, what).size(), 1u);
+  testsupport::TempDir empty;
+  const auto missing = contentcheck::CheckTextKeys(empty.Path(), {"tt_play"}, what);
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].file, "xml/text.XML");
+}
+
 // Damaged copies of the fixture's XML (bytes changed, cut or doubled): the
 // check reports them or passes them, and never crashes.
 TEST_F(ContentCheckTest, DamagedXmlNeverCrashesTheCheck) {
