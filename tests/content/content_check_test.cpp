@@ -149,9 +149,9 @@ TEST_F(ContentCheckTest, TheTextTableMustHoldTheKeysTheProgramAsksFor) {
 // check reports them or passes them, and never crashes.
 TEST_F(ContentCheckTest, DamagedXmlNeverCrashesTheCheck) {
   const std::string menus = dir.Read("xml/Menus.XML");
+  const std::string text = dir.Read("xml/text.XML");
   plat::SRand(7);
-  for (int round = 0; round < 300; ++round) {
-    std::string damaged = menus;
+  auto damage = [](std::string damaged) {
     const int edits = 1 + plat::Rand() % 4;
     for (int e = 0; e < edits && !damaged.empty(); ++e) {
       const size_t at = static_cast<size_t>(plat::Rand()) % damaged.size();
@@ -161,8 +161,13 @@ TEST_F(ContentCheckTest, DamagedXmlNeverCrashesTheCheck) {
         default: damaged.insert(at, damaged.substr(at, static_cast<size_t>(plat::Rand() % 40))); break;
       }
     }
-    Put("xml/Menus.XML", damaged);
+    return damaged;
+  };
+  for (int round = 0; round < 300; ++round) {
+    Put("xml/Menus.XML", damage(menus));
+    Put("xml/text.XML", damage(text));
     (void)contentcheck::CheckContent(dir.Path(), {"xml", "images"});
+    (void)contentcheck::CheckTextKeys(dir.Path(), {"tt_play", "locked_challenge"}, "key");
   }
   SUCCEED();
 }
