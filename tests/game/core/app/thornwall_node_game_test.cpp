@@ -23,22 +23,8 @@ using testsupport::CommandRecorder;
 using testsupport::GameHarness;
 using Calls = std::vector<std::string>;
 
-GameHarness::Settings Quick(GameCollaborators* collaborators = nullptr) {
-  GameHarness::Settings s;
-  s.threaded = false;
-  s.splash = false;
-  s.collaborators = collaborators;
-  return s;
-}
-
 void Push(int32_t type, intptr_t f1 = 0, intptr_t f2 = 0, intptr_t f3 = 0, intptr_t f4 = 0) {
-  om::EventRecord r;
-  r.type = type;
-  r.f1 = f1;
-  r.f2 = f2;
-  r.f3 = f3;
-  r.f4 = f4;
-  om::EventQueue::Push(r);
+  om::EventQueue::Push(om::EventRecord{type, f1, f2, f3, f4});
 }
 
 // The calls of the recorder that are not mouse motion.
@@ -52,7 +38,7 @@ Calls WithoutMotion(CommandRecorder& rec) {
 
 TEST(ThornwallListener, TheGameIsTheTargetAndGetsTheShellsEventsAtTheShellsPosition) {
   testsupport::GameRecorder collaborators;
-  GameHarness game(Quick(&collaborators));
+  GameHarness game(GameHarness::Quick(&collaborators));
   ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
   Thornwall& app = *game.Game();
   EXPECT_EQ(app.GetListener().GetTarget(), &app);
@@ -81,7 +67,7 @@ TEST(ThornwallListener, TheGameIsTheTargetAndGetsTheShellsEventsAtTheShellsPosit
 }
 
 TEST(ThornwallListener, InLevelOneSpaceAsksForTheWaveAndTheShopKeysReadTheHud) {
-  GameHarness game(Quick());
+  GameHarness game(GameHarness::Quick());
   ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
   Thornwall& app = *game.Game();
   app.SetNextState(TWScript::kLevelStart);

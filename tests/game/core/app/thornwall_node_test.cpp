@@ -15,6 +15,7 @@
 #include "shell/input/Event.h"
 #include "shell/input/MousePosition.h"
 #include "tests/support/CommandRecorder.h"
+#include "tests/support/EventRecords.h"
 
 namespace {
 
@@ -87,6 +88,12 @@ class ListenerTest : public ::testing::Test {
     game.hudTree = &hud.tree;
     hud[L"delOBJno"].SetVisible(false);  // the destroy prompt is closed
     om::SetMousePosition(om::Point(0, 0));
+  }
+  void SetModes(int32_t state, int32_t placement, int32_t move, bool wmd) {
+    game.state = state;
+    game.placementMode = placement;
+    game.moveMode = move;
+    game.wmdPlacement = wmd;
   }
   // The calls the event makes (and whether it was taken).
   Calls Send(om::Event event, bool* taken = nullptr) {
@@ -266,10 +273,7 @@ TEST_F(ListenerTest, ClicksWaitWhileAPlayFieldModeIsOpenInPlay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game.state = c.state;
-    game.placementMode = c.placement;
-    game.moveMode = c.move;
-    game.wmdPlacement = c.wmd;
+    SetModes(c.state, c.placement, c.move, c.wmd);
     bool taken = !c.taken;
     const Calls calls = Send(Click(66), &taken);  // a shop button
     EXPECT_EQ(taken, c.taken);
@@ -368,18 +372,13 @@ TEST_F(ListenerTest, EscUndoesTheInnermostModeInPlayAndOnlyHidesTheToolTipElsewh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    game.state = c.state;
-    game.placementMode = c.placement;
-    game.moveMode = c.move;
-    game.wmdPlacement = c.wmd;
+    SetModes(c.state, c.placement, c.move, c.wmd);
     game.selection = c.selection;
     hud[L"delOBJno"].SetVisible(c.prompt);
     EXPECT_EQ(Send(Key(27)), c.calls);
   }
   // A missing prompt button counts as hidden.
-  game.state = kPlay;
-  game.placementMode = game.moveMode = 0;
-  game.wmdPlacement = false;
+  SetModes(kPlay, 0, 0, false);
   game.selection = gadget;
   hud.tree.DetachChild(&hud[L"delOBJno"]);
   EXPECT_EQ(Send(Key(27)), (Calls{"HideToolTip", "ClearSelection"}));
