@@ -45,16 +45,7 @@ void DrawAnt(cairo_t* cr, double size, double phase, double facing) {
   cairo_rotate(cr, facing + M_PI / 2);  // drawn facing up (-y)
   cairo_scale(cr, s, s);
   // Six thin legs from the middle segment, in the tripod gait.
-  cairo_new_path(cr);
-  for (int side : {-1, 1}) {
-    for (int i = 0; i < 3; ++i) {
-      const double swing = std::sin(2 * M_PI * phase + (i % 2 == 0 ? 0 : M_PI) + (side > 0 ? M_PI : 0)) * 5.0;
-      const double y0 = -3 + i * 3;
-      cairo_move_to(cr, side * 4, y0);
-      cairo_curve_to(cr, side * 12, y0 - 4 + swing * 0.3, side * 16, y0 + (i - 1) * 6 + swing,
-                     side * 20, y0 + (i - 1) * 10 + swing);
-    }
-  }
+  content::TripodLegs(cr, phase, content::LegShape{4, -3, 3, 5.0, 12, -4, 16, 6, 20, 10});
   content::SetColour(cr, style::kOutline);
   cairo_set_line_width(cr, 2.6);
   cairo_stroke(cr);

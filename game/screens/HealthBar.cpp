@@ -20,16 +20,22 @@ uint8_t Blend(float empty, float full, float f) {
 
 HealthBar::HealthBar(float* value, float* maximum, const om::Color& empty, const om::Color& full,
                      const om::Point& size, Item* followed, const om::Point& offset, int32_t orientation)
-    : _offset(offset), _followed(followed), _value(value), _maximum(maximum), _orientation(orientation) {
-  ToFloats(empty, _empty);
-  ToFloats(full, _full);
-  SetDimension(size);
-  Init();
-}
+    : HealthBar(value, maximum, nullptr, nullptr, empty, full, size, followed, offset, orientation) {}
 
 HealthBar::HealthBar(int32_t* value, int32_t* maximum, const om::Color& empty, const om::Color& full,
                      const om::Point& size, Item* followed, const om::Point& offset, int32_t orientation)
-    : _offset(offset), _followed(followed), _intValue(value), _intMaximum(maximum), _orientation(orientation) {
+    : HealthBar(nullptr, nullptr, value, maximum, empty, full, size, followed, offset, orientation) {}
+
+HealthBar::HealthBar(float* value, float* maximum, int32_t* intValue, int32_t* intMaximum, const om::Color& empty,
+                     const om::Color& full, const om::Point& size, Item* followed, const om::Point& offset,
+                     int32_t orientation)
+    : _offset(offset),
+      _followed(followed),
+      _value(value),
+      _maximum(maximum),
+      _intValue(intValue),
+      _intMaximum(intMaximum),
+      _orientation(orientation) {
   ToFloats(empty, _empty);
   ToFloats(full, _full);
   SetDimension(size);

@@ -52,6 +52,10 @@ class HealthBar : public ColorRect {
   const float* GetMaximumSource() const { return _maximum; }
 
  private:
+  HealthBar(float* value, float* maximum, int32_t* intValue, int32_t* intMaximum, const om::Color& empty,
+            const om::Color& full, const om::Point& size, Item* followed, const om::Point& offset,
+            int32_t orientation);
+
   ColorRect _fill;
   om::Point _offset;
   Item* _followed = nullptr;

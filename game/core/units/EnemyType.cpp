@@ -92,14 +92,21 @@ ResAnim* Register(const std::wstring& kind, const std::wstring& file, const std:
   return anim;
 }
 
+// The entry an element's name attribute selects (lookup), or -1 after a
+// debug line naming what has no entry of that name.
+int32_t Select(XmlMutableData& xml, const wchar_t* attribute, int32_t (*lookup)(const std::wstring&),
+               const EnemyType& type, const wchar_t* what, std::wstring& name) {
+  xml.GetString(attribute, name, L"");
+  const int32_t entry = lookup(name);
+  if (entry < 0)
+    om::DebugStream() << L"LoadEnemyTypes() - " << type.name << L": no " << what << L" \"" << name << L"\", skipped";
+  return entry;
+}
+
 void ReadAnimation(XmlMutableData& xml, EnemyType& type) {
   std::wstring slotName;
-  xml.GetString(L"name", slotName, L"");
-  const int32_t slot = EnemyType::SlotOfName(slotName);
-  if (slot < 0) {
-    om::DebugStream() << L"LoadEnemyTypes() - " << type.name << L": no animation \"" << slotName << L"\", skipped";
-    return;
-  }
+  const int32_t slot = Select(xml, L"name", EnemyType::SlotOfName, type, L"animation", slotName);
+  if (slot < 0) return;
   EnemyAnimation& animation = type.animations[slot];
   animation = EnemyAnimation();
   std::wstring rgb, alpha;
@@ -126,12 +133,8 @@ void ReadAnimation(XmlMutableData& xml, EnemyType& type) {
 
 void ReadEffect(XmlMutableData& xml, EnemyType& type) {
   std::wstring eventName;
-  xml.GetString(L"event", eventName, L"");
-  const int32_t event = EnemyType::EventOfName(eventName);
-  if (event < 0) {
-    om::DebugStream() << L"LoadEnemyTypes() - " << type.name << L": no effect event \"" << eventName << L"\", skipped";
-    return;
-  }
+  const int32_t event = Select(xml, L"event", EnemyType::EventOfName, type, L"effect event", eventName);
+  if (event < 0) return;
   ReadEffectEvent(xml, type.events[event]);
 }
 

@@ -163,6 +163,23 @@ TEST_F(EnemyTest, ASlowHalvesSpeedAndCycleUntilItRunsOut) {
   EXPECT_NEAR(e.progress, 60.0f, 0.01f);
 }
 
+TEST_F(EnemyTest, ARetimedCycleKeepsItsPhase) {
+  Enemy& e = Make(EnemyType::kBeetle, 30.0f);
+  Activate(e);
+  Cycler* cycle = CycleOf(e);
+  ASSERT_NE(cycle, nullptr);
+  const int32_t start = cycle->GetStartTime();
+  Frame(200);  // 200 ms into a pass of 500
+  e.RetimeAnimation(0.5f);
+  EXPECT_EQ(cycle->GetDuration(), 1000);
+  EXPECT_EQ(cycle->GetStartTime(), start + 200 - 400);  // still 40 per cent through
+  // A one-pass cycle that is over is left as it is.
+  Cycler once(300, L"", 1, 1);
+  once.SetStartTime(once.OwnerTime() - 400);
+  Thornwall::RetimeAnimation(&once, 50);
+  EXPECT_EQ(once.GetDuration(), 300);
+}
+
 TEST_F(EnemyTest, AnimationLengths) {
   ReadKinds(R"(<e><enemy name='Beetle' walkSpeed='30'>
       <animation name='Walk' rgb='walk.png' cels='4' loops='8' fps='8' loop='true'/>
