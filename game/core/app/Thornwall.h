@@ -214,9 +214,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The records of the running wave, in wave order; they never move while
   // they live (links to them are handles).
   StableList<Enemy>& GetEnemies() { return _enemies; }
-  // Appends a copy of a record the wave reader spawned: its own handle set,
-  // its leader itself unless it has one, its health bar bound to the new
-  // record's health. Answers the record in the list.
+  // Appends a copy of a spawned record (Enemy::AddTo).
   Enemy& AddEnemy(const Enemy& record);
   // Deletes every record's actors and empties the list (no counter changes).
   void ClearEnemies();

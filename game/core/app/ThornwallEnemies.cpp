@@ -5,22 +5,12 @@
 
 #include "game/core/app/Thornwall.h"
 #include "game/core/units/EffectEvent.h"
-#include "game/screens/HealthBar.h"
 #include "scene/modifiers/Cycler.h"
 
-Enemy& Thornwall::AddEnemy(const Enemy& record) {
-  Enemy& added = _enemies.Add(record);
-  added.self = _enemies.HandleOf(_enemies.LastAdded());
-  if (added.leader.IsNull()) added.leader = added.self;
-  if (added.healthBar != nullptr) added.healthBar->SetSources(&added.hp, &added.maxHp);
-  return added;
-}
+Enemy& Thornwall::AddEnemy(const Enemy& record) { return Enemy::AddTo(_enemies, record); }
 
 void Thornwall::ClearEnemies() {
-  for (int32_t i = 0; i < _enemies.Count(); ++i) {
-    if (_enemies.IsLive(i)) _enemies[i].Discard();
-  }
-  _enemies.Clear();
+  Enemy::DiscardAll(_enemies);
   _forcedTarget.Reset();
   _hoverEnemy.Reset();
   _selectedEnemy.Reset();

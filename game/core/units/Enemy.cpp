@@ -342,3 +342,18 @@ void Enemy::Discard() {
   delete shadow;
   shadow = nullptr;
 }
+
+Enemy& Enemy::AddTo(StableList<Enemy>& enemies, const Enemy& record) {
+  Enemy& added = enemies.Add(record);
+  added.self = enemies.HandleOf(enemies.LastAdded());
+  if (added.leader.IsNull()) added.leader = added.self;
+  if (added.healthBar != nullptr) added.healthBar->SetSources(&added.hp, &added.maxHp);
+  return added;
+}
+
+void Enemy::DiscardAll(StableList<Enemy>& enemies) {
+  for (int32_t i = 0; i < enemies.Count(); ++i) {
+    if (enemies.IsLive(i)) enemies[i].Discard();
+  }
+  enemies.Clear();
+}

@@ -119,6 +119,13 @@ struct Enemy {
   int32_t SlotForState(int32_t forState) const;
   bool IsBody() const;
   bool IsHead() const;
+
+  // Appends a copy of a spawned record to an enemy list: its own handle set,
+  // its leader itself unless it has one, its health bar bound to the new
+  // record's health. Answers the record in the list.
+  static Enemy& AddTo(StableList<Enemy>& enemies, const Enemy& record);
+  // Deletes every record's actors (Discard) and empties the list.
+  static void DiscardAll(StableList<Enemy>& enemies);
 };
 
 // ceil(v).
