@@ -1,6 +1,9 @@
 // Loading a level: reading and checking the file and building the arc-length
 // tables, for a level of 8 paths of 100 points (33 segments) each crossing
-// the play field, from bytes in memory and from a file.
+// the play field, from bytes in memory and from a file; and the largest
+// legal level file (every count at its limit, every path of 253 points
+// swinging from corner to corner of the coordinates' range, so that its
+// arc-length tables are as long as they get).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,7 +14,9 @@
 
 #include "game/core/board/Level.h"
 #include "game/core/board/LevelFile.h"
+#include "game/core/board/LevelObj.h"
 #include "platform/system/Files.h"
+#include "tests/game/core/board/LevelFixtures.h"
 
 namespace {
 
@@ -39,6 +44,27 @@ LevelFile EightPaths() {
   for (size_t i = 0; i < file.grid.size(); ++i) file.grid[i] = 3;
   return file;
 }
+
+void BM_LoadLargestFile(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = levelfixtures::Largest().Serialize();
+  if (bytes.size() != LevelFile::kMaxFileBytes) state.SkipWithError("not the largest file");
+  const std::string path = "/tmp/thornwall_bench_largest_" + std::to_string(::getpid()) + ".lvl";
+  plat::WriteFileAtomic(path, bytes.data(), bytes.size());
+  Level level;
+  // The objects the junctions link (the level XML makes them in the game).
+  for (size_t j = 0; j < LevelFile::kMaxJunctions; ++j) level.objects.Add(new LevelObj(LevelObj::kSign));
+  const std::wstring wide(path.begin(), path.end());
+  for (auto _ : state) {
+    if (!level.Load(wide)) state.SkipWithError("the level was refused");
+    benchmark::DoNotOptimize(level.paths[7].Length());
+  }
+  plat::RemoveFile(path);
+  int64_t entries = 0;
+  for (const Path& p : level.paths) entries += p.table.Count();
+  state.counters["table entries"] = static_cast<double>(entries);
+  state.counters["file bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_LoadLargestFile)->Unit(benchmark::kMillisecond);
 
 void BM_ParseAndCommit(benchmark::State& state) {
   const std::vector<uint8_t> bytes = EightPaths().Serialize();
