@@ -2,8 +2,8 @@
 // tables, for a level of 8 paths of 100 points (33 segments) each crossing
 // the play field, from bytes in memory and from a file; and the largest
 // legal level file (every count at its limit, every path of 253 points
-// swinging from corner to corner of the coordinates' range, so that its
-// arc-length tables are as long as they get).
+// swinging from corner to corner of the play field, or of the coordinates'
+// whole range, so that its arc-length tables are as long as they get).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -45,8 +45,12 @@ LevelFile EightPaths() {
   return file;
 }
 
+// range(0): 1 for paths swinging over the coordinates' whole range (the
+// longest tables a file can make), 0 for paths swinging over the play field.
 void BM_LoadLargestFile(benchmark::State& state) {
-  const std::vector<uint8_t> bytes = levelfixtures::Largest().Serialize();
+  const LevelFile file = state.range(0) ? levelfixtures::Largest()
+                                        : levelfixtures::Largest(0, 0, Level::kFieldWidth, Level::kFieldHeight);
+  const std::vector<uint8_t> bytes = file.Serialize();
   if (bytes.size() != LevelFile::kMaxFileBytes) state.SkipWithError("not the largest file");
   const std::string path = "/tmp/thornwall_bench_largest_" + std::to_string(::getpid()) + ".lvl";
   plat::WriteFileAtomic(path, bytes.data(), bytes.size());
@@ -64,7 +68,7 @@ void BM_LoadLargestFile(benchmark::State& state) {
   state.counters["table entries"] = static_cast<double>(entries);
   state.counters["file bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_LoadLargestFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargestFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ParseAndCommit(benchmark::State& state) {
   const std::vector<uint8_t> bytes = EightPaths().Serialize();

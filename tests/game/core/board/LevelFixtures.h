@@ -30,15 +30,15 @@ inline LevelFile Example() {
 }
 
 // The largest legal file: names, paths, points and junctions all at their
-// limits (kMaxFileBytes), every path swinging from corner to corner of the
-// coordinates' range, so that its arc-length tables are as long as they get.
-// Its junctions link objects 0 to 24.
-inline LevelFile Largest() {
+// limits (kMaxFileBytes), every path swinging from corner to corner of a box,
+// by default the coordinates' whole range, so that its arc-length tables are
+// as long as they get. Its junctions link objects 0 to 24.
+inline LevelFile Largest(float left = -LevelFile::kMaxCoordinate, float top = -LevelFile::kMaxCoordinate,
+                         float right = LevelFile::kMaxCoordinate, float bottom = LevelFile::kMaxCoordinate) {
   LevelFile file;
   file.screenImage = std::wstring(LevelFile::kMaxNameLength, L's');
   file.xmlName = std::wstring(LevelFile::kMaxNameLength, L'x');
-  const float m = LevelFile::kMaxCoordinate;
-  const PathPoint corners[4] = {{-m, -m}, {m, m}, {m, -m}, {-m, m}};
+  const PathPoint corners[4] = {{left, top}, {right, bottom}, {right, top}, {left, bottom}};
   for (size_t p = 0; p < LevelFile::kMaxPaths; ++p) {
     LevelFile::PathRecord path;
     path.flags = 3;
