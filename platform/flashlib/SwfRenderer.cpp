@@ -162,9 +162,10 @@ cairo_surface_t* SwfRenderer::BitmapSurface(uint16_t id) {
   return _bitmapSurfaces[index];
 }
 
-void SwfRenderer::Render(const SwfDisplayList& list, const SwfColor& background, uint8_t* pixels, int width,
+bool SwfRenderer::Render(const SwfDisplayList& list, const SwfColor& background, uint8_t* pixels, int width,
                          int height, int stride) {
-  if (!pixels || width <= 0 || height <= 0) return;
+  if (!pixels || width <= 0 || height <= 0) return true;
+  bool whole = true;
   cairo_surface_t* target = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
   cairo_t* cr = cairo_create(target);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -181,14 +182,27 @@ void SwfRenderer::Render(const SwfDisplayList& list, const SwfColor& background,
     cairo_translate(cr, -_movie->stageX, -_movie->stageY);
     cairo_rectangle(cr, _movie->stageX, _movie->stageY, _movie->stageWidth, _movie->stageHeight);
     cairo_clip(cr);
+    size_t objects = 0, edges = 0;
     for (const auto& [depth, object] : list) {
       if (object.clipDepth != 0) continue;  // mask layers are not drawn
+      edges += EdgesOf(object.characterId);
+      if (++objects > kMaxFrameObjects || edges > kMaxFrameEdges) {
+        whole = false;
+        break;
+      }
       DrawObject(cr, object, width, height);
     }
   }
   cairo_destroy(cr);
   cairo_surface_flush(target);
   cairo_surface_destroy(target);
+  return whole;
+}
+
+size_t SwfRenderer::EdgesOf(uint16_t characterId) const {
+  auto it = _movie->characters.find(characterId);
+  if (it == _movie->characters.end() || it->second.kind != SwfCharacter::kShape) return 0;
+  return _movie->shapes[it->second.index].edges.size();
 }
 
 void SwfRenderer::DrawObject(cairo_t* cr, const SwfDisplayObject& object, int width, int height) {

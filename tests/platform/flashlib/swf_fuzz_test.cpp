@@ -524,3 +524,32 @@ TEST(SwfHostile, HugeMoviesStayWithinTheHeapLimit) {
     c.check(movie, log);
   }
 }
+
+TEST(SwfHostile, AFrameDrawsNoMoreThanItsLimits) {
+  // One shape of the most edges at 64 depths, and 5000 small squares: each
+  // frame is cut at its limit (with one line), the squares of an honest
+  // crowd of 4000 are all drawn.
+  struct Case {
+    size_t edges, placements;
+    bool cut;
+  };
+  for (const Case& c : {Case{flashlib::kMaxShapeEdges, 64, true}, Case{4, 5000, true}, Case{4, 4000, false}}) {
+    swfwriter::SwfWriter w(640, 480, 24);
+    w.RawTag(32, ShapeBody(RawShape{1, 1, 1, c.edges}));
+    for (size_t i = 0; i < c.placements; ++i)
+      w.Place(static_cast<uint16_t>(i + 1), 1, swfwriter::Matrix::Translate(static_cast<double>(i % 600), 0));
+    w.ShowFrame();
+    const Bytes bytes = w.Finish(true);
+    std::string log;
+    flashlib::PlayerServices services;
+    services.log = [&log](const std::string& t) { log += t + "\n"; };
+    SwfPlayer player(services);
+    ASSERT_TRUE(player.OpenBytes(bytes.data(), bytes.size(), 640, 480, nullptr, nullptr));
+    player.Refresh();
+    player.GotoFrame(0);
+    player.Refresh();
+    const std::string line = "more than " + std::to_string(flashlib::kMaxFrameObjects) + " objects or " +
+                             std::to_string(flashlib::kMaxFrameEdges) + " edges";
+    EXPECT_EQ(log.find(line) != std::string::npos, c.cut) << c.edges << " x " << c.placements << "\n" << log;
+  }
+}
