@@ -12,7 +12,10 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$top"
-bash tools/setup.sh --packages
+# The packages the build needs (tools/packages.txt), installed where missing,
+# by the shared set-up; it also brings the plain program in build/ up to date
+# (nothing to do after ./test.sh, as in CI).
+bash tools/setup.sh --program
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 san="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"

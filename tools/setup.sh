@@ -6,14 +6,11 @@
 #   tools/setup.sh --program  only the program and its content, quietly: nothing
 #                             is printed when the build is up to date, a note when
 #                             building takes a while, the build's output when it fails
-#   tools/setup.sh --packages only install what is missing (tools/sanitize.sh)
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$top"
 program_only=no
-packages_only=no
 [[ "${1:-}" == --program ]] && program_only=yes
-[[ "${1:-}" == --packages ]] && packages_only=yes
 
 # One query for every listed package: those not installed are missing.
 mapfile -t wanted < <(grep -v -e '^[[:space:]]*$' -e '^[[:space:]]*#' tools/packages.txt)
@@ -35,8 +32,6 @@ if (( ${#missing[@]} > 0 )); then
   "${sudo_cmd[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
 fi
-
-[[ $packages_only == yes ]] && exit 0
 
 jobs=$(nproc 2>/dev/null || echo 4)
 # THORNWALL_WERROR=ON (as test.sh sets it) makes every compiler warning an error.

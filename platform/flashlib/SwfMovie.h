@@ -13,11 +13,12 @@
 // the first time it refuses something. Shape coordinates are summed in 64
 // bits and held at the range of a twip coordinate.
 //
-// The limits leave room for every movie of the stage sizes the player
+// The limits leave room for every honest movie of the frame sizes the player
 // draws (up to 4096 x 4096 pixels): a detailed drawing of the whole stage
 // needs a few thousand edges and a few hundred styles, a long cut scene a few
-// records per frame. Together they hold what a movie keeps below about
-// 300 MB whatever the file says (the bitmaps' cap included).
+// records per frame. Together they hold what a movie keeps besides its
+// bitmaps (capped on their own) to about 160 MB whatever the file says: 80 MB
+// of edges, 25 MB of styles, 52 MB of display-list records.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
