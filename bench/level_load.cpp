@@ -14,7 +14,6 @@
 
 #include "game/core/board/Level.h"
 #include "game/core/board/LevelFile.h"
-#include "game/core/board/LevelObj.h"
 #include "platform/system/Files.h"
 #include "tests/game/core/board/LevelFixtures.h"
 
@@ -55,11 +54,14 @@ void BM_LoadLargestFile(benchmark::State& state) {
   const std::string path = "/tmp/thornwall_bench_largest_" + std::to_string(::getpid()) + ".lvl";
   plat::WriteFileAtomic(path, bytes.data(), bytes.size());
   Level level;
-  // The objects the junctions link (the level XML makes them in the game).
-  for (size_t j = 0; j < LevelFile::kMaxJunctions; ++j) level.objects.Add(new LevelObj(LevelObj::kSign));
   const std::wstring wide(path.begin(), path.end());
+  // The file's part of loading a level: read, checked, committed (the tables
+  // built); the level XML it names is not part of the file.
   for (auto _ : state) {
-    if (!level.Load(wide)) state.SkipWithError("the level was refused");
+    LevelFile loaded;
+    std::string error;
+    if (!loaded.ReadFile(wide, error)) state.SkipWithError(error.c_str());
+    level.Commit(loaded);
     benchmark::DoNotOptimize(level.paths[7].Length());
   }
   plat::RemoveFile(path);
