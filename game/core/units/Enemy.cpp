@@ -1,6 +1,7 @@
 #include "game/core/units/Enemy.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
@@ -18,6 +19,13 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586476925;
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 constexpr int32_t kEndless = 2147483647;
+
+// v truncated, held at the int32 range; 0 for what is not a number.
+int32_t HeldToInt(double v) {
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return v == v ? static_cast<int32_t>(v) : 0;
+}
 
 float GameSpeed() { return g_pThornwall != nullptr ? g_pThornwall->GetGameSpeed() : 1.0f; }
 
@@ -201,7 +209,7 @@ void Enemy::SetState(int32_t newState) {
       dead = true;
       int32_t pay = reward;
       if (game != nullptr && game->HasUpgrade(kMoneyUpgrade))
-        pay = static_cast<int32_t>(RoundUp(static_cast<float>(reward) * game->LabUpgradeData(kMoneyUpgrade)));
+        pay = HeldToInt(RoundUp(static_cast<float>(reward) * game->LabUpgradeData(kMoneyUpgrade)));
       if (IsBody()) {
         pay = 0;
       } else {
