@@ -309,4 +309,29 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   Notifier _notifier;
   std::function<void()> _leaveProcess;
   uint32_t _loaderStopLimitMs = kLoaderStopLimitMs;
+
+  // --- The level's link to the application (game/core/app/ThornwallLevel.cpp) ---
+  // What the level and its objects ask of the game: the object layer, draw
+  // orders, audio, the difficulty, owned upgrades, the enemy counter. It
+  // makes itself the level's host and lets go of it when the application
+  // goes.
+  class LevelServices : public LevelHost {
+   public:
+    explicit LevelServices(Thornwall& game);
+    ~LevelServices() override;
+    Item* ObjectLayer() override;
+    int32_t DrawOrderObjectsOffset() override;
+    int32_t DrawOrderOverlays() override;
+    void PlayAudio(const std::wstring& id) override;
+    bool UpgradeFactor(uint32_t bit, float& factor) override;
+    float HealthScalar() override;
+    float ScaleBySpeedScalar(float value) override;
+    void CountLevelEnemy() override;
+    bool RadiusDisplayOn() override;
+    void StepLoadProgress() override;
+
+   private:
+    Thornwall& _game;
+  };
+  LevelServices _levelServices{*this};
 };

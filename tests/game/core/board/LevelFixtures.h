@@ -29,6 +29,44 @@ inline LevelFile Example() {
   return file;
 }
 
+// The example with its junction unlinked: the level XML's flower bed links
+// itself there ("connect").
+inline LevelFile ExampleForBed() {
+  LevelFile file = Example();
+  file.junctions[0].linkCount = 0;
+  return file;
+}
+
+// A template file in the order levels rely on: three bug houses, a sign, a
+// flower bed, a connector and a decoration; and one level's texts.
+constexpr const char* kTemplates = R"(<templates>
+  <levelobj name="StinkBugHouse" id="2" radius="30">
+    <fx event="Create" id="5" offset="1,2" drawOrderOffset="3" loop="true" lowId="6"/>
+    <fx event="Sparkle" id="9"/>
+  </levelobj>
+  <levelobj name="DragonflyHouse" id="2" radius="30"/>
+  <levelobj name="LadybugHouse" id="2" radius="30"/>
+  <levelobj name="Sign" id="1" radius="16" priority="70"/>
+  <levelobj name="FlowerBed" id="3" radius="40" startingflowers="5" maxflowers="5" recovery="2"/>
+  <levelobj name="Hedge" id="4" invisible="10" fx1="3" fx2="4"/>
+  <levelobj name="Stone" id="0" radius="10"/>
+  <levelinfo lvl="1" name="Front Lawn" area="Garden" waves="3" info="Keep the beetles off the tulips."/>
+  <levelinfo lvl="17" name="Nowhere"/>
+</templates>)";
+
+// The three houses as a level XML's first objects.
+constexpr const char* kHouses =
+    R"(<levelobj template="0" pos="20,500"/><levelobj template="1" pos="60,500"/>)"
+    R"(<levelobj template="2" pos="100,500"/>)";
+// A bed at the example's junction.
+constexpr const char* kBed = R"(<levelobj template="4" pos="600,100" connect="0" flowerHP="10"/>)";
+
+// A level XML: the root's attributes, then the houses, the bed and the rest.
+inline std::string LevelXmlText(const std::string& rest = R"(<wave number="1"><enemy name="Beetle"/></wave>)",
+                                const std::string& attributes = "", const std::string& bed = kBed) {
+  return "<level " + attributes + ">" + kHouses + bed + rest + "</level>";
+}
+
 inline std::string Bytes(const LevelFile& file) {
   const std::vector<uint8_t> bytes = file.Serialize();
   return std::string(bytes.begin(), bytes.end());
