@@ -1,9 +1,13 @@
 #pragma once
 // Level files for the tests, made with the same writer as the level tool.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/core/board/LevelFile.h"
+#include "game/core/board/LevelHost.h"
+#include "game/core/combat/EffectEvent.h"
+#include "game/core/units/Enemy.h"
 
 namespace levelfixtures {
 
@@ -80,5 +84,40 @@ constexpr size_t kJunctionCountAt = kFirstPointAt + 7 * 8;
 constexpr size_t kOptionCountAt = kJunctionCountAt + 2;
 constexpr size_t kOptionPathAt = kOptionCountAt + 1;
 constexpr size_t kLinkCountAt = kOptionPathAt + 8;
+
+// A host that records what the level asks and answers with set values.
+struct RecordingHost : LevelHost {
+  void PlayAudio(const std::wstring& id) override { audio.push_back(id); }
+  bool UpgradeFactor(uint32_t bit, float& factor) override {
+    factor = upgradeFactor;
+    return (owned & bit) != 0;
+  }
+  float HealthScalar() override { return healthScalar; }
+  float ScaleBySpeedScalar(float value) override { return value * speedScalar; }
+  void CountLevelEnemy() override { ++enemies; }
+  void UnlockShopItems(uint32_t bits) override { unlocked |= bits; }
+  bool ReplayAllowMask(uint32_t& mask) override {
+    mask = replayMask;
+    return replayed;
+  }
+  void StartEffect(const EffectEvent& event, Actor&) override { effects.push_back(event.id); }
+  void EnemyReachedBed(Enemy& enemy) override { reached.push_back(enemy.typeId); }
+  void StepLoadProgress() override { ++steps; }
+  bool RadiusDisplayOn() override { return radiusDisplay; }
+
+  std::vector<std::wstring> audio;
+  std::vector<int32_t> effects;
+  std::vector<int32_t> reached;
+  uint32_t owned = 0;
+  float upgradeFactor = 1.0f;
+  float healthScalar = 1.0f;
+  float speedScalar = 1.0f;
+  int32_t enemies = 0;
+  uint32_t unlocked = 0;
+  bool replayed = false;
+  uint32_t replayMask = 0;
+  int32_t steps = 0;
+  bool radiusDisplay = false;
+};
 
 }  // namespace levelfixtures
