@@ -1,6 +1,7 @@
 // Loading a level: reading and checking the file and building the arc-length
 // tables, for a level of 8 paths of 100 points (33 segments) each crossing
-// the play field, from bytes in memory and from a file.
+// the play field, from bytes in memory and from a file (the level XML has a
+// benchmark of its own, bench/level_wave.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -61,7 +62,10 @@ void BM_LoadFromFile(benchmark::State& state) {
   Level level;
   const std::wstring wide(path.begin(), path.end());
   for (auto _ : state) {
-    if (!level.Load(wide)) state.SkipWithError("the level was refused");
+    LevelFile file;
+    std::string error;
+    if (!file.ReadFile(wide, error)) state.SkipWithError(error.c_str());
+    level.Commit(file);
     benchmark::DoNotOptimize(level.paths[7].Length());
   }
   plat::RemoveFile(path);
