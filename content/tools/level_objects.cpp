@@ -207,11 +207,11 @@ void Tulips(cairo_t* cr, int stage) {
     content::Petal(cr, 1, -2, -0.8 - wilt * 0.6, 12, 4.5);
     content::Paint(cr, content::Mix(style::kLeaf, style::kSoil, wilt * 0.7), Bounds{0, -6, 10}, 0.6);
     cairo_move_to(cr, 0, 0);
-    cairo_curve_to(cr, 0, -10, bend * 8, -20, bend * 14, -26 + wilt * 10);
+    cairo_curve_to(cr, 0, -10, bend * 6, -20, bend * 9, -26 + wilt * 10);
     content::SetColour(cr, content::Mix(style::kStem, style::kSoil, wilt * 0.6));
     cairo_set_line_width(cr, 2.4);
     cairo_stroke(cr);
-    cairo_translate(cr, bend * 14, -28 + wilt * 10);
+    cairo_translate(cr, bend * 9, -28 + wilt * 10);
     cairo_rotate(cr, bend * 1.2);
     const Rgb petal = content::Mix(i == 1 ? style::kPetalYellow : style::kPetalPink, style::kSoil, wilt * 0.55);
     cairo_move_to(cr, -6, -2);

@@ -53,12 +53,12 @@ LevelObj* LevelObj::OnClick(const float point[2]) {
 }
 
 void LevelObj::Attach(Item* layer) {
+  AttachTo(layer, actor);
   const ResAnim* anim = actor.GetAnimRes();
   if (anim != nullptr && anim->GetCelCount() > anim->GetLoops()) {
     actor.AddModifier(new Cycler(animationSpeed > 0 ? animationSpeed : 1, L"", kForwards, kEndless),
                       static_cast<TimeShift*>(nullptr));
   }
-  AttachTo(layer, actor);
 }
 
 void LevelObj::Detach(Item& item) {
