@@ -67,13 +67,13 @@ void BM_LoadWave300(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  GrowArray<Enemy> enemies;
+  StableList<Enemy> enemies;
   enemies.Reserve(256);
   int32_t wave = 0;
   for (auto _ : state) {
     level.currentWave = 1 + wave++ % 10;
     level.LoadWave(enemies);
-    benchmark::DoNotOptimize(enemies.Data());
+    benchmark::DoNotOptimize(&enemies[0]);
   }
   state.counters["enemies"] = enemies.Count();
 }

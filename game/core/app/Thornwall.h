@@ -23,6 +23,7 @@
 #include "game/core/app/GameCollaborators.h"
 #include "game/core/app/GameCommands.h"
 #include "game/core/data/GrowArray.h"
+#include "game/core/data/StableList.h"
 #include "game/core/board/Level.h"
 #include "game/core/data/MiscSettings.h"
 #include "game/core/app/ThornwallNode.h"
@@ -183,7 +184,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The level file the next level start loads (the level's path).
   const std::wstring& GetLevelPath() const { return _level.levelFilePath; }
   void SetLevelPath(const std::wstring& path) { _level.levelFilePath = path; }
-  GrowArray<Enemy>& GetEnemies() { return _enemies; }
+  StableList<Enemy>& GetEnemies() { return _enemies; }
   GrowArray<Defense>& GetDefenses() { return _defenses; }
   GrowArray<Bug>& GetBugs() { return _bugs; }
   int32_t GetEnemiesAlive() const { return _enemiesAlive; }
@@ -283,8 +284,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   TWScript* _script = nullptr;
   // "Version: 1.0" at the bottom right.
   Label _versionLabel;
-  // Capacity for 256 enemies from the start.
-  GrowArray<Enemy> _enemies;
+  // Room for 256 enemies from the start; a record never moves while it lives.
+  StableList<Enemy> _enemies;
   GrowArray<Defense> _defenses;
   // 32 default records, reused.
   GrowArray<Bug> _bugs;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/core/data/GrowArray.h"
+#include "game/core/data/StableList.h"
 #include "game/core/board/Junction.h"
 #include "game/core/board/LevelHost.h"
 #include "game/core/board/LevelInfo.h"
@@ -89,7 +90,7 @@ class Level {
   // not hurt beds), each after its interval plus any pending "delay". A wave
   // number that no wave carries (a saved wave past the count) builds an empty
   // wave. Hides the wave warnings.
-  void LoadWave(GrowArray<Enemy>& enemies);
+  void LoadWave(StableList<Enemy>& enemies);
 
   // What the level asks of the game (a level on its own answers for itself).
   LevelHost& Host() const { return *_host; }

@@ -12,7 +12,7 @@ constexpr float kMillisecond = 1.0f / 1000.0f;
 
 }  // namespace
 
-void Level::LoadWave(GrowArray<Enemy>& enemies) {
+void Level::LoadWave(StableList<Enemy>& enemies) {
   waveDamage = false;
   enemies.Clear();
   spawnTimes.Clear();
@@ -65,8 +65,8 @@ void Level::LoadWave(GrowArray<Enemy>& enemies) {
     for (int32_t k = 0; k < entry.quantity; ++k) {
       if (k == 1 && e.typeId == enemykind::kCentipede) e.SetType(enemykind::kCentipedeBody);
       if (k == 1 && e.typeId == enemykind::kMillipede) e.SetType(enemykind::kMillipedeBody);
-      const int32_t index = enemies.Count();
       Enemy& added = enemies.Add(e);
+      const int32_t index = enemies.LastAdded();
       if (added.typeId == enemykind::kCentipedeBody || added.typeId == enemykind::kMillipedeBody) {
         added.leader = lastHead;
         added.attackFlower = 0;

@@ -347,7 +347,7 @@ TEST(ThornwallLevel, TheLevelStartLoadsTheFirstLevelAndPlays) {
   ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
   Thornwall& app = *game.Game();
   EXPECT_EQ(app.GetLevelPath(), L"levels\\level01.lvl");
-  EXPECT_EQ(app.GetEnemies().Capacity(), 320);  // 256 reserved: one step before it fills
+  EXPECT_EQ(app.GetEnemies().Capacity(), 256);  // 256 reserved, in blocks that never move
   EXPECT_EQ(app.GetBugs().Count(), Thornwall::kBugRecords);
   app.SetNextState(TWScript::kLevelStart);
   ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 3));

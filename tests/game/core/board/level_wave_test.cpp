@@ -35,7 +35,7 @@ class LevelWaveTest : public ::testing::Test {
 
   levelfixtures::RecordingHost host;
   Level level;
-  GrowArray<Enemy> enemies;
+  StableList<Enemy> enemies;
 };
 
 TEST_F(LevelWaveTest, RecordsCarryTheElementsScaledNumbers) {

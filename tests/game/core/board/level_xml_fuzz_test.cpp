@@ -115,7 +115,7 @@ TEST(LevelXmlFuzzTest, ReaderRefusesOrTakesASoundLevel) {
   Level level;
   level.SetHost(&host);
   ASSERT_TRUE(level.ReadTemplates(levelfixtures::kTemplates));
-  GrowArray<::Enemy> enemies;
+  StableList<::Enemy> enemies;
   int taken = 0;
   for (int n = 0; n < 700; ++n) {
     SCOPED_TRACE(n);
