@@ -6,6 +6,7 @@
 #include "game/core/data/DataName.h"
 #include "game/core/board/LevelHost.h"
 #include "scene/resources/XmlData.h"
+#include "shell/util/Point.h"
 
 namespace {
 
@@ -26,18 +27,19 @@ BugHouse::BugHouse(const BugHouse& from, XmlData& element, LevelObjBuild& build)
   kind = kBugHouse;
   std::copy(std::begin(from.events), std::end(from.events), std::begin(events));
   const int32_t overlays = build.level.Host().DrawOrderOverlays();
-  const int32_t houseX = static_cast<int32_t>(x);
-  const int32_t houseY = static_cast<int32_t>(y);
-  const int32_t houseHeight = actor.GetHeight();
+  const int64_t houseX = om::TruncToInt(x);
+  const int64_t houseY = om::TruncToInt(y);
+  const int64_t houseHeight = actor.GetHeight();
   for (int32_t i = 0; i < kBars; ++i) {
     Actor& bar = bars[i];
     bar.SetName(L"bughouse level indicator bar");
     bar.SetAnim(L"levelBar", 0, i == 0 ? 1 : 0);
     bar.SetVisible(false);
     bar.SetPriority(overlays);
-    const int32_t width = bar.GetWidth();
-    const int32_t barX = std::max(0, houseX + (i - 2) * width + 2 * i - 3);
-    bar.SetPosition(om::Point(barX, houseY - houseHeight / 2 - bar.GetHeight()));
+    const int64_t width = bar.GetWidth();
+    const int64_t barX = std::max<int64_t>(0, houseX + (i - 2) * width + 2 * i - 3);
+    const int64_t barY = houseY - houseHeight / 2 - bar.GetHeight();
+    bar.SetPosition(om::Point(om::SaturateToInt(barX), om::SaturateToInt(barY)));
   }
 }
 

@@ -10,12 +10,10 @@
 #include "game/core/board/LevelHost.h"
 #include "game/core/units/Enemy.h"
 #include "scene/resources/XmlData.h"
+#include "shell/util/Point.h"
 
 namespace {
 
-int32_t Held(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The element's value when it is not below `floor`, else the template's.
 int32_t OwnOrTemplate(XmlData& element, const wchar_t* name, int32_t absent, int32_t floor, int32_t fromTemplate) {
@@ -75,8 +73,8 @@ FlowerBed::FlowerBed(const FlowerBed& from, XmlData& element, LevelObjBuild& bui
   bar.SetAnimEmpty(L"flowerHealthEmpty");
   bar.SetAnimFull(L"flowerHealthFull");
   bar.SetHorizontal(false);
-  bar.SetPosition(om::Point(Held(int64_t{barX} + 9), Held(int64_t{barY} - 84)));
-  bar.SetPriority(Held(int64_t{objects} + 1));
+  bar.SetPosition(om::Point(om::SaturateToInt(int64_t{barX} + 9), om::SaturateToInt(int64_t{barY} - 84)));
+  bar.SetPriority(om::SaturateToInt(int64_t{objects} + 1));
 
   build.flowerHealth += current;
   build.flowerHealthMax += maximum;
@@ -105,8 +103,8 @@ void FlowerBed::InitHealth() {
   }
   const int32_t count = std::clamp(maxFlowers, 0, kMaxFlowers);
   const int32_t starting = std::clamp(living, 0, count);
-  current = Held(int64_t{starting} * hpPerFlower);
-  maximum = Held(int64_t{count} * hpPerFlower);
+  current = om::SaturateToInt(int64_t{starting} * hpPerFlower);
+  maximum = om::SaturateToInt(int64_t{count} * hpPerFlower);
   for (int32_t i = 0; i < kMaxFlowers; ++i) flowerHp[i] = i < starting ? hpPerFlower : 0;
 }
 
@@ -125,7 +123,7 @@ void FlowerBed::Adjust(int32_t delta) {
     total = maximum;
   }
   current = static_cast<int32_t>(total);
-  if (level != nullptr) level->flowerHealth = Held(int64_t{level->flowerHealth} + passed);
+  if (level != nullptr) level->flowerHealth = om::SaturateToInt(int64_t{level->flowerHealth} + passed);
 
   const int32_t count = std::clamp(maxFlowers, 0, kMaxFlowers);
   if (delta > 0) {
@@ -173,9 +171,9 @@ void FlowerBed::ShowHealth() {
 }
 
 void FlowerBed::AddFlowerHp(int32_t delta) {
-  hpPerFlower = std::clamp(Held(int64_t{hpPerFlower} + delta), 1, kMaxFlowerHp);
-  maximum = std::max(1, Held(int64_t{maximum} + delta));
-  if (level != nullptr) level->flowerHealthMax = Held(int64_t{level->flowerHealthMax} + delta);
+  hpPerFlower = std::clamp(om::SaturateToInt(int64_t{hpPerFlower} + delta), 1, kMaxFlowerHp);
+  maximum = std::max(1, om::SaturateToInt(int64_t{maximum} + delta));
+  if (level != nullptr) level->flowerHealthMax = om::SaturateToInt(int64_t{level->flowerHealthMax} + delta);
   Adjust(delta);
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/data/DataName.h"
 #include "game/core/units/EnemyNames.h"
 #include "scene/resources/XmlData.h"
+#include "shell/util/Point.h"
 #include "shell/util/DebugStream.h"
 
 namespace {
@@ -25,7 +26,6 @@ bool ReadFloat(XmlData& xml, const std::wstring& name, float& out, float def, co
   return false;
 }
 
-int32_t Held(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The health scale of every wave from the key points (wave index, value):
 // 1 before the first, linear between two, the last value after the last.
@@ -131,8 +131,8 @@ bool LevelXml::Read(const std::string& text, Level& level, LevelFile& file, std:
     error = "the level has no flower bed";
     return false;
   }
-  flowerHealth = Held(build.flowerHealth);
-  flowerHealthMax = Held(build.flowerHealthMax);
+  flowerHealth = om::SaturateToInt(build.flowerHealth);
+  flowerHealthMax = om::SaturateToInt(build.flowerHealthMax);
 
   const int32_t count = static_cast<int32_t>(waves.size());
   for (int32_t n = 1; n <= count; ++n) {
