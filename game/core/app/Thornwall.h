@@ -337,7 +337,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   TWScript* _script = nullptr;
   // "Version: 1.0" at the bottom right.
   Label _versionLabel;
-  // Blocks for 256 enemies from the start.
+  // Room for 256 enemies from the start; a record never moves while it lives.
   StableList<Enemy> _enemies;
   GrowArray<Defense> _defenses;
   // 32 default records, reused.
@@ -418,4 +418,29 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   float _labData[32] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
                         1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
                         1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+
+  // --- The level's link to the application (game/core/app/ThornwallLevel.cpp) ---
+  // What the level and its objects ask of the game: the object layer, draw
+  // orders, audio, the difficulty, owned upgrades, the enemy counter. It
+  // makes itself the level's host and lets go of it when the application
+  // goes.
+  class LevelServices : public LevelHost {
+   public:
+    explicit LevelServices(Thornwall& game);
+    ~LevelServices() override;
+    Item* ObjectLayer() override;
+    int32_t DrawOrderObjectsOffset() override;
+    int32_t DrawOrderOverlays() override;
+    void PlayAudio(const std::wstring& id) override;
+    bool UpgradeFactor(uint32_t bit, float& factor) override;
+    float HealthScalar() override;
+    float ScaleBySpeedScalar(float value) override;
+    void CountLevelEnemy() override;
+    bool RadiusDisplayOn() override;
+    void StepLoadProgress() override;
+
+   private:
+    Thornwall& _game;
+  };
+  LevelServices _levelServices{*this};
 };
