@@ -338,7 +338,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // "Version: 1.0" at the bottom right.
   Label _versionLabel;
   // Room for 256 enemies from the start; a record never moves while it lives.
-  StableList<Enemy> _enemies;
+  EnemyList _enemies;
   GrowArray<Defense> _defenses;
   // 32 default records, reused.
   GrowArray<Bug> _bugs;
@@ -438,6 +438,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
     void CountLevelEnemy() override;
     bool RadiusDisplayOn() override;
     void StepLoadProgress() override;
+    void StartEffect(const EffectEvent& event, Actor& owner) override;
+    void EnemyReachedBed(Enemy& enemy) override;
 
    private:
     Thornwall& _game;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/core/app/Thornwall.h"
-#include "game/core/units/EffectEvent.h"
+#include "game/core/combat/EffectEvent.h"
 #include "scene/modifiers/Cycler.h"
 
 Enemy& Thornwall::AddEnemy(const Enemy& record) { return Enemy::AddTo(_enemies, record); }

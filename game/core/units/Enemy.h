@@ -128,5 +128,12 @@ struct Enemy {
   static void DiscardAll(StableList<Enemy>& enemies);
 };
 
+// An enemy list that deletes its records' actors when it goes.
+class EnemyList : public StableList<Enemy> {
+ public:
+  EnemyList() = default;
+  ~EnemyList() { Enemy::DiscardAll(*this); }
+};
+
 // ceil(v).
 float RoundUp(float v);

@@ -4,7 +4,8 @@
 
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
-#include "game/core/data/ContentPath.h"
+#include "game/core/data/DataName.h"
+#include "game/core/units/EnemyNames.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "shell/util/DebugStream.h"
@@ -22,31 +23,9 @@ struct Spelling {
   int32_t value;
 };
 
-// Kind names: each kind's capitalised and lower-case spelling; the body
-// segments come last.
-constexpr Spelling kKindNames[] = {
-    {L"Beetle", 0},           {L"beetle", 0},
-    {L"Ant", 1},              {L"ant", 1},
-    {L"Slug", 2},             {L"slug", 2},
-    {L"Snail", 3},            {L"snail", 3},
-    {L"Fire Ant", 4},         {L"fire ant", 4},
-    {L"Earwig", 5},           {L"earwig", 5},
-    {L"Scorpion", 6},         {L"scorpion", 6},
-    {L"Praying Mantis", 7},   {L"praying mantis", 7},
-    {L"Flying Beetle", 8},    {L"flying beetle", 8},
-    {L"Fruit Fly", 9},        {L"fruit fly", 9},
-    {L"Grasshopper", 10},     {L"grasshopper", 10},
-    {L"Ant Queen", 11},       {L"ant queen", 11},
-    {L"Moth", 12},            {L"moth", 12},
-    {L"Mothra", 13},          {L"mothra", 13},
-    {L"Locust", 14},          {L"locust", 14},
-    {L"Flying Mantis", 15},   {L"flying mantis", 15},
-    {L"King Locust", 16},     {L"king locust", 16},
-    {L"TopHatSnail", 17},
-    {L"Centipede", 18},       {L"centipede", 18},
-    {L"Millipede", 20},       {L"millipede", 20},
-    {L"CentipedeBody", 19},   {L"centipedebody", 19},
-    {L"MillipedeBody", 21},   {L"millipedebody", 21},
+// The body segments, which the kinds file names and a wave never does.
+constexpr Spelling kBodyNames[] = {
+    {L"CentipedeBody", 19}, {L"centipedebody", 19}, {L"MillipedeBody", 21}, {L"millipedebody", 21},
 };
 
 constexpr Spelling kSlotNames[] = {
@@ -82,11 +61,12 @@ om::Point ReadPoint(XmlData& xml, const wchar_t* attribute, const om::Point& def
 // advances the load bar. A name that leaves the content folder is refused.
 ResAnim* Register(const std::wstring& kind, const std::wstring& file, const std::wstring& alpha, int32_t cels,
                   int32_t loops) {
-  if (!IsSafeContentPath(file) || !IsSafeContentPath(alpha)) {
+  if (file.empty()) return nullptr;
+  if (!IsSafeDataName(file) || (!alpha.empty() && !IsSafeDataName(alpha))) {
     om::DebugStream() << L"LoadEnemyTypes() - " << kind << L": picture name refused";
     return nullptr;
   }
-  if (file.empty() || g_pResourceManager == nullptr) return nullptr;
+  if (g_pResourceManager == nullptr) return nullptr;
   ResAnim* anim = g_pResourceManager->RegisterImage(file, alpha, cels, loops, file);
   if (g_pThornwall != nullptr) g_pThornwall->StepLoadProgress();
   return anim;
@@ -188,9 +168,9 @@ void ReadKind(XmlMutableData& xml) {
 EnemyType* EnemyType::Get(int32_t id) { return id >= 0 && id < kCount ? &g_types[id] : nullptr; }
 
 int32_t EnemyType::IdOfName(const std::wstring& name, bool withBodies) {
-  const int32_t id = Find(kKindNames, name);
-  if (!withBodies && IsBody(id)) return -1;
-  return id;
+  const int32_t id = enemykind::FromWaveName(name);
+  if (id >= 0 || !withBodies) return id;
+  return Find(kBodyNames, name);
 }
 
 int32_t EnemyType::SlotOfName(const std::wstring& name) { return Find(kSlotNames, name); }

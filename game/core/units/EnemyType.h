@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/units/EffectEvent.h"
+#include "game/core/combat/EffectEvent.h"
 #include "shell/util/Geometry.h"
 
 class ResAnim;
@@ -74,9 +74,10 @@ class EnemyType {
 
   // Record id of the table; null outside 0 to 21.
   static EnemyType* Get(int32_t id);
-  // The type id of a kind's name (each kind accepts its listed spellings), or
-  // -1. The body segments (19, 21) are named only with withBodies: a wave
-  // cannot ask for them, the kinds file describes them.
+  // The type id of a kind's name (the spellings a wave accepts,
+  // enemykind::FromWaveName), or -1. The body segments (19, 21) are named
+  // only with withBodies: a wave cannot ask for them, the kinds file
+  // describes them.
   static int32_t IdOfName(const std::wstring& name, bool withBodies);
   // The slot of an animation name, or -1.
   static int32_t SlotOfName(const std::wstring& name);

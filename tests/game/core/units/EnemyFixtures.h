@@ -3,8 +3,8 @@
 // manager over a temporary working folder, an application (not started) as
 // g_pThornwall with a field guide, sheets drawn in memory, the kinds read
 // from an Enemies.XML text, and a level of one straight path along y = 100
-// from x = 112 to x = 712 whose junction (at 592 pixels) hands a pest to a
-// stand-in flower bed that removes it.
+// from x = 112 to x = 712 whose junction (at 592 pixels) hands a pest to the
+// level's flower bed (10 health a flower, 5 flowers).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,8 @@
 
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/board/FlowerBed.h"
+#include "game/core/board/Level.h"
 #include "game/core/board/LevelObj.h"
 #include "game/core/units/Enemy.h"
 #include "game/core/units/EnemyType.h"
@@ -31,18 +33,6 @@
 #include "tests/support/UserFolderSandbox.h"
 
 namespace enemyfixtures {
-
-// The flower bed's part in a walk: it takes every pest that reaches it.
-class TakingBed : public LevelObj {
- public:
-  TakingBed() : LevelObj(kFlowerBed) {}
-  int32_t OnEnemyArrives(Enemy* enemy, Junction*, int32_t) override {
-    ++taken;
-    enemy->Remove();
-    return 1;
-  }
-  int32_t taken = 0;
-};
 
 // Kinds with 8-facing sheets of 32 x 32 cels: a Beetle walking 4 cels at
 // 8 fps (walkSpeed 30) and dying in 4 cels at 10 fps, with a shadow.
@@ -69,9 +59,13 @@ class World : public testsupport::ResourceManagerOn<testsupport::DisplayOn<
     game = std::make_unique<Thornwall>();
     g_pThornwall = game.get();
     g_pFieldGuide = &guide;
-    game->GetLevel().Commit(levelfixtures::Example());
-    bed = new TakingBed();
-    game->GetLevel().objects.Add(bed);
+    Level& level = game->GetLevel();
+    ASSERT_TRUE(level.ReadTemplates(levelfixtures::kTemplates));
+    std::string error;
+    LevelFile file = levelfixtures::ExampleForBed();
+    ASSERT_TRUE(level.Take(file, levelfixtures::LevelXmlText(), error)) << error;
+    bed = static_cast<FlowerBed*>(level.FindObjectByKind(LevelObj::kFlowerBed));
+    ASSERT_NE(bed, nullptr);
   }
   void TearDown() override {
     game.reset();
@@ -132,7 +126,7 @@ class World : public testsupport::ResourceManagerOn<testsupport::DisplayOn<
   testsupport::TempDir work;
   std::unique_ptr<Thornwall> game;
   FieldGuide guide;
-  TakingBed* bed = nullptr;  // owned by the level
+  FlowerBed* bed = nullptr;  // owned by the level
 
  private:
   std::unique_ptr<testsupport::ScopedChdir> _chdir;

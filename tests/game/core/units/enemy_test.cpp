@@ -307,6 +307,22 @@ TEST_F(EnemyTest, ACentipedeHeadTakesItsSegmentsWithItAndCountsOnce) {
   EXPECT_FALSE(guide.Seen(EnemyType::kCentipedeBody));
 }
 
+TEST_F(EnemyTest, SegmentsReachingTheBedNeverHurtIt) {
+  Enemy& head = Make(EnemyType::kCentipede, 100.0f);
+  head.attackFlower = 3;
+  Activate(head);
+  for (int i = 0; i < 3; ++i) {
+    Enemy& segment = Make(EnemyType::kCentipedeBody, 100.0f, 20.0f, 2, head.self);
+    segment.attackFlower = 0;  // as the wave reader makes them
+    segment.progress = -10.0f * static_cast<float>(i + 1);
+    Activate(segment);
+  }
+  for (int frame = 0; frame < 80 && game->GetEnemiesAlive() > 0; ++frame) Step(0.125f);
+  EXPECT_EQ(game->GetEnemiesAlive(), 0);
+  EXPECT_EQ(game->GetLevel().flowerHealth, 47);
+  EXPECT_EQ(game->GetMoney(), 0);
+}
+
 TEST_F(EnemyTest, MissingPicturesFallBackToTheirPartner) {
   ReadKinds(R"(<e><enemy name='Moth'>
       <animation name='Fly' rgb='fly.png' cels='4' loops='8' fps='8' loop='true'/>
@@ -372,7 +388,8 @@ TEST_F(EnemyTest, WalkingIntoTheBedEndsItsFrameThere) {
     Step(0.1f);
     ++frames;
   }
-  EXPECT_EQ(bed->taken, 1);
+  EXPECT_EQ(game->GetLevel().flowerHealth, 49);  // its attackFlower of 1
+  EXPECT_TRUE(game->GetLevel().waveDamage);
   EXPECT_EQ(e.body, nullptr);
   EXPECT_EQ(game->GetEnemiesAlive(), 0);
   // 592 pixels at 150 pixels a second.

@@ -1,4 +1,4 @@
-#include "game/core/units/EffectEvent.h"
+#include "game/core/combat/EffectEvent.h"
 
 #include "scene/resources/XmlData.h"
 
