@@ -32,6 +32,7 @@ TEST_F(EnemyTypeTest, ReadsAKindWithItsDefaults) {
 }
 
 TEST_F(EnemyTypeTest, ReadsEveryKeyOfAKind) {
+  const int32_t stepsBefore = game->GetLoadItemsDone();
   ReadKinds(enemyfixtures::kKinds);
   const EnemyType* beetle = EnemyType::Get(EnemyType::kBeetle);
   EXPECT_EQ(beetle->publicName, L"Garden Beetle");
@@ -50,7 +51,7 @@ TEST_F(EnemyTypeTest, ReadsEveryKeyOfAKind) {
   EXPECT_FALSE(beetle->animations[EnemyType::kDie].loop);
   // One step of the load bar per registered picture: selection, shadow,
   // portrait, walk, die.
-  EXPECT_EQ(game->GetLoadItemsDone(), 5);
+  EXPECT_EQ(game->GetLoadItemsDone() - stepsBefore, 5);
 }
 
 TEST_F(EnemyTypeTest, NamesOfKindsSlotsAndEvents) {
