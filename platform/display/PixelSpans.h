@@ -84,6 +84,11 @@ void SamplePointSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, i
 void SampleLinearSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
                       uint32_t* out);
 uint32_t SamplePoint(const TexelSource& tex, int64_t u, int64_t v);
+// Samples n texels along the span (linear or point) and blends them into dst:
+// the same pixels as sampling into a buffer and BlendSpan, in one pass where
+// the vector code can.
+void SampleBlendSpan(const TexelSource& tex, bool linear, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                     uint32_t* dst, const SourceMod& mod, const BlendSetup& blend);
 uint32_t SampleLinear(const TexelSource& tex, int64_t u, int64_t v);
 
 // Blend of two pixels with weight f (0..256) on b.

@@ -400,21 +400,51 @@ void Rasterizer::FixedTriangle(const Fixed& a0, const Fixed& b0, const Fixed& c0
       planes.linear[t] = ChooseLinear(s.textures[t], planes.u.a, planes.v.a, planes.u.b, planes.v.b);
   }
 
+  // Each edge's bound on x, floor(k / d) with k growing by dx one pixel per
+  // row, walked from row to row as quotient and remainder (no division).
+  struct Walk {
+    int kind;  // 0: horizontal (k >= 0 or nothing), -1: bounds x from the left, 1: from the right
+    int64_t k, step;        // horizontal edges
+    int64_t q, r, d, qs, rs;
+  };
+  Walk walks[3];
+  for (int i = 0; i < 3; ++i) {
+    const Edge& e = edges[i];
+    Walk& w = walks[i];
+    const int64_t k = e.dx * (top * kOne - e.ay) + e.dy * e.ax - e.bias;
+    w.k = k;
+    w.step = e.dx * kOne;
+    if (e.dy == 0) {
+      w.kind = 0;
+      continue;
+    }
+    // Left bound: x >= ceil(-k / (-dy one)) = -floor(k / (-dy one)); right
+    // bound: x <= floor(k / (dy one)).
+    w.kind = e.dy < 0 ? -1 : 1;
+    w.d = (e.dy < 0 ? -e.dy : e.dy) * kOne;
+    w.q = FloorDiv(k, w.d);
+    w.r = k - w.q * w.d;
+    w.qs = FloorDiv(w.step, w.d);
+    w.rs = w.step - w.qs * w.d;
+  }
   for (int64_t y = top; y <= bottom; ++y) {
     int64_t x0 = left, x1 = right;
-    for (const Edge& e : edges) {
-      // Inside: dx (y - ay) - dy (x - ax) >= bias, with x, y at pixel centres.
-      const int64_t k = e.dx * (y * kOne - e.ay) + e.dy * e.ax - e.bias;
-      if (e.dy == 0) {
-        if (k < 0) {
-          x0 = 1;
-          x1 = 0;
-          break;
-        }
-      } else if (e.dy < 0) {
-        x0 = std::max(x0, CeilDiv(-k, -e.dy * kOne));
+    for (Walk& w : walks) {
+      if (w.kind == 0) {
+        if (w.k < 0) x0 = right + 1;
+        w.k += w.step;
+        continue;
+      }
+      if (w.kind < 0) {
+        x0 = std::max(x0, -w.q);
       } else {
-        x1 = std::min(x1, FloorDiv(k, e.dy * kOne));
+        x1 = std::min(x1, w.q);
+      }
+      w.q += w.qs;
+      w.r += w.rs;
+      if (w.r >= w.d) {
+        w.r -= w.d;
+        ++w.q;
       }
     }
     if (x0 <= x1) ShadeSpan(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), planes);
@@ -462,12 +492,8 @@ void Rasterizer::ShadeSpan(int y, int x0, int x1, const Planes& planes) {
   };
 
   if (p.kind == Program::TexMod) {
-    Walk wk = walk(0);
-    for (int done = 0; done < n; done += kChunk) {
-      const int count = std::min(kChunk, n - done);
-      sample(0, wk, count, buffer0);
-      BlendSpan(dst + done, buffer0, count, p.mod, s.blend);
-    }
+    const Walk wk = walk(0);
+    SampleBlendSpan(s.textures[0].source, planes.linear[0], wk.u, wk.v, wk.du, wk.dv, n, dst, p.mod, s.blend);
     return;
   }
 
