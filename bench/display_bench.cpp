@@ -3,9 +3,17 @@
 //   unscaled    with a modulation colour (alpha blending)
 //   additive    one / one blending
 //   rotated     rotated and scaled, bilinear filtering
+//   small       500 tinted sprites of 32 x 32, and 8,000 of them (the fixed
+//               cost of a draw)
 // and the full-screen copy of an 800 x 600 target scaled to a 1920 x 1080 back
 // buffer (bilinear, letterboxed). Prints the time per frame of each and the
 // ratio SDL / ours (above 1: ours is faster).
+//
+// The full field (ours only): the frame of the busiest level, 300 sheet
+// sprites of 64 x 64 with 300 shadows and 300 health bars, 60 sprites of
+// 96 x 96 of which 20 rotated, 100 small rotated shots, 2,000 particles and 40
+// HUD quads on an 800 x 600 target over an opaque background, then the present
+// to 1920 x 1080 (the letterbox quad drawn, as a window's present needs it).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -29,7 +37,9 @@ constexpr int kWidth = 800, kHeight = 600;
 constexpr int kSprites = 500;
 constexpr int kSpriteSize = 64;
 
-enum Scene { kUnscaled, kAdditive, kRotated };
+enum Scene { kUnscaled, kAdditive, kRotated, kSmall, kSmallMany };
+constexpr int kSmallSize = 32;
+constexpr int kManySprites = 8000;
 
 struct Placement {
   float x, y, angle, scale;
@@ -43,20 +53,24 @@ uint32_t SpritePixel(int x, int y) {
   return (a << 24) | (static_cast<uint32_t>(x * 4) << 16) | (static_cast<uint32_t>(y * 4) << 8) | 0x60;
 }
 
-const std::vector<Placement>& Placements() {
-  static const std::vector<Placement> placements = [] {
-    std::vector<Placement> p;
-    SRand(12345);
-    for (int i = 0; i < kSprites; ++i) {
-      Placement q;
-      q.x = static_cast<float>(Rand() % (kWidth - kSpriteSize));
-      q.y = static_cast<float>(Rand() % (kHeight - kSpriteSize));
-      q.angle = static_cast<float>(Rand() % 360);
-      q.scale = 0.75f + static_cast<float>(Rand() % 750) / 1000.0f;
-      p.push_back(q);
-    }
-    return p;
-  }();
+std::vector<Placement> MakePlacements(int count) {
+  std::vector<Placement> p;
+  SRand(12345);
+  for (int i = 0; i < count; ++i) {
+    Placement q;
+    q.x = static_cast<float>(Rand() % (kWidth - kSpriteSize));
+    q.y = static_cast<float>(Rand() % (kHeight - kSpriteSize));
+    q.angle = static_cast<float>(Rand() % 360);
+    q.scale = 0.75f + static_cast<float>(Rand() % 750) / 1000.0f;
+    p.push_back(q);
+  }
+  return p;
+}
+
+const std::vector<Placement>& Placements(Scene scene = kUnscaled) {
+  static const std::vector<Placement> many = MakePlacements(kManySprites);
+  if (scene == kSmallMany) return many;
+  static const std::vector<Placement> placements = MakePlacements(kSprites);
   return placements;
 }
 
@@ -68,9 +82,11 @@ class OurScene {
     // The test device opens a scene at once; every frame here opens its own.
     _gfx.Device()->EndScene();
     _sprite = _gfx.MakeTexture(kSpriteSize, kSpriteSize, SpritePixel);
+    _small = _gfx.MakeTexture(kSmallSize, kSmallSize, [](int x, int y) { return SpritePixel(x * 2, y * 2); });
   }
   ~OurScene() {
     if (_sprite) _sprite->Release();
+    if (_small) _small->Release();
     _gfx.Device()->BeginScene();  // closed again by the test device
   }
   GfxDevice* Device() const { return _gfx.Device(); }
@@ -86,8 +102,11 @@ class OurScene {
     d->SetRenderState(GFXRS_DESTBLEND, scene == kAdditive ? GFXBLEND_ONE : GFXBLEND_INVSRCALPHA);
     SetFilter(scene == kRotated);
     GfxMatrix world;
-    for (const Placement& p : Placements()) {
-      if (scene == kRotated) {
+    const bool small = scene == kSmall || scene == kSmallMany;
+    for (const Placement& p : Placements(scene)) {
+      if (small) {
+        Quad(_small, p.x, p.y, 0xC0FFC080u);
+      } else if (scene == kRotated) {
         // Turn and scale about the sprite's centre, then move it into place.
         const float a = p.angle * 3.1415927f / 180.0f;
         const float c = std::cos(a) * p.scale, s = std::sin(a) * p.scale;
@@ -108,6 +127,7 @@ class OurScene {
  private:
   testsupport::GfxTestDevice _gfx;
   GfxTexture* _sprite = nullptr;
+  GfxTexture* _small = nullptr;
 };
 
 // The full-screen copy: an 800 x 600 render target drawn at 1.8 times its size
@@ -178,6 +198,7 @@ class SdlScene {
   }
   ~SdlScene() {
     if (_texture) SDL_DestroyTexture(_texture);
+    if (_small) SDL_DestroyTexture(_small);
     SDL_DestroyRenderer(_renderer);
     SDL_FreeSurface(_target);
   }
@@ -188,10 +209,25 @@ class SdlScene {
     SDL_SetTextureScaleMode(_texture, mode);
   }
   SDL_Texture* Texture() const { return _texture; }
+  void SetSmallTexture(SDL_Surface* image) {
+    _small = SDL_CreateTextureFromSurface(_renderer, image);
+    SDL_FreeSurface(image);
+  }
 
   void DrawFrame(Scene scene) {
     SDL_SetRenderDrawColor(_renderer, 0x20, 0x30, 0x40, 0xFF);
     SDL_RenderClear(_renderer);
+    if (scene == kSmall || scene == kSmallMany) {
+      SDL_SetTextureBlendMode(_small, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(_small, 0xFF, 0xC0, 0x80);
+      SDL_SetTextureAlphaMod(_small, 0xC0);
+      for (const Placement& p : Placements(scene)) {
+        const SDL_Rect dst{static_cast<int>(p.x), static_cast<int>(p.y), kSmallSize, kSmallSize};
+        SDL_RenderCopy(_renderer, _small, nullptr, &dst);
+      }
+      SDL_RenderFlush(_renderer);
+      return;
+    }
     SDL_SetTextureBlendMode(_texture, scene == kAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(_texture, scene == kRotated ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (scene == kUnscaled) {
@@ -218,6 +254,7 @@ class SdlScene {
   SDL_Surface* _target = nullptr;
   SDL_Renderer* _renderer = nullptr;
   SDL_Texture* _texture = nullptr;
+  SDL_Texture* _small = nullptr;
 };
 
 // ---------------------------------------------------------------- benchmarks
@@ -231,6 +268,11 @@ void BM_Sdl(benchmark::State& state) {
   const Scene scene = static_cast<Scene>(state.range(0));
   SdlScene s(kWidth, kHeight);
   s.SetTexture(MakeSpriteSurface(kSpriteSize, kSpriteSize, false), SDL_ScaleModeNearest);
+  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, kSmallSize, kSmallSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < kSmallSize; ++y)
+    for (int x = 0; x < kSmallSize; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(small->pixels) + y * small->pitch)[x] = SpritePixel(x * 2, y * 2);
+  s.SetSmallTexture(small);
   for (auto _ : state) s.DrawFrame(scene);
 }
 
@@ -259,8 +301,8 @@ void BM_SdlFullScreenCopy(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Ours)->Arg(kUnscaled)->Arg(kAdditive)->Arg(kRotated)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sdl)->Arg(kUnscaled)->Arg(kAdditive)->Arg(kRotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ours)->DenseRange(kUnscaled, kSmallMany)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sdl)->DenseRange(kUnscaled, kSmallMany)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursFullScreenCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursFullScreenCopyUnread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlFullScreenCopy)->Unit(benchmark::kMillisecond);
@@ -291,6 +333,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         {"unscaled, modulated", "BM_Ours/0", "BM_Sdl/0"},
         {"additive", "BM_Ours/1", "BM_Sdl/1"},
         {"rotated + scaled, bilinear", "BM_Ours/2", "BM_Sdl/2"},
+        {"500 tinted 32 x 32", "BM_Ours/3", "BM_Sdl/3"},
+        {"8,000 tinted 32 x 32", "BM_Ours/4", "BM_Sdl/4"},
         {"full-screen scaled copy", "BM_OursFullScreenCopy", "BM_SdlFullScreenCopy"}};
     std::printf("\n%-28s %12s %12s %10s\n", "case", "ours ms", "SDL ms", "SDL/ours");
     auto time = [this](const char* name, double& out) {

@@ -73,9 +73,10 @@ void BlendPlain(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod)
 
 // ---------------------------------------------------------------- SSE2
 #if PLAT_RASTER_SSE2
+// Div255 lane by lane: with y = x + 128, (y + (y >> 8)) >> 8 is (y x 257) >> 16
+// for every x up to 255 x 255.
 inline __m128i Div255x8(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 struct ModLanes {
@@ -144,8 +145,7 @@ void BlendSse2(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod) 
 #if PLAT_RASTER_AVX2
 // The same as BlendSse2, eight pixels at a time.
 __attribute__((target("avx2"), always_inline)) inline __m256i Div255x16(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256i ApplyModx16(__m256i lanes, __m256i mul,

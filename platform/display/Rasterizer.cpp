@@ -151,6 +151,7 @@ struct Rasterizer::Planes {
   Plane color[4];  // b, g, r, a
   uint32_t color0 = 0;
   bool linear[GFX_ACTIVE_TEXTURE_STAGES] = {};
+  int64_t du[GFX_ACTIVE_TEXTURE_STAGES] = {}, dv[GFX_ACTIVE_TEXTURE_STAGES] = {};  // texel steps along x
 };
 
 namespace {
@@ -396,8 +397,10 @@ void Rasterizer::FixedTriangle(const Fixed& a0, const Fixed& b0, const Fixed& c0
     }
   }
   for (uint32_t t = 0; t < GFX_ACTIVE_TEXTURE_STAGES; ++t) {
-    if (s.textures[t].present)
-      planes.linear[t] = ChooseLinear(s.textures[t], planes.u.a, planes.v.a, planes.u.b, planes.v.b);
+    if (!s.textures[t].present) continue;
+    planes.linear[t] = ChooseLinear(s.textures[t], planes.u.a, planes.v.a, planes.u.b, planes.v.b);
+    planes.du[t] = ToFixedStep(planes.u.a * s.textures[t].source.width);
+    planes.dv[t] = ToFixedStep(planes.v.a * s.textures[t].source.height);
   }
 
   // Each edge's bound on x, floor(k / d) with k growing by dx one pixel per
@@ -472,8 +475,7 @@ void Rasterizer::ShadeSpan(int y, int x0, int x1, const Planes& planes) {
   auto walk = [&](uint32_t stage) {
     const StageTexture& t = s.textures[stage];
     const double w = t.source.width, h = t.source.height;
-    Walk wk{ToFixed(planes.u.At(px, py) * w), ToFixed(planes.v.At(px, py) * h),
-            ToFixedStep(planes.u.a * w), ToFixedStep(planes.v.a * h)};
+    Walk wk{ToFixed(planes.u.At(px, py) * w), ToFixed(planes.v.At(px, py) * h), planes.du[stage], planes.dv[stage]};
     if (planes.linear[stage]) {
       wk.u -= 32768;
       wk.v -= 32768;
