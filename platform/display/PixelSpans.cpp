@@ -755,7 +755,7 @@ void PointInside(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64
 // Whether the clamped vector samplers may take the span: clamped on both axes,
 // every coordinate of the span and of seven steps past its end in 32 bits.
 bool ClampedSpanFits(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
-  if (tex.wrapU || tex.wrapV || n < 4 || static_cast<int64_t>(tex.pitch) * tex.height >= (int64_t{1} << 31))
+  if (tex.wrapU || tex.wrapV || n < 1 || static_cast<int64_t>(tex.pitch) * tex.height >= (int64_t{1} << 31))
     return false;
   constexpr int64_t kRange = int64_t{1} << 29, kStep = int64_t{1} << 27;
   if (std::max(std::abs(du), std::abs(dv)) >= kStep) return false;

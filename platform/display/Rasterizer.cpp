@@ -20,7 +20,13 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }  // b > 0
 
-int64_t Snap(double v) { return static_cast<int64_t>(std::floor(v * static_cast<double>(kOne) + 0.5)); }
+// floor(v) for |v| < 2^62, without a library call.
+inline int64_t FloorToInt(double v) {
+  const int64_t t = static_cast<int64_t>(v);
+  return static_cast<double>(t) > v ? t - 1 : t;
+}
+
+int64_t Snap(double v) { return FloorToInt(v * static_cast<double>(kOne) + 0.5); }
 
 // A double in texel units to 16.16 fixed point, kept in a safe range.
 int64_t ToFixed(double v) {
@@ -28,7 +34,7 @@ int64_t ToFixed(double v) {
   v = v * 65536.0;
   if (!(v > -kLimit)) v = -kLimit;
   if (v > kLimit) v = kLimit;
-  return static_cast<int64_t>(std::floor(v));
+  return FloorToInt(v);
 }
 int64_t ToFixedStep(double v) {
   constexpr double kLimit = 1099511627776.0;

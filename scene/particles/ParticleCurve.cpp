@@ -29,9 +29,9 @@ ParticleCurve::ParticleCurve(const ParticleCurve& other) : _keys(&DefaultKeys())
 ParticleCurve& ParticleCurve::operator=(const ParticleCurve& other) {
   if (this == &other) return *this;
   Assign(other);
-  if (other._keys == &other._own) {
-    _own = other._own;
-    _keys = &_own;
+  if (other.OwnsKeys()) {
+    _own = std::make_unique<std::vector<Key>>(*other._own);
+    _keys = _own.get();
   }
   return *this;
 }
@@ -47,22 +47,23 @@ void ParticleCurve::Assign(const ParticleCurve& other) {
   _offset = other._offset;
   if (this == &other) return;
   _keys = other._keys;
-  _own.clear();
+  _own.reset();
 }
 
 bool ParticleCurve::SetKey(float t, float value) {
   if (!std::isfinite(t) || !std::isfinite(value)) return true;
-  if (_keys != &_own) {
-    _own = *_keys;
-    _keys = &_own;
+  if (!OwnsKeys()) {
+    _own = std::make_unique<std::vector<Key>>(*_keys);
+    _keys = _own.get();
   }
-  auto at = std::lower_bound(_own.begin(), _own.end(), t,
+  std::vector<Key>& own = *_own;
+  auto at = std::lower_bound(own.begin(), own.end(), t,
                              [](const Key& key, float time) { return key.first < time; });
-  if (at != _own.end() && at->first == t) {
+  if (at != own.end() && at->first == t) {
     at->second = value;
   } else {
-    if (_own.size() >= kMaxKeys) return false;
-    _own.insert(at, Key(t, value));
+    if (own.size() >= kMaxKeys) return false;
+    own.insert(at, Key(t, value));
   }
   return true;
 }

@@ -16,6 +16,7 @@
 // SetKey on such a curve gives it keys of its own. A curve holds at most
 // kMaxKeys keys.
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -70,7 +71,9 @@ class ParticleCurve {
   float _value = 0.0f;
   float _deviation = 0.0f;
   float _offset = 0.0f;
-  // The keys in use: _own, or another curve's.
+  bool OwnsKeys() const { return _own && _keys == _own.get(); }
+
+  // The keys in use: _own's, or another curve's.
   const std::vector<Key>* _keys;
-  std::vector<Key> _own;
+  std::unique_ptr<std::vector<Key>> _own;
 };

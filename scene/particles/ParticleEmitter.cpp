@@ -14,6 +14,9 @@ namespace {
 // The float value of pi that directions use, taken as a double.
 constexpr double kPi = static_cast<double>(3.1415927f);
 
+// How many particles ahead the loops ask for the next ones' memory.
+constexpr size_t kPrefetchAhead = 4;
+
 }  // namespace
 
 ParticleEmitter::ParticleEmitter() = default;
@@ -56,7 +59,9 @@ void ParticleEmitter::Update(int32_t elapsedMs) {
   }
   // Dead particles move to the pool; the later ones move up in order.
   size_t kept = 0;
-  for (size_t i = 0; i < _live.size(); ++i) {
+  const size_t count = _live.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) _live[i + kPrefetchAhead]->PrefetchMotion();
     Particle* particle = _live[i];
     if (particle->Update(s)) {
       ReturnToPool(particle);
@@ -132,7 +137,11 @@ void ParticleEmitter::Emit(int32_t slot, int32_t count) {
 }
 
 void ParticleEmitter::DrawParticles(const RenderState& state) {
-  for (Particle* particle : _live) particle->Draw(state);
+  const size_t count = _live.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) _live[i + kPrefetchAhead]->PrefetchAll();
+    _live[i]->Draw(state);
+  }
 }
 
 Particle* ParticleEmitter::TakeFromPool() {
