@@ -163,19 +163,44 @@ GfxResult GfxTexture::UnlockRect(uint32_t level) {
   Level& l = _levels[level];
   if (!l.locked) return GFXERR_INVALIDCALL;
   l.locked = false;
-  l.argbStale = true;
+  MarkChanged(l);
   _mutex.Unlock();  // the hold taken by LockRect
   return GFX_OK;
 }
 
 bool GfxTexture::NeedsCopy() const { return _format != GFXFMT_A8R8G8B8; }
 
+void GfxTexture::MarkChanged(Level& l) {
+  l.argbStale = true;
+  l.opaqueKnown = false;
+}
+
+bool GfxTexture::IsOpaque() {
+  ScopedLock lock(_mutex);
+  if (_levels.empty()) return false;
+  Level& l = _levels[0];
+  if (l.opaqueKnown && !l.pending) return l.opaque;
+  raster::TexelSource src;
+  if (!BeginRead(0, src)) return false;
+  bool opaque = true;
+  for (int y = 0; y < src.height && opaque; ++y) {
+    const uint32_t* row = src.pixels + static_cast<size_t>(y) * src.pitch;
+    uint32_t all = 0xFF000000u;
+    for (int x = 0; x < src.width; ++x) all &= row[x];
+    opaque = all == 0xFF000000u;
+  }
+  EndRead();
+  l.opaque = opaque;
+  l.opaqueKnown = true;
+  return opaque;
+}
+
 void GfxTexture::DoPendingFill(Level& l) {
   if (!l.pending) return;
   const std::shared_ptr<GfxDeferredFill> fill = std::move(l.pending);
   l.pending.reset();
   fill->Fill(l.storage.data(), static_cast<int>(l.pitch / 4));
-  l.argbStale = true;
+  MarkChanged(l);
 }
 
 void GfxTexture::DeferFill(std::shared_ptr<GfxDeferredFill> fill) {
@@ -184,7 +209,12 @@ void GfxTexture::DeferFill(std::shared_ptr<GfxDeferredFill> fill) {
   Level& l = _levels[0];
   if (l.pending && !(fill && fill->Covers(*l.pending))) DoPendingFill(l);
   l.pending = std::move(fill);
-  l.argbStale = true;
+  MarkChanged(l);
+}
+
+std::shared_ptr<GfxDeferredFill> GfxTexture::PendingFill() const {
+  ScopedLock lock(_mutex);
+  return _levels.empty() ? nullptr : _levels[0].pending;
 }
 
 void GfxTexture::DropDeferredFill() {
@@ -240,7 +270,7 @@ bool GfxTexture::BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixel
 }
 
 void GfxTexture::EndWrite(uint32_t level) {
-  if (level < _levels.size()) _levels[level].argbStale = true;
+  if (level < _levels.size()) MarkChanged(_levels[level]);
   _mutex.Unlock();
 }
 
@@ -252,7 +282,8 @@ void GfxTexture::SwapLevel0(GfxTexture& a, GfxTexture& b) {
   std::swap(a._levels[0].storage, b._levels[0].storage);
   std::swap(a._levels[0].argb, b._levels[0].argb);
   std::swap(a._levels[0].pending, b._levels[0].pending);
-  a._levels[0].argbStale = b._levels[0].argbStale = true;
+  MarkChanged(a._levels[0]);
+  MarkChanged(b._levels[0]);
 }
 
 // ---------------------------------------------------------------- surfaces

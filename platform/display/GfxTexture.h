@@ -90,6 +90,11 @@ class GfxTexture : public GfxObject {
   bool HasDeferredFill() const;
   // Level 0 is about to be overwritten whole: its deferred draw is dropped.
   void DropDeferredFill();
+  // The deferred draw waiting on level 0 (null when none).
+  std::shared_ptr<GfxDeferredFill> PendingFill() const;
+  // Whether every texel of level 0 reads with alpha 255 (worked out once
+  // until the level changes).
+  bool IsOpaque();
 
  private:
   struct Level {
@@ -98,6 +103,7 @@ class GfxTexture : public GfxObject {
     std::vector<uint32_t> storage;   // pitch * height bytes
     std::vector<uint32_t> argb;      // the samplers' copy, when the format needs one
     bool argbStale = true;
+    bool opaqueKnown = false, opaque = false;  // IsOpaque's answer while nothing changes
     bool locked = false;
     std::shared_ptr<GfxDeferredFill> pending;  // level 0: a draw not done yet
   };
@@ -105,6 +111,8 @@ class GfxTexture : public GfxObject {
   GfxTexture() = default;
   ~GfxTexture() override;
   bool NeedsCopy() const;
+  // The level's samplers' copy and what is known of its texels are out of date.
+  static void MarkChanged(Level& l);
   // Does the level's deferred draw, if any (the texture's lock held).
   void DoPendingFill(Level& l);
 

@@ -531,10 +531,18 @@ void Rasterizer::ShadeSpan(int y, int x0, int x1, const Planes& planes) {
 }
 
 // ---------------------------------------------------------------- axis-aligned quads
-bool Rasterizer::AxisQuad(const RasterVertex* v) {
-  const DrawSetup& s = *_setup;
-  const Program& p = *_program;
-  if (p.kind == Program::General) return false;
+namespace {
+
+// The pixels an axis-aligned quad covers before clipping, and which of its
+// vertices give its edges; false when the four vertices are no such quad.
+struct AxisBounds {
+  int xi[2], yi[2];             // vertices that give the two x edges and the two y edges
+  int64_t xa, xb, ya, yb;       // the edges, snapped
+  int64_t left, right, top, bottom;  // covered pixels, inclusive
+  bool empty;                   // nothing drawn (no area, or culled)
+};
+
+bool FindAxisBounds(const RasterVertex* v, uint32_t cullMode, AxisBounds& b) {
   for (int i = 0; i < 4; ++i) {
     if (!(std::fabs(v[i].x) <= kGuard && std::fabs(v[i].y) <= kGuard)) return false;
   }
@@ -545,7 +553,8 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
   }
   // Either rows first (top-left, top-right, bottom-left, bottom-right) or
   // columns first; texture u must follow x only and v follow y only.
-  int xi[2], yi[2];  // vertices that give the two x edges and the two y edges
+  int* xi = b.xi;
+  int* yi = b.yi;
   if (fy[0] == fy[1] && fy[2] == fy[3] && fx[0] == fx[2] && fx[1] == fx[3] &&
       v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v) {
     xi[0] = 0, xi[1] = 1, yi[0] = 0, yi[1] = 2;
@@ -555,19 +564,55 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
   } else {
     return false;
   }
-  ++_stats.axisQuads;
   const int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
-  if (area == 0) return true;
-  if (s.cullMode == GFXCULL_CW && area > 0) return true;
-  if (s.cullMode == GFXCULL_CCW && area < 0) return true;
-
+  b.empty = area == 0 || (cullMode == GFXCULL_CW && area > 0) || (cullMode == GFXCULL_CCW && area < 0);
   if (fx[xi[0]] > fx[xi[1]]) std::swap(xi[0], xi[1]);
   if (fy[yi[0]] > fy[yi[1]]) std::swap(yi[0], yi[1]);
-  const int64_t xa = fx[xi[0]], xb = fx[xi[1]], ya = fy[yi[0]], yb = fy[yi[1]];
-  const int64_t left = std::max<int64_t>(CeilDiv(xa, kOne), s.clipLeft);
-  const int64_t right = std::min<int64_t>(CeilDiv(xb, kOne) - 1, s.clipRight - 1);
-  const int64_t top = std::max<int64_t>(CeilDiv(ya, kOne), s.clipTop);
-  const int64_t bottom = std::min<int64_t>(CeilDiv(yb, kOne) - 1, s.clipBottom - 1);
+  b.xa = fx[xi[0]], b.xb = fx[xi[1]], b.ya = fy[yi[0]], b.yb = fy[yi[1]];
+  b.left = CeilDiv(b.xa, kOne);
+  b.right = CeilDiv(b.xb, kOne) - 1;
+  b.top = CeilDiv(b.ya, kOne);
+  b.bottom = CeilDiv(b.yb, kOne) - 1;
+  return true;
+}
+
+}  // namespace
+
+bool Rasterizer::StripCoversClip(const DrawSetup& setup, const RasterVertex* v,
+                                 const std::function<bool()>& textureOpaque) {
+  if (!setup.fastPaths || setup.blend.alphaTest) return false;
+  Prepare(setup, v, 4);
+  const Program& p = *_program;
+  if (p.kind == Program::General) return false;
+  if (setup.blend.kind == BlendKind::Alpha) {
+    // Alpha 255 everywhere: each pixel becomes the source exactly.
+    const bool opaque = p.kind == Program::Constant ? (p.constant >> 24) == 255
+                                                    : (p.mod.modulate >> 24) == 255 && textureOpaque();
+    if (!opaque) return false;
+  } else if (setup.blend.kind != BlendKind::Replace) {
+    return false;
+  }
+  AxisBounds b;
+  if (!FindAxisBounds(v, setup.cullMode, b) || b.empty) return false;
+  return b.left <= setup.clipLeft && b.right >= setup.clipRight - 1 && b.top <= setup.clipTop &&
+         b.bottom >= setup.clipBottom - 1;
+}
+
+bool Rasterizer::AxisQuad(const RasterVertex* v) {
+  const DrawSetup& s = *_setup;
+  const Program& p = *_program;
+  if (p.kind == Program::General) return false;
+  AxisBounds b;
+  if (!FindAxisBounds(v, s.cullMode, b)) return false;
+  ++_stats.axisQuads;
+  if (b.empty) return true;
+  const int* xi = b.xi;
+  const int* yi = b.yi;
+  const int64_t xa = b.xa, xb = b.xb, ya = b.ya, yb = b.yb;
+  const int64_t left = std::max<int64_t>(b.left, s.clipLeft);
+  const int64_t right = std::min<int64_t>(b.right, s.clipRight - 1);
+  const int64_t top = std::max<int64_t>(b.top, s.clipTop);
+  const int64_t bottom = std::min<int64_t>(b.bottom, s.clipBottom - 1);
   if (left > right || top > bottom) return true;
   const int n = static_cast<int>(right - left + 1);
 

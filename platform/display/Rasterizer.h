@@ -11,6 +11,7 @@
 // texels around u * width - 0.5. Quads that stay axis-aligned (sprites without
 // rotation) take a row-by-row path that works out the texel columns once.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,13 @@ class Rasterizer {
   void DrawTriangleList(const DrawSetup& setup, const RasterVertex* v, int triangles);
   void DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v, int triangles);
   void DrawTriangleFan(const DrawSetup& setup, const RasterVertex* v, int triangles);
+
+  // Whether the draw of a two-triangle strip writes every pixel of the clip
+  // rectangle whatever the target held: an axis-aligned quad over all of it,
+  // without blending or alpha test, or with alpha blending of a source whose
+  // alpha is 255 everywhere (textureOpaque answers for stage 0's texels; it
+  // is asked only when that decides).
+  bool StripCoversClip(const DrawSetup& setup, const RasterVertex* v, const std::function<bool()>& textureOpaque);
 
   const RasterStats& Stats() const { return _stats; }
   void ResetStats() { _stats = RasterStats(); }

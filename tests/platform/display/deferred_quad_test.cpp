@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display/DeferredQuad.h"
 #include "platform/display/FrameScaler.h"
 #include "platform/display/GfxDevice.h"
 #include "tests/support/GfxTestDevice.h"
@@ -43,10 +44,11 @@ void UseTarget(GfxDevice* d, GfxTexture* t) {
   level->Release();
 }
 
+// A letterbox quad waits on the back buffer (a clear may wait there too).
 bool BackBufferWaits(GfxDevice* d) {
   GfxSurface* back = nullptr;
   d->GetBackBuffer(0, 0, &back);
-  const bool waits = back->Texture()->HasDeferredFill();
+  const bool waits = dynamic_cast<DeferredQuad*>(back->Texture()->PendingFill().get()) != nullptr;
   back->Release();
   return waits;
 }
