@@ -53,6 +53,7 @@ class ClearFill : public GfxDeferredFill {
     for (int y = 0; y < _height; ++y) raster::FillSpan(pixels + static_cast<size_t>(y) * pitchInPixels, _width, _color);
   }
   bool Covers(const GfxDeferredFill&) const override { return true; }
+  bool OverwritesAll() const override { return true; }
 
  private:
   uint32_t _color;
@@ -627,7 +628,11 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
       }
     }
     if (!quad) quad = _deferredQuads.emplace_back(std::make_shared<DeferredQuad>());
-    quad->Record(setup, _vertices.data());
+    // A 32-bit source is read in place until it changes (the quad is told
+    // first); others are copied now.
+    const bool inPlace = _textures[0]->Format() == GFXFMT_A8R8G8B8;
+    quad->Record(setup, _vertices.data(), inPlace);
+    if (inPlace) _textures[0]->AddReader(quad);
     endReads();
     target->DeferFill(std::move(quad));
     return GFX_OK;

@@ -87,6 +87,11 @@ GfxResult GfxTexture::Create(const std::shared_ptr<GfxResourceRegistry>& registr
 }
 
 GfxTexture::~GfxTexture() {
+  {
+    // A reader may keep the texels of a texture that goes.
+    ScopedLock lock(_mutex);
+    NotifyReaders(true);
+  }
   if (_registry && !_internal) {
     ScopedLock lock(_registry->mutex);
     --_registry->live[_pool];
@@ -147,6 +152,7 @@ GfxResult GfxTexture::LockRect(uint32_t level, GfxLockedRect* locked, const GfxR
     return GFXERR_INVALIDCALL;
   }
   DoPendingFill(l);
+  if (level == 0) NotifyReaders(false);
   l.locked = true;
   // The lock stays held until UnlockRect.
   uint8_t* base = reinterpret_cast<uint8_t*>(l.storage.data());
@@ -199,8 +205,28 @@ void GfxTexture::DoPendingFill(Level& l) {
   if (!l.pending) return;
   const std::shared_ptr<GfxDeferredFill> fill = std::move(l.pending);
   l.pending.reset();
+  NotifyReaders(fill->OverwritesAll());
   fill->Fill(l.storage.data(), static_cast<int>(l.pitch / 4));
   MarkChanged(l);
+}
+
+void GfxTexture::AddReader(const std::shared_ptr<GfxDeferredFill>& reader) {
+  ScopedLock lock(_mutex);
+  std::erase_if(_readers, [&](const std::weak_ptr<GfxDeferredFill>& r) {
+    const std::shared_ptr<GfxDeferredFill> held = r.lock();
+    return !held || held == reader;
+  });
+  _readers.push_back(reader);
+}
+
+void GfxTexture::NotifyReaders(bool overwritesAll) {
+  if (_readers.empty() || _levels.empty()) return;
+  std::vector<std::weak_ptr<GfxDeferredFill>> readers;
+  readers.swap(_readers);
+  Level& l = _levels[0];
+  for (const std::weak_ptr<GfxDeferredFill>& r : readers)
+    if (const std::shared_ptr<GfxDeferredFill> reader = r.lock())
+      reader->SourceChanging(l.storage, static_cast<int>(l.pitch / 4), overwritesAll);
 }
 
 void GfxTexture::DeferFill(std::shared_ptr<GfxDeferredFill> fill) {
@@ -208,6 +234,7 @@ void GfxTexture::DeferFill(std::shared_ptr<GfxDeferredFill> fill) {
   ScopedLock lock(_mutex);
   Level& l = _levels[0];
   if (l.pending && !(fill && fill->Covers(*l.pending))) DoPendingFill(l);
+  NotifyReaders(fill && fill->OverwritesAll());
   l.pending = std::move(fill);
   MarkChanged(l);
 }
@@ -264,6 +291,7 @@ bool GfxTexture::BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixel
   _mutex.Lock();
   Level& l = _levels[level];
   DoPendingFill(l);
+  if (level == 0) NotifyReaders(false);
   *pixels = l.storage.data();
   *pitchInPixels = static_cast<int>(l.pitch / 4);
   return true;
@@ -279,6 +307,8 @@ void GfxTexture::SwapLevel0(GfxTexture& a, GfxTexture& b) {
   ScopedLock la(a._mutex);
   ScopedLock lb(b._mutex);
   if (a._levels.empty() || b._levels.empty()) return;
+  a.NotifyReaders(false);
+  b.NotifyReaders(false);
   std::swap(a._levels[0].storage, b._levels[0].storage);
   std::swap(a._levels[0].argb, b._levels[0].argb);
   std::swap(a._levels[0].pending, b._levels[0].pending);
