@@ -642,18 +642,22 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PointEight(const C
 
 // The texels at columns c and c + 1 of the rows at `row` (offsets in texels)
 // of eight lanes, as (c | c + 1), in lane order.
-__attribute__((target("avx2"), always_inline)) inline void GatherPairs(const int* texels, __m256i index, __m256i& left,
-                                                                      __m256i& right) {
+// With `four`, only the first four lanes are wanted (the rest repeat them).
+__attribute__((target("avx2"), always_inline)) inline void GatherPairs(const int* texels, __m256i index, bool four,
+                                                                      __m256i& left, __m256i& right) {
   const long long* base = reinterpret_cast<const long long*>(texels);
   const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4));
-  const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4));
+  const __m256 b =
+      four ? a : _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4));
   // (l0 r0 l1 r1 | l2 r2 l3 r3) and the same for 4..7: evens and odds, then
   // the 64-bit quarters back in order.
   left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8);
   right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256i LinearEight(const ClampedLanes& c, int64_t u, int64_t v) {
+// Eight linear samples; with `four` only the first four count.
+__attribute__((target("avx2"), always_inline)) inline __m256i LinearEight(const ClampedLanes& c, int64_t u, int64_t v,
+                                                                          bool four = false) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i byte = _mm256_set1_epi32(255);
@@ -667,8 +671,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LinearEight(const 
     // Both columns in one load from column min(max(iu, 0), width - 2); off
     // the left edge both taps are that pair's first, off the right its second.
     const __m256i x = ClampLanes(iu, _mm256_sub_epi32(c.lastX, one));
-    GatherPairs(c.texels, _mm256_add_epi32(y0, x), tl, tr);
-    GatherPairs(c.texels, _mm256_add_epi32(y1, x), bl, br);
+    GatherPairs(c.texels, _mm256_add_epi32(y0, x), four, tl, tr);
+    GatherPairs(c.texels, _mm256_add_epi32(y1, x), four, bl, br);
     const __m256i pastRight = _mm256_cmpgt_epi32(iu, _mm256_sub_epi32(c.lastX, one));
     const __m256i pastLeft = _mm256_cmpgt_epi32(zero, iu);
     tl = _mm256_blendv_epi8(tl, tr, pastRight);
@@ -700,7 +704,8 @@ __attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, i
                                                        int64_t dv, int n, uint32_t* out) {
   const ClampedLanes c = MakeClampedLanes(tex, du, dv);
   for (int i = 0; i < n; i += 8) {
-    const __m256i px = kLinear ? LinearEight(c, u + du * i, v + dv * i) : PointEight(c, u + du * i, v + dv * i);
+    const __m256i px =
+        kLinear ? LinearEight(c, u + du * i, v + dv * i, n - i <= 4) : PointEight(c, u + du * i, v + dv * i);
     StoreLanes(out + i, n - i, px);
   }
   _mm256_zeroupper();
@@ -719,7 +724,8 @@ __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& t
     _mm256_storeu_si256(out, BlendEight<kKind, kMod>(px, _mm256_loadu_si256(out), lanes));
   }
   if (i < n) {
-    const __m256i px = kLinear ? LinearEight(c, u + du * i, v + dv * i) : PointEight(c, u + du * i, v + dv * i);
+    const __m256i px =
+        kLinear ? LinearEight(c, u + du * i, v + dv * i, n - i <= 4) : PointEight(c, u + du * i, v + dv * i);
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), FirstLanes(n - i));
     StoreFirst(dst + i, n - i, BlendEight<kKind, kMod>(px, d, lanes));
   }

@@ -41,7 +41,15 @@ int64_t ToFixedStep(double v) {
   v = v * 65536.0;
   if (!(v > -kLimit)) v = -kLimit;
   if (v > kLimit) v = kLimit;
-  return static_cast<int64_t>(std::llround(v));
+  // llround without the library call: halves away from zero (v - t is exact).
+  int64_t t = static_cast<int64_t>(v);
+  const double f = v - static_cast<double>(t);
+  if (f >= 0.5) {
+    ++t;
+  } else if (f <= -0.5) {
+    --t;
+  }
+  return t;
 }
 
 int AddressIndex(int64_t i, int size, bool wrap) {
