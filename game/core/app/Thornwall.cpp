@@ -42,14 +42,27 @@ std::string MakeSaveFolder() {
   return folder;
 }
 
+// The name that the application's member items give as their holder's. Made
+// while the first application is made, so it outlives every application.
+const std::wstring& HolderName() {
+  static const std::wstring name = L"Thornwall";
+  return name;
+}
+
 }  // namespace
 
 Thornwall::Thornwall() {
+  // The scene items are members: they go only with the application.
+  for (Item* item : {static_cast<Item*>(&_mouseCursor), static_cast<Item*>(&_versionLabel), &_objectLayer,
+                     static_cast<Item*>(&_loadBar), &_handholdLayer, static_cast<Item*>(&_listener)})
+    item->MarkAsMemberOf(&HolderName());
+  for (Actor& actor : _playFieldActors) actor.MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
   _playFieldActors[0].SetName(L"PlayField");
   _objectLayer.SetName(L"Game Objects Tree");
+  _listener.SetTarget(this);
   if (g_pRootItem) g_pRootItem->AddChild(&_listener);
   _handholdLayer.SetName(L"handholdTree");
   _handholdLayer.SetPriority(kHandholdPriority);
@@ -348,7 +361,6 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::CmdMenu() {}
 void Thornwall::OnEnterNameEdit(int32_t) {}
 void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
