@@ -567,6 +567,25 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesX16(__m25
       8);
 }
 
+// Eight bilinear blends from their four texels and their 16.16 coordinates
+// (the weights are the fractions' top eight bits), rounded as Lerp rounds.
+__attribute__((target("avx2"), always_inline)) inline __m256i BilinearEight(__m256i tl, __m256i tr, __m256i bl,
+                                                                            __m256i br, __m256i uu, __m256i vv) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i byte = _mm256_set1_epi32(255);
+  __m256i fu = _mm256_and_si256(_mm256_srli_epi32(uu, 8), byte);
+  __m256i fv = _mm256_and_si256(_mm256_srli_epi32(vv, 8), byte);
+  fu = _mm256_or_si256(fu, _mm256_slli_epi32(fu, 16));
+  fv = _mm256_or_si256(fv, _mm256_slli_epi32(fv, 16));
+  const __m256i ulo = _mm256_unpacklo_epi32(fu, fu), uhi = _mm256_unpackhi_epi32(fu, fu);
+  const __m256i vlo = _mm256_unpacklo_epi32(fv, fv), vhi = _mm256_unpackhi_epi32(fv, fv);
+  const __m256i leftLo = LerpLanesX16(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(bl, zero), vlo);
+  const __m256i leftHi = LerpLanesX16(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(bl, zero), vhi);
+  const __m256i rightLo = LerpLanesX16(_mm256_unpacklo_epi8(tr, zero), _mm256_unpacklo_epi8(br, zero), vlo);
+  const __m256i rightHi = LerpLanesX16(_mm256_unpackhi_epi8(tr, zero), _mm256_unpackhi_epi8(br, zero), vhi);
+  return _mm256_packus_epi16(LerpLanesX16(leftLo, rightLo, ulo), LerpLanesX16(leftHi, rightHi, uhi));
+}
+
 // The lane offsets k x step of eight samples (k = 0..7), in 32 bits.
 __attribute__((target("avx2"), always_inline)) inline __m256i LaneSteps(int64_t step) {
   return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(step)));
@@ -578,8 +597,6 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LaneSteps(int64_t 
 __attribute__((target("avx2"))) int LinearInsideAvx2(const TexelSource& tex, int64_t u, int64_t v, int64_t du,
                                                      int64_t dv, int n, uint32_t* out) {
   if (n < 8) return 0;
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i byte = _mm256_set1_epi32(255);
   const __m256i stepU = LaneSteps(du), stepV = LaneSteps(dv);
   const __m256i pitch = _mm256_set1_epi32(tex.pitch);
   const int* top = reinterpret_cast<const int*>(tex.pixels);
@@ -594,18 +611,7 @@ __attribute__((target("avx2"))) int LinearInsideAvx2(const TexelSource& tex, int
     const __m256i tr = _mm256_i32gather_epi32(top + 1, index, 4);
     const __m256i bl = _mm256_i32gather_epi32(bottom, index, 4);
     const __m256i br = _mm256_i32gather_epi32(bottom + 1, index, 4);
-    __m256i fu = _mm256_and_si256(_mm256_srli_epi32(uu, 8), byte);
-    __m256i fv = _mm256_and_si256(_mm256_srli_epi32(vv, 8), byte);
-    fu = _mm256_or_si256(fu, _mm256_slli_epi32(fu, 16));
-    fv = _mm256_or_si256(fv, _mm256_slli_epi32(fv, 16));
-    const __m256i ulo = _mm256_unpacklo_epi32(fu, fu), uhi = _mm256_unpackhi_epi32(fu, fu);
-    const __m256i vlo = _mm256_unpacklo_epi32(fv, fv), vhi = _mm256_unpackhi_epi32(fv, fv);
-    const __m256i leftLo = LerpLanesX16(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(bl, zero), vlo);
-    const __m256i leftHi = LerpLanesX16(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(bl, zero), vhi);
-    const __m256i rightLo = LerpLanesX16(_mm256_unpacklo_epi8(tr, zero), _mm256_unpacklo_epi8(br, zero), vlo);
-    const __m256i rightHi = LerpLanesX16(_mm256_unpackhi_epi8(tr, zero), _mm256_unpackhi_epi8(br, zero), vhi);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_packus_epi16(LerpLanesX16(leftLo, rightLo, ulo), LerpLanesX16(leftHi, rightHi, uhi)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), BilinearEight(tl, tr, bl, br, uu, vv));
   }
   _mm256_zeroupper();
   return i;
@@ -660,7 +666,6 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LinearEight(const 
                                                                           bool four = false) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi32(1);
-  const __m256i byte = _mm256_set1_epi32(255);
   const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), c.stepU);
   const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), c.stepV);
   const __m256i iu = _mm256_srai_epi32(uu, 16), iv = _mm256_srai_epi32(vv, 16);
@@ -686,17 +691,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LinearEight(const 
     bl = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y1, x0), 4);
     br = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y1, x1), 4);
   }
-  __m256i fu = _mm256_and_si256(_mm256_srli_epi32(uu, 8), byte);
-  __m256i fv = _mm256_and_si256(_mm256_srli_epi32(vv, 8), byte);
-  fu = _mm256_or_si256(fu, _mm256_slli_epi32(fu, 16));
-  fv = _mm256_or_si256(fv, _mm256_slli_epi32(fv, 16));
-  const __m256i ulo = _mm256_unpacklo_epi32(fu, fu), uhi = _mm256_unpackhi_epi32(fu, fu);
-  const __m256i vlo = _mm256_unpacklo_epi32(fv, fv), vhi = _mm256_unpackhi_epi32(fv, fv);
-  const __m256i leftLo = LerpLanesX16(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(bl, zero), vlo);
-  const __m256i leftHi = LerpLanesX16(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(bl, zero), vhi);
-  const __m256i rightLo = LerpLanesX16(_mm256_unpacklo_epi8(tr, zero), _mm256_unpacklo_epi8(br, zero), vlo);
-  const __m256i rightHi = LerpLanesX16(_mm256_unpackhi_epi8(tr, zero), _mm256_unpackhi_epi8(br, zero), vhi);
-  return _mm256_packus_epi16(LerpLanesX16(leftLo, rightLo, ulo), LerpLanesX16(leftHi, rightHi, uhi));
+  return BilinearEight(tl, tr, bl, br, uu, vv);
 }
 
 template <bool kLinear>
