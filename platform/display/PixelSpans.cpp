@@ -638,12 +638,20 @@ __attribute__((target("avx2"), always_inline)) inline ClampedLanes MakeClampedLa
           _mm256_set1_epi32(tex.pitch), reinterpret_cast<const int*>(tex.pixels), tex.width >= 2};
 }
 
-__attribute__((target("avx2"), always_inline)) inline __m256i PointEight(const ClampedLanes& c, int64_t u, int64_t v) {
-  const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), c.stepU);
-  const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), c.stepV);
+// The coordinates of eight samples from (u, v) on, in 32 bits (wrapping where
+// they do not fit: only lanes that do are used).
+__attribute__((target("avx2"), always_inline)) inline __m256i LanesFrom(int64_t start, __m256i steps) {
+  return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)), steps);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i PointLanes(const ClampedLanes& c, __m256i uu, __m256i vv) {
   const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(ClampLanes(_mm256_srai_epi32(vv, 16), c.lastY), c.pitch),
                                          ClampLanes(_mm256_srai_epi32(uu, 16), c.lastX));
   return _mm256_i32gather_epi32(c.texels, index, 4);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i PointEight(const ClampedLanes& c, int64_t u, int64_t v) {
+  return PointLanes(c, LanesFrom(u, c.stepU), LanesFrom(v, c.stepV));
 }
 
 // The texels at columns c and c + 1 of the rows at `row` (offsets in texels)
@@ -662,12 +670,10 @@ __attribute__((target("avx2"), always_inline)) inline void GatherPairs(const int
 }
 
 // Eight linear samples; with `four` only the first four count.
-__attribute__((target("avx2"), always_inline)) inline __m256i LinearEight(const ClampedLanes& c, int64_t u, int64_t v,
-                                                                          bool four = false) {
+__attribute__((target("avx2"), always_inline)) inline __m256i LinearLanes(const ClampedLanes& c, __m256i uu, __m256i vv,
+                                                                          bool four) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi32(1);
-  const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), c.stepU);
-  const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), c.stepV);
   const __m256i iu = _mm256_srai_epi32(uu, 16), iv = _mm256_srai_epi32(vv, 16);
   const __m256i y0 = _mm256_mullo_epi32(ClampLanes(iv, c.lastY), c.pitch);
   const __m256i y1 = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(iv, one), c.lastY), c.pitch);
@@ -694,6 +700,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LinearEight(const 
   return BilinearEight(tl, tr, bl, br, uu, vv);
 }
 
+__attribute__((target("avx2"), always_inline)) inline __m256i LinearEight(const ClampedLanes& c, int64_t u, int64_t v,
+                                                                          bool four = false) {
+  return LinearLanes(c, LanesFrom(u, c.stepU), LanesFrom(v, c.stepV), four);
+}
+
 template <bool kLinear>
 __attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, int64_t u, int64_t v, int64_t du,
                                                        int64_t dv, int n, uint32_t* out) {
@@ -706,23 +717,38 @@ __attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, i
   _mm256_zeroupper();
 }
 
-// Samples and blends in one pass, eight pixels at a time.
+// Samples and blends in one pass, eight pixels at a time: the pixels of `a`,
+// then those of `b` (which may be empty) right after them, each segment with
+// its own coordinates.
 template <bool kLinear, BlendKind kKind, bool kMod>
-__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& tex, int64_t u, int64_t v, int64_t du,
-                                                            int64_t dv, int n, uint32_t* dst, const SourceMod& mod) {
-  const ClampedLanes c = MakeClampedLanes(tex, du, dv);
+__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& tex, const SpanSegment& a,
+                                                            const SpanSegment& b, uint32_t* dst, const SourceMod& mod) {
+  const ClampedLanes ca = MakeClampedLanes(tex, a.du, a.dv);
+  const ClampedLanes cb = MakeClampedLanes(tex, b.du, b.dv);
   const BlendLanes lanes = MakeBlendLanes(mod, kMod);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const __m256i px = kLinear ? LinearEight(c, u + du * i, v + dv * i) : PointEight(c, u + du * i, v + dv * i);
-    __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-    _mm256_storeu_si256(out, BlendEight<kKind, kMod>(px, _mm256_loadu_si256(out), lanes));
-  }
-  if (i < n) {
-    const __m256i px =
-        kLinear ? LinearEight(c, u + du * i, v + dv * i, n - i <= 4) : PointEight(c, u + du * i, v + dv * i);
-    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), FirstLanes(n - i));
-    StoreFirst(dst + i, n - i, BlendEight<kKind, kMod>(px, d, lanes));
+  const int n = a.n + b.n;
+  for (int i = 0; i < n; i += 8) {
+    __m256i uu, vv;
+    if (i + 8 <= a.n) {
+      uu = LanesFrom(a.u + a.du * i, ca.stepU);
+      vv = LanesFrom(a.v + a.dv * i, ca.stepV);
+    } else {
+      uu = LanesFrom(b.u + b.du * (i - a.n), cb.stepU);
+      vv = LanesFrom(b.v + b.dv * (i - a.n), cb.stepV);
+      if (i < a.n) {  // the group where a ends and b begins
+        const __m256i first = FirstLanes(a.n - i);
+        uu = _mm256_blendv_epi8(uu, LanesFrom(a.u + a.du * i, ca.stepU), first);
+        vv = _mm256_blendv_epi8(vv, LanesFrom(a.v + a.dv * i, ca.stepV), first);
+      }
+    }
+    const __m256i px = kLinear ? LinearLanes(ca, uu, vv, n - i <= 4) : PointLanes(ca, uu, vv);
+    if (i + 8 <= n) {
+      __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+      _mm256_storeu_si256(out, BlendEight<kKind, kMod>(px, _mm256_loadu_si256(out), lanes));
+    } else {
+      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), FirstLanes(n - i));
+      StoreFirst(dst + i, n - i, BlendEight<kKind, kMod>(px, d, lanes));
+    }
   }
   _mm256_zeroupper();
 }
@@ -828,36 +854,57 @@ namespace {
 
 #if PLAT_RASTER_AVX2
 template <bool kLinear>
-bool SampleBlendFused(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* dst,
+bool SampleBlendFused(const TexelSource& tex, const SpanSegment& a, const SpanSegment& b, uint32_t* dst,
                       const SourceMod& mod, const BlendSetup& blend) {
   const bool hasMod = !mod.IsIdentity();
   switch (blend.kind) {
     case BlendKind::Replace:
-      hasMod ? SampleBlendClampedAvx2<kLinear, BlendKind::Replace, true>(tex, u, v, du, dv, n, dst, mod)
-             : SampleClampedAvx2<kLinear>(tex, u, v, du, dv, n, dst);
+      if (hasMod) {
+        SampleBlendClampedAvx2<kLinear, BlendKind::Replace, true>(tex, a, b, dst, mod);
+      } else {
+        SampleClampedAvx2<kLinear>(tex, a.u, a.v, a.du, a.dv, a.n, dst);
+        if (b.n > 0) SampleClampedAvx2<kLinear>(tex, b.u, b.v, b.du, b.dv, b.n, dst + a.n);
+      }
       return true;
     case BlendKind::Alpha:
-      hasMod ? SampleBlendClampedAvx2<kLinear, BlendKind::Alpha, true>(tex, u, v, du, dv, n, dst, mod)
-             : SampleBlendClampedAvx2<kLinear, BlendKind::Alpha, false>(tex, u, v, du, dv, n, dst, mod);
+      hasMod ? SampleBlendClampedAvx2<kLinear, BlendKind::Alpha, true>(tex, a, b, dst, mod)
+             : SampleBlendClampedAvx2<kLinear, BlendKind::Alpha, false>(tex, a, b, dst, mod);
       return true;
     case BlendKind::Additive:
-      hasMod ? SampleBlendClampedAvx2<kLinear, BlendKind::Additive, true>(tex, u, v, du, dv, n, dst, mod)
-             : SampleBlendClampedAvx2<kLinear, BlendKind::Additive, false>(tex, u, v, du, dv, n, dst, mod);
+      hasMod ? SampleBlendClampedAvx2<kLinear, BlendKind::Additive, true>(tex, a, b, dst, mod)
+             : SampleBlendClampedAvx2<kLinear, BlendKind::Additive, false>(tex, a, b, dst, mod);
       return true;
     default:
       return false;
   }
 }
+
+bool FusedFits(const TexelSource& tex, const SpanSegment& s) {
+  return s.n == 0 || ClampedSpanFits(tex, s.u, s.v, s.du, s.dv, s.n);
+}
 #endif
 
 }  // namespace
 
+void SampleBlendSpans(const TexelSource& tex, bool linear, const SpanSegment& first, const SpanSegment& second,
+                      uint32_t* dst, const SourceMod& mod, const BlendSetup& blend) {
+#if PLAT_RASTER_AVX2
+  if (g_level.load(std::memory_order_relaxed) >= 2 && first.n > 0 && FusedFits(tex, first) && FusedFits(tex, second) &&
+      (linear ? SampleBlendFused<true>(tex, first, second, dst, mod, blend)
+              : SampleBlendFused<false>(tex, first, second, dst, mod, blend)))
+    return;
+#endif
+  SampleBlendSpan(tex, linear, first.u, first.v, first.du, first.dv, first.n, dst, mod, blend);
+  SampleBlendSpan(tex, linear, second.u, second.v, second.du, second.dv, second.n, dst + first.n, mod, blend);
+}
+
 void SampleBlendSpan(const TexelSource& tex, bool linear, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
                      uint32_t* dst, const SourceMod& mod, const BlendSetup& blend) {
 #if PLAT_RASTER_AVX2
+  const SpanSegment span{u, v, du, dv, n}, none{0, 0, 0, 0, 0};
   if (g_level.load(std::memory_order_relaxed) >= 2 && ClampedSpanFits(tex, u, v, du, dv, n) &&
-      (linear ? SampleBlendFused<true>(tex, u, v, du, dv, n, dst, mod, blend)
-              : SampleBlendFused<false>(tex, u, v, du, dv, n, dst, mod, blend)))
+      (linear ? SampleBlendFused<true>(tex, span, none, dst, mod, blend)
+              : SampleBlendFused<false>(tex, span, none, dst, mod, blend)))
     return;
 #endif
   constexpr int kPiece = 256;

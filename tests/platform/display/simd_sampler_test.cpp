@@ -1,5 +1,6 @@
 // The general (rotated, scaled) sampler at every vector level against the
-// plain code, pixel for pixel: through the device over a table of turns,
+// plain code drawing triangle by triangle, pixel for pixel: through the
+// device over a table of turns,
 // scales, texture sizes, clip rectangles, filters and blend modes, and span by
 // span over coordinates on and off the texture, clamped and wrapped.
 #include <gtest/gtest.h>
@@ -44,9 +45,12 @@ uint32_t Texel(int x, int y) {
   return (a << 24) | (n & 0x00FFFFFFu);
 }
 
-Image Draw(const Case& c, int level) {
+// fast: the device's quad paths (both triangles of a row in one span, axis
+// quads), else triangle by triangle.
+Image Draw(const Case& c, int level, bool fast = true) {
   raster::SetSimdLevel(level);
   GfxTestDevice dev(96, 80, GFXFMT_A8R8G8B8);
+  dev.Device()->SetFastPathsEnabled(fast);
   plat::SRand(99);
   std::vector<uint32_t> background(96 * 80);
   for (uint32_t& p : background) p = Noise();
@@ -94,8 +98,8 @@ TEST(SimdSampler, EveryLevelDrawsTheSamePixelsAsThePlainCode) {
       {31, 29, 301, 1.1f, 1.1f, false, add[0], add[1], 0xFFFFFFFFu, 30, 20, 1, 1},    // one pixel of clip
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
-    const Image reference = Draw(cases[i], 0);
-    for (int level = 1; level <= 2; ++level) {
+    const Image reference = Draw(cases[i], 0, false);
+    for (int level = 0; level <= 2; ++level) {
       const Image image = Draw(cases[i], level);
       ASSERT_EQ(image.pixels.size(), reference.pixels.size());
       for (size_t p = 0; p < image.pixels.size(); ++p)
