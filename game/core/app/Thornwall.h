@@ -274,6 +274,14 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // (2) while no profile is current.
   int32_t CurrentDifficulty() const;
 
+  // --- Challenges: what a running challenge changes (ThornwallChallenges.cpp) ---
+  // The enemy health scalar of a difficulty (0 to 4; others take the
+  // nearest); a challenge puts its own in place of the normal one while it
+  // runs.
+  float GetHealthScalar(int32_t difficulty) const;
+  void SetHealthScalar(int32_t difficulty, float scalar);
+  // --- end of the challenges' block ------------------------------------------
+
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in
   // ThornwallCommands.cpp. A command whose screen is not built yet has an
@@ -289,9 +297,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
 #undef THORNWALL_OVERRIDE_STEP
 
   // What else the listener calls and reads (ThornwallInput.cpp). Until the
-  // play-field modes, the HUD, the tool tips, the movie player, the options
-  // screen and the challenges are built, these do nothing: nothing is
-  // selected, every rule is allowed. GetState, the mode getters, OnMouseMove
+  // play-field modes, the HUD, the tool tips, the movie player and the
+  // options screen are built, these do nothing: nothing is selected.
+  // IsRuleAllowed asks the challenge list. GetState, the mode getters, OnMouseMove
   // and the Cancel* operations above answer GameCommands as well.
   int32_t GetSelection() const override;
   Item* GetHudTree() override;

@@ -111,6 +111,3 @@ void Thornwall::CmdCatalogPrev() {}
 void Thornwall::CmdFieldGuideNext() {}
 void Thornwall::CmdFieldGuidePrev() {}
 void Thornwall::CmdToChallenges() {}
-void Thornwall::CmdChallengesNext() {}
-void Thornwall::CmdChallengesPrev() {}
-void Thornwall::CmdChallengesTry() {}
