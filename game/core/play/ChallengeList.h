@@ -74,6 +74,11 @@ class ChallengeList {
   static constexpr int32_t kNormalDifficulty = 2;
   // More challenges than this in the file are not read.
   static constexpr int32_t kMaxChallenges = 64;
+  // The profile block holds flags for every challenge and no count: the
+  // number of challenges belongs to the profile version ("profileVersion"
+  // of cfg/Resources.xml). The content check holds the two together.
+  static constexpr int32_t kProfileVersion = 1;
+  static constexpr int32_t kProfileChallenges = 8;
   // The lab upgrade bit of the super weapon.
   static constexpr uint32_t kWmdUpgrade = 0x80000;
 
