@@ -2,6 +2,9 @@
 // which the event listener runs for the click ids of buttons. Each screen
 // writes the bodies of its own commands; until it is built they do nothing.
 #include "game/core/app/Thornwall.h"
+#include "game/core/play/ChallengeList.h"
+#include "game/core/play/ChallengesMenu.h"
+#include "game/screens/LevelSelect.h"
 
 // The main menu, the profiles and the exit dialog.
 void Thornwall::CmdPlayerMenu() {}
@@ -30,7 +33,10 @@ void Thornwall::CmdFullscreen() {}
 void Thornwall::CmdSubtitles() {}
 void Thornwall::CmdAdvancedGfx() {}
 void Thornwall::CmdOptionsBack() {}
-void Thornwall::CmdDifficulty(int32_t) {}
+void Thornwall::CmdDifficulty(int32_t index) {
+  // The profile keeps the choice once the profiles are built.
+  if (g_pLevelSelect) g_pLevelSelect->ShowDifficulty(index);
+}
 // The volume buttons: one step of -10 or +10.
 void Thornwall::StepMusicVolume(float) {}
 void Thornwall::StepSoundVolume(float) {}
@@ -38,7 +44,9 @@ void Thornwall::StepVoiceVolume(float) {}
 
 // The level select.
 void Thornwall::CmdLevelSelectStart() {}
-void Thornwall::ShowLevelInfo(int32_t) {}
+void Thornwall::ShowLevelInfo(int32_t index) {
+  if (g_pLevelSelect) g_pLevelSelect->ShowLevelInfo(index);
+}
 
 // The shop, the HUD's buttons and the selection panels.
 void Thornwall::CmdGadget01() {}
@@ -111,3 +119,15 @@ void Thornwall::CmdCatalogPrev() {}
 void Thornwall::CmdFieldGuideNext() {}
 void Thornwall::CmdFieldGuidePrev() {}
 void Thornwall::CmdToChallenges() {}
+
+void Thornwall::CmdChallengesNext() {
+  if (g_pChallengeList) ChallengesMenu(*g_pChallengeList).Next();
+}
+
+void Thornwall::CmdChallengesPrev() {
+  if (g_pChallengeList) ChallengesMenu(*g_pChallengeList).Prev();
+}
+
+void Thornwall::CmdChallengesTry() {
+  if (g_pChallengeList) g_pChallengeList->StartSelected();
+}
