@@ -54,8 +54,8 @@ class Host : public LevelSelectHost {
     Thornwall* game = GetThornwall();
     return game ? game->CurrentDifficulty() : 2;
   }
-  LevelSelectEntry Best(int32_t, int32_t) override { return {}; }
-  LevelSelectEntry Last(int32_t) override { return {}; }
+  LevelResultView Best(int32_t, int32_t) override { return {}; }
+  LevelResultView Last(int32_t) override { return {}; }
   int32_t LastDifficulty(int32_t) override { return 2; }
   int32_t Enemies(int32_t) override { return 0; }
   int32_t CurrentLevel() override {

@@ -39,7 +39,7 @@ bool ValidLevel(int32_t level) { return level >= 0 && level < LevelSelect::kLeve
 
 }  // namespace
 
-int32_t LevelSelect::BadgeRank(const LevelSelectEntry& entry) {
+int32_t LevelSelect::BadgeRank(const LevelResultView& entry) {
   if ((entry.bonusFlags & kPerfectBonus) != 0) return 2;
   if ((entry.bonusFlags & kHealthBonus) != 0) return 1;
   return entry.healthPercent > 0 ? 0 : -1;
@@ -70,7 +70,7 @@ void LevelSelect::BuildButtons() {
 
   int32_t trophy[kDifficulties] = {2, 2, 2, 2, 2};
   for (int32_t i = 0; i < kLevels; ++i) {
-    LevelSelectEntry best[kDifficulties];
+    LevelResultView best[kDifficulties];
     for (int32_t c = 0; c < kDifficulties; ++c) best[c] = host.Best(i, c);
     if (Actor* button = FindActor(tree, ButtonName(i))) {
       button->SetVisible(i <= highest);
@@ -126,14 +126,14 @@ void LevelSelect::ShowLevelInfo(int32_t level) {
   SetText(tree, L"lvlName", host.Format(L"ls_lvlName", host.LevelName(level)));
   if (Actor* icon = FindActor(tree, L"levelIcon")) icon->SetLoop(level);
 
-  LevelSelectEntry best[kDifficulties];
+  LevelResultView best[kDifficulties];
   int32_t bestDifficulty = -1;
   for (int32_t c = 0; c < kDifficulties; ++c) {
     best[c] = host.Best(level, c);
     if (best[c].value > 0 && (bestDifficulty < 0 || best[c].value > best[bestDifficulty].value)) bestDifficulty = c;
   }
   if (bestDifficulty >= 0) {
-    const LevelSelectEntry last = host.Last(level);
+    const LevelResultView last = host.Last(level);
     int32_t lastDifficulty = host.LastDifficulty(level);
     if (lastDifficulty < 0 || lastDifficulty >= kDifficulties) lastDifficulty = 2;
     SetText(tree, L"lvlValueLast", host.Format(L"ls_value", last.value));

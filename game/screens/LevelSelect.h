@@ -13,12 +13,15 @@
 
 class Item;
 
-// One result of a level at one difficulty, as the profile keeps it.
-struct LevelSelectEntry {
+// One result of a level at one difficulty, as the profile keeps it (the
+// profile's own record is its host's business).
+struct LevelResultView {
   int32_t healthPercent = 0;
+  int32_t perfect = 0;
+  int32_t averageHealthPercent = 0;
   int32_t value = 0;
   int32_t kills = 0;
-  int32_t bonusFlags = 0;
+  int32_t bonusFlags = 0;  // LevelSelect::kHealthBonus, kPerfectBonus
 };
 
 class LevelSelectHost {
@@ -29,8 +32,8 @@ class LevelSelectHost {
   // last entry, the last difficulty and the enemy count.
   virtual int32_t HighestLevel() = 0;
   virtual int32_t Difficulty() = 0;
-  virtual LevelSelectEntry Best(int32_t level, int32_t difficulty) = 0;
-  virtual LevelSelectEntry Last(int32_t level) = 0;
+  virtual LevelResultView Best(int32_t level, int32_t difficulty) = 0;
+  virtual LevelResultView Last(int32_t level) = 0;
   virtual int32_t LastDifficulty(int32_t level) = 0;
   virtual int32_t Enemies(int32_t level) = 0;
   // The application's current level and the level file the start loads.
@@ -62,7 +65,7 @@ class LevelSelect {
 
   // A result's badge rank: 2 with the perfect bonus, 1 with the health
   // bonus, 0 when won, -1 when not.
-  static int32_t BadgeRank(const LevelSelectEntry& entry);
+  static int32_t BadgeRank(const LevelResultView& entry);
   // The level a freshly built screen selects (see BuildButtons).
   static int32_t Preselect(int32_t current, int32_t highest);
 

@@ -9,6 +9,7 @@
 #include "game/core/data/TextTable.h"
 #include "game/core/play/ChallengeHost.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/screens/ResultsScreen.h"
 #include "scene/core/RootItem.h"
 
 namespace {
@@ -58,7 +59,7 @@ class Host : public ChallengeHost {
   }
   void SaveProfile() override {}
 
-  void AddToChalkboard(const std::wstring&) override {}
+  void AddToChalkboard(const std::wstring& name) override { Results().FillChalkboard(name); }
   Item* PageTree() override { return g_pRootItem ? g_pRootItem->FindDescendant(L"Menu Tree") : nullptr; }
   std::wstring Text(const std::wstring& key) override { return g_pTextTable ? g_pTextTable->GetText(key) : L""; }
   void PlayAudio(const std::wstring& id) override {

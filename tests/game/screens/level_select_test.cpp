@@ -29,8 +29,8 @@ class Host : public LevelSelectHost {
  public:
   int32_t HighestLevel() override { return highest; }
   int32_t Difficulty() override { return difficulty; }
-  LevelSelectEntry Best(int32_t level, int32_t d) override { return best[level][d]; }
-  LevelSelectEntry Last(int32_t level) override { return last[level]; }
+  LevelResultView Best(int32_t level, int32_t d) override { return best[level][d]; }
+  LevelResultView Last(int32_t level) override { return last[level]; }
   int32_t LastDifficulty(int32_t level) override { return lastDifficulty[level]; }
   int32_t Enemies(int32_t level) override { return enemies[level]; }
   int32_t CurrentLevel() override { return current; }
@@ -44,8 +44,8 @@ class Host : public LevelSelectHost {
 
   int32_t highest = 0;
   int32_t difficulty = 2;
-  LevelSelectEntry best[15][5];
-  LevelSelectEntry last[15];
+  LevelResultView best[15][5];
+  LevelResultView last[15];
   int32_t lastDifficulty[15] = {};
   int32_t enemies[15] = {};
   int32_t current = 0;
@@ -53,8 +53,8 @@ class Host : public LevelSelectHost {
   Item* tree = nullptr;
 };
 
-LevelSelectEntry Won(int32_t value, int32_t flags, int32_t health = 80, int32_t kills = 0) {
-  LevelSelectEntry e;
+LevelResultView Won(int32_t value, int32_t flags, int32_t health = 80, int32_t kills = 0) {
+  LevelResultView e;
   e.value = value;
   e.bonusFlags = flags;
   e.healthPercent = health;

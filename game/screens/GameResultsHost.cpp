@@ -1,0 +1,81 @@
+// The game's answers to the results screen: the level that ended, the
+// application's money and kills, the score scalars, game audio, the text
+// table, the challenge list and the menu tree. Until the profiles and the
+// menu's section builder answer them, no profile is current (nothing is
+// recorded or credited) and the page is whatever the menu tree holds.
+#include "game/core/app/GameSingletons.h"
+#include "game/core/app/Thornwall.h"
+#include "game/core/data/GameAudio.h"
+#include "game/core/data/TextTable.h"
+#include "game/core/play/ChallengeList.h"
+#include "game/screens/ResultsScreen.h"
+#include "scene/core/RootItem.h"
+
+namespace {
+
+class Host : public ResultsHost {
+ public:
+  void BuildPage() override {}
+  Item* Tree() override { return g_pRootItem ? g_pRootItem->FindDescendant(L"Menu Tree") : nullptr; }
+
+  bool HasProfile() override { return false; }
+  int32_t HighestLevel() override {
+    Thornwall* game = GetThornwall();
+    return game ? game->Collaborators().HighestLevelReached() : -1;
+  }
+  int32_t ProfileDifficulty() override {
+    Thornwall* game = GetThornwall();
+    return game ? game->CurrentDifficulty() : 2;
+  }
+  bool GetRecord(int32_t, LevelRecordView&) override { return false; }
+  void PutRecord(int32_t, const LevelRecordView&) override {}
+  int32_t LabPoints() override { return 0; }
+  void AddLabPoints(int32_t) override {}
+
+  int32_t CurrentLevel() override { return Game() ? Game()->GetCurrentLevel() : 0; }
+  int32_t FlowerHealth() override { return Game() ? Game()->GetLevel().flowerHealth : 0; }
+  int32_t FlowerHealthMax() override { return Game() ? Game()->GetLevel().flowerHealthMax : 0; }
+  int32_t WaveEndHealthSum() override { return Game() ? Game()->GetLevel().flowerHealthWaveEndSum : 0; }
+  int32_t Waves() override { return Game() ? Game()->GetLevel().waveCount : 0; }
+  bool Perfect() override { return Game() && Game()->GetLevel().perfect; }
+  int32_t EnemiesCounted() override { return Kills(); }
+  int32_t Kills() override { return Game() ? Game()->GetLevelKills() : 0; }
+  int32_t Money() override { return Game() ? Game()->GetMoney() : 0; }
+  int32_t LevelLabPoints() override { return 0; }
+  int64_t SalvageSum() override { return 0; }
+  float ScoreScaled(float value, int32_t difficulty) override {
+    return Game() ? Game()->ScaleByScoreScalar(value, difficulty) : value;
+  }
+  bool InChallenge() override { return g_pChallengeList && g_pChallengeList->IsRunning(); }
+  int32_t ChallengePoints() override {
+    const ChallengeRecord* running = g_pChallengeList ? g_pChallengeList->Running() : nullptr;
+    return running ? running->points : 0;
+  }
+  void SetLastLevelWon(bool) override {}
+
+  void StopEffects() override {
+    if (g_pGameAudio) g_pGameAudio->StopAudio(0);
+  }
+  void PlayAudio(const std::wstring& id) override {
+    if (g_pGameAudio) g_pGameAudio->PlayAudio(id);
+  }
+  std::wstring Text(const std::wstring& key) override { return g_pTextTable ? g_pTextTable->GetText(key) : L""; }
+  bool IsLabAvailable() override { return false; }
+  void CheckUnlocks(bool raiseLevel) override {
+    if (g_pChallengeList == nullptr) return;
+    g_pChallengeList->SetResultsRaiseLevel(raiseLevel);
+    g_pChallengeList->CheckUnlocks();
+    g_pChallengeList->SetResultsRaiseLevel(false);
+  }
+  void Finish() override {}
+
+ private:
+  static Thornwall* Game() { return GetThornwall(); }
+};
+
+}  // namespace
+
+ResultsHost& GameResultsHost() {
+  static Host host;
+  return host;
+}
