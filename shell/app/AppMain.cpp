@@ -1,8 +1,12 @@
 #include "shell/app/AppMain.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
 #include "platform/system/QuitSignals.h"
+#include "platform/system/System.h"
 #include "platform/window/Window.h"
 #include "shell/app/Application.h"
 #include "shell/app/MainLoop.h"
@@ -12,6 +16,20 @@
 #include "shell/util/DebugStream.h"
 
 namespace om {
+namespace {
+
+std::string NoDisplayLine() {
+  std::string which;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) which += std::string(which.empty() ? "" : ", ") + name + "=" + value;
+  }
+  return "No display could be opened" + (which.empty() ? std::string() : " (" + which + ")") +
+         ": run without a window with THORNWALL_HEADLESS=1, or in a virtual display with "
+         "xvfb-run -s \"-screen 0 1024x768x24\" ./play.sh";
+}
+
+}  // namespace
 
 int32_t AppMain() {
   // Before any thread starts: SIGINT and SIGTERM close the main window. While
@@ -26,7 +44,14 @@ int32_t AppMain() {
   plat::RemoveStaleTemporaries(".");
   const std::string userFolder = ToNarrow(File::GetUserFolder());
   if (!userFolder.empty()) plat::RemoveStaleTemporaries(userFolder);
+  // Headless only when asked for: a display that cannot be opened ends the
+  // program with one line that says how to run without one.
+  const bool headlessAsked = plat::IsHeadless();
   const bool window = plat::StartWindowSystem();
+  if (!window && !headlessAsked) {
+    plat::ConsoleLine(NoDisplayLine());
+    return 1;
+  }
   g_app = CreateApplication();
   RunControl control = RunControl::FromEnvironment();
   if (!window && control.ExitAfterFrames() == 0) {

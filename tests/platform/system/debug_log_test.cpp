@@ -77,6 +77,16 @@ TEST(DebugLogTest, DefaultSinkWritesTheLogAndLeavesStderrQuiet) {
   EXPECT_EQ(console.find("a line for the log only"), std::string::npos);
   EXPECT_NE(ReadText(log).find("a line for the log only\n"), std::string::npos);
 
+  // Messages without a line feed each start a line of their own in the log.
+  plat::DebugOutput(L"Channel::Allocate( channelCount = 32 )");
+  plat::DebugOutput(L"Channel::Play() - started");
+  plat::DebugOutput(L"");
+  plat::DebugOutput(L"a whole line\n");
+  plat::DebugOutput(L"the next one\n");
+  EXPECT_NE(ReadText(log).find("\nChannel::Allocate( channelCount = 32 )\nChannel::Play() - started\n"
+                               "a whole line\nthe next one\n"),
+            std::string::npos);
+
   // What the sound libraries print themselves goes there too.
   testing::internal::CaptureStderr();
   {
@@ -85,6 +95,35 @@ TEST(DebugLogTest, DefaultSinkWritesTheLogAndLeavesStderrQuiet) {
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_NE(ReadText(log).find("ALSA lib: cannot find card\n"), std::string::npos);
+}
+
+// A run's log while another process still writes the folder's debug.log (a
+// second copy of the program): the logs are not moved, the run writes beside
+// them; once the other log is closed, the next run rotates as usual.
+TEST(DebugLogTest, ALogStillHeldByARunningCopyIsNotRotated) {
+  testsupport::TempDir dir;
+  const std::string folder = dir.Path();
+  FILE* first = plat::OpenRunLog(folder);
+  ASSERT_NE(first, nullptr);
+  std::fputs("the running copy\n", first);
+  std::fflush(first);
+
+  FILE* second = plat::OpenRunLog(folder);
+  ASSERT_NE(second, nullptr);
+  std::fputs("the second copy\n", second);
+  std::fclose(second);
+  std::fputs("still the running copy\n", first);
+  std::fflush(first);
+  EXPECT_EQ(ReadText(folder + "/debug.log"), "the running copy\nstill the running copy\n");
+  EXPECT_FALSE(plat::FileExists(folder + "/" + plat::DebugLogName(1)));
+  EXPECT_EQ(ReadText(folder + "/" + plat::kOtherRunLogName), "the second copy\n");
+
+  std::fclose(first);
+  FILE* next = plat::OpenRunLog(folder);
+  ASSERT_NE(next, nullptr);
+  std::fclose(next);
+  EXPECT_EQ(ReadText(folder + "/" + plat::DebugLogName(1)), "the running copy\nstill the running copy\n");
+  EXPECT_EQ(ReadText(folder + "/debug.log"), "");
 }
 
 }  // namespace
