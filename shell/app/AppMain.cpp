@@ -1,8 +1,5 @@
 #include "shell/app/AppMain.h"
 
-#include <cstdlib>
-#include <string>
-
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
 #include "platform/system/QuitSignals.h"
@@ -16,21 +13,6 @@
 #include "shell/util/DebugStream.h"
 
 namespace om {
-namespace {
-
-std::string NoDisplayLine() {
-  std::string which;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) which += std::string(which.empty() ? "" : ", ") + name + "=" + value;
-  }
-  return "No display could be opened" + (which.empty() ? std::string() : " (" + which + ")") +
-         ": run without a window with THORNWALL_HEADLESS=1, or in a virtual display with "
-         "xvfb-run -s \"-screen 0 1024x768x24\" ./play.sh";
-}
-
-}  // namespace
-
 int32_t AppMain() {
   // Before any thread starts: SIGINT and SIGTERM close the main window. While
   // a message box holds the main thread, a signal saves the options here and
@@ -49,7 +31,7 @@ int32_t AppMain() {
   const bool headlessAsked = plat::IsHeadless();
   const bool window = plat::StartWindowSystem();
   if (!window && !headlessAsked) {
-    plat::ConsoleLine(NoDisplayLine());
+    plat::ConsoleLine(plat::NoDisplayLine());
     return 1;
   }
   g_app = CreateApplication();

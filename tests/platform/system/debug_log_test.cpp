@@ -9,6 +9,7 @@
 
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,20 +23,7 @@ std::string ReadText(const std::string& path) {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : _name(name) {
-    if (const char* old = std::getenv(name)) _old = old, _had = true;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { _had ? ::setenv(_name, _old.c_str(), 1) : ::unsetenv(_name); }
-
- private:
-  const char* _name;
-  std::string _old;
-  bool _had = false;
-};
+using testsupport::ScopedEnv;
 
 TEST(DebugLogTest, FolderFollowsXdgStateHomeThenHome) {
   {

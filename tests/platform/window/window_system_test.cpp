@@ -8,6 +8,7 @@
 #include "platform/window/InputScript.h"
 #include "platform/window/Window.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -241,20 +242,7 @@ TEST(WindowBackendChoiceTest, NoDisplayMeansHeadlessWithADebugLine) {
   plat::StopWindowSystem();
 }
 
-// An environment variable set (or unset) for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : _name(name) {
-    if (const char* old = std::getenv(name)) _old = old, _had = true;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { _had ? ::setenv(_name, _old.c_str(), 1) : ::unsetenv(_name); }
-
- private:
-  const char* _name;
-  std::string _old;
-  bool _had = false;
-};
+using testsupport::ScopedEnv;
 
 // A display that is set but does not answer: SDL's drivers without a screen
 // count only when SDL_VIDEODRIVER asks for them.
