@@ -43,7 +43,8 @@ missing_packages() {
 
 # Runs apt-get as given (through the command in as_root); while another apt or
 # dpkg holds the package lock, waits for it (at most lock_wait seconds) and
-# tries again. apt-get's own output is shown as it comes.
+# tries again. apt-get's output is shown as it comes, its complaints after
+# each try (not those about the lock while it waits).
 lock_wait=${THORNWALL_APT_LOCK_WAIT:-300}
 lock_retry=${THORNWALL_APT_LOCK_RETRY:-5}
 apt_errors=""
@@ -51,13 +52,19 @@ run_apt() {
   local waited=0 status
   while :; do
     status=0
-    { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1 1>&3 | tee "$apt_errors" >&2; } 3>&1 ||
-      status=$?
-    (( status == 0 )) && return 0
-    grep -q -i -e 'could not get lock' -e 'unable to acquire the dpkg frontend lock' -e 'unable to lock' \
-      "$apt_errors" || return "$status"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>"$apt_errors" || status=$?
+    if (( status == 0 )); then
+      cat "$apt_errors" >&2
+      return 0
+    fi
+    if ! grep -q -i -e 'could not get lock' -e 'unable to acquire the dpkg frontend lock' -e 'unable to lock' \
+      "$apt_errors"; then
+      cat "$apt_errors" >&2
+      return "$status"
+    fi
     if (( waited >= lock_wait )); then
-      say "Another apt or dpkg still holds the package lock after $(( lock_wait / 60 )) minutes (${lock_wait} s); giving up." >&2
+      cat "$apt_errors" >&2
+      say "Another apt or dpkg still holds the package lock after ${lock_wait} s of waiting; giving up." >&2
       return "$status"
     fi
     (( waited == 0 )) &&

@@ -126,7 +126,7 @@ EOF
 chmod +x "$standins"/*
 
 # The basic tools the set-up may use, found once on the real PATH.
-basics=(bash env grep awk tr cat tee sleep mkdir mktemp rm mv touch dirname seq nproc)
+basics=(bash env grep tr cat sleep mkdir mktemp rm mv touch dirname seq nproc)
 
 # ---------------------------------------------------------------- one case
 
@@ -249,6 +249,7 @@ echo 1 >"$case/locked"
 run_setup FAKE_UID=0
 expect_rc zero
 expect_output "Another apt or dpkg holds the package lock: waiting for it"
+grep -q "Could not get lock" "$case/out" && fail "apt's lock complaint was shown while waiting"
 expect_installed zlib1g-dev
 expect_built
 
@@ -259,6 +260,7 @@ echo always >"$case/locked"
 run_setup FAKE_UID=0
 expect_rc nonzero
 expect_output "still holds the package lock"
+expect_output "E: Could not get lock /var/lib/dpkg/lock-frontend"
 expect_nothing_built
 
 # Neither root nor sudo: the message names the packages and the command.
