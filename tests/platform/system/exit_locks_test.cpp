@@ -1,7 +1,7 @@
 // Recursive mutexes locked while a thread or the whole process ends: from a
 // static object's destructor after the main thread's thread_local objects
-// are gone, and from a worker's thread_local destructor. Also built with the
-// address and undefined-behaviour sanitizers (see CMakeLists.txt).
+// are gone, and from a worker's thread_local destructor. Under the sanitizers
+// (tools/sanitize.sh) a write into freed memory is reported as well.
 #include <gtest/gtest.h>
 
 #include <cstdio>
