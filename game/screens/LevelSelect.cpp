@@ -2,32 +2,20 @@
 
 #include <cwchar>
 
+#include "game/screens/PageItems.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
-#include "scene/widgets/Label.h"
-#include "scene/widgets/TextBlock.h"
 #include "shell/util/DebugStream.h"
 
 LevelSelect* g_pLevelSelect = nullptr;
 
 namespace {
 
-Item* Find(Item* tree, const std::wstring& name) {
-  Item* item = tree ? tree->FindChild(name) : nullptr;
-  if (item == nullptr) om::DebugStream() << L"LevelSelect - no item \"" << name << L"\"";
-  return item;
-}
+Item* Find(Item* tree, const std::wstring& name) { return FindPageItem(tree, name, false, L"LevelSelect"); }
 
 Actor* FindActor(Item* tree, const std::wstring& name) { return dynamic_cast<Actor*>(Find(tree, name)); }
 
-void SetText(Item* tree, const std::wstring& name, const std::wstring& text) {
-  Item* item = Find(tree, name);
-  if (auto* label = dynamic_cast<Label*>(item)) {
-    label->SetText(text);
-  } else if (auto* block = dynamic_cast<TextBlock*>(item)) {
-    block->SetText(text);
-  }
-}
+void SetText(Item* tree, const std::wstring& name, const std::wstring& text) { SetPageText(Find(tree, name), text); }
 
 std::wstring ButtonName(int32_t level) {
   wchar_t name[32];

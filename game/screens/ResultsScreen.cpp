@@ -4,32 +4,20 @@
 #include <cmath>
 #include <cwchar>
 
+#include "game/screens/PageItems.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
-#include "scene/widgets/Label.h"
-#include "scene/widgets/TextBlock.h"
 #include "shell/util/DebugStream.h"
 
 namespace {
 
-Item* Find(Item* tree, const std::wstring& name) {
-  Item* item = tree ? tree->FindChild(name) : nullptr;
-  if (item == nullptr) om::DebugStream() << L"ResultsScreen - no item \"" << name << L"\"";
-  return item;
-}
+Item* Find(Item* tree, const std::wstring& name) { return FindPageItem(tree, name, false, L"ResultsScreen"); }
 
 void Show(Item* tree, const std::wstring& name, bool visible) {
-  if (Item* item = Find(tree, name)) item->SetVisible(visible);
+  ShowPageItem(tree, name, visible, false, L"ResultsScreen");
 }
 
-void SetText(Item* tree, const std::wstring& name, const std::wstring& text) {
-  Item* item = Find(tree, name);
-  if (auto* label = dynamic_cast<Label*>(item)) {
-    label->SetText(text);
-  } else if (auto* block = dynamic_cast<TextBlock*>(item)) {
-    block->SetText(text);
-  }
-}
+void SetText(Item* tree, const std::wstring& name, const std::wstring& text) { SetPageText(Find(tree, name), text); }
 
 void SetNumber(Item* tree, const std::wstring& name, int64_t number) { SetText(tree, name, std::to_wstring(number)); }
 

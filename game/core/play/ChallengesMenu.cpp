@@ -2,32 +2,18 @@
 
 #include "game/core/play/ChallengeHost.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/screens/PageItems.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
-#include "scene/widgets/Label.h"
-#include "scene/widgets/TextBlock.h"
 #include "shell/util/DebugStream.h"
 
 namespace {
 
-Item* Find(Item* tree, const wchar_t* name) {
-  Item* item = tree ? tree->FindDescendant(name) : nullptr;
-  if (item == nullptr) om::DebugStream() << L"ChallengesMenu::ShowPage() - no item \"" << name << L"\"";
-  return item;
-}
+constexpr const wchar_t* kScreen = L"ChallengesMenu::ShowPage()";
 
-void Show(Item* tree, const wchar_t* name, bool visible) {
-  if (Item* item = Find(tree, name)) item->SetVisible(visible);
-}
-
-void SetText(Item* tree, const wchar_t* name, const std::wstring& text) {
-  Item* item = Find(tree, name);
-  if (auto* label = dynamic_cast<Label*>(item)) {
-    label->SetText(text);
-  } else if (auto* block = dynamic_cast<TextBlock*>(item)) {
-    block->SetText(text);
-  }
-}
+Item* Find(Item* tree, const wchar_t* name) { return FindPageItem(tree, name, true, kScreen); }
+void Show(Item* tree, const wchar_t* name, bool visible) { ShowPageItem(tree, name, visible, true, kScreen); }
+void SetText(Item* tree, const wchar_t* name, const std::wstring& text) { SetPageText(Find(tree, name), text); }
 
 }  // namespace
 

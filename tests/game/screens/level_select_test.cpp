@@ -13,17 +13,11 @@
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
 #include "scene/widgets/Label.h"
+#include "tests/game/screens/ScreenFixtures.h"
 
 namespace {
 
-// An actor that keeps the animation and loop asked for.
-class Widget : public Actor {
- public:
-  void SetAnim(const std::wstring& id, int32_t, int32_t) override { anim = id; }
-  void SetLoop(int32_t l) override { loop = l; }
-  std::wstring anim;
-  int32_t loop = -100;
-};
+using screenfixtures::Widget;
 
 class Host : public LevelSelectHost {
  public:
