@@ -12,7 +12,7 @@ TWScript::TWScript(Thornwall& app) : _app(app), _loadThread(app) {
 TWScript::~TWScript() {
   // The items are members: take them out of whatever tree holds them.
   for (Item* item : {static_cast<Item*>(&_loadingScreen), static_cast<Item*>(&_splash), &_hud,
-                     static_cast<Item*>(&_menuFader), static_cast<Item*>(&_menuBackground), &_menu}) {
+                     static_cast<Item*>(&_menu)}) {
     if (Item* parent = item->GetParent()) parent->DetachChild(item);
   }
 }
@@ -55,15 +55,15 @@ void TWScript::EnterState() {
 void TWScript::EnterMainMenu() {
   if (g_pRootItem) g_pRootItem->AddChild(&_menu);
   _menu.SetModal(false);
-  _menu.AddChild(&_menuBackground);
-  _menuBackground.SetAnim(kMenuBackgroundAnim, -1, -1);
+  _menu.AddChild(&GetMenuBackground());
+  GetMenuBackground().SetAnim(kMenuBackgroundAnim, -1, -1);
   // The menu fades in from black.
-  _menuFader.SetName(kFaderName);
-  _menuFader.SetDuration(kFaderDurationMs);
-  _menuFader.SetAlpha(255);
-  _menuFader.SetEndAlpha(0);
-  _menuFader.SetPriority(kFaderPriority);
-  _menuFader.Fade(_menu.GetName());
+  GetMenuFader().SetName(kFaderName);
+  GetMenuFader().SetDuration(kFaderDurationMs);
+  GetMenuFader().SetAlpha(255);
+  GetMenuFader().SetEndAlpha(0);
+  GetMenuFader().SetPriority(kFaderPriority);
+  GetMenuFader().Fade(_menu.GetName());
   if (g_pRootItem) g_pRootItem->SetInactive(false);
   _app.CancelOpenModes();
   _app.GetVersionLabel().SetVisible(true);
@@ -72,7 +72,7 @@ void TWScript::EnterMainMenu() {
 void TWScript::EnterLevelStart() {
   GameCollaborators& game = _app.Collaborators();
   if (g_pRootItem) g_pRootItem->DetachChild(&_menu);
-  _menu.DetachChild(&_menuBackground);
+  _menu.DetachChild(&GetMenuBackground());
   if (g_pRootItem) g_pRootItem->AddChild(&_loadingScreen);
   // The loading picture is not drawn outside the frame loop: the level loads
   // within this one update.

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "game/core/app/TWLoadThread.h"
+#include "game/screens/Menu.h"
 #include "scene/core/Actor.h"
 #include "scene/scripts/StateMachine.h"
 #include "scene/widgets/FullScreenFader.h"
@@ -52,10 +53,10 @@ class TWScript : public StateMachine {
 
   // The menu container (the menu screens build their sections under it; the
   // fader cues it by its name, "Menu").
-  Item& GetMenu() { return _menu; }
-  Actor& GetMenuBackground() { return _menuBackground; }
+  Menu& GetMenu() { return _menu; }
+  Actor& GetMenuBackground() { return _menu.GetBackground(); }
   // "MenuFader": the menu fades in from black on each entry of state 101.
-  FullScreenFader& GetMenuFader() { return _menuFader; }
+  FullScreenFader& GetMenuFader() { return _menu.GetFader(); }
   Item& GetHud() { return _hud; }
   Actor& GetSplashActor() { return _splash; }
   Actor& GetLoadingScreen() { return _loadingScreen; }
@@ -67,11 +68,8 @@ class TWScript : public StateMachine {
   void EnterPlaying();
 
   Thornwall& _app;
-  // The game's screen and dialog container; the menu screens' class takes its
-  // place when they are built, keeping the name "Menu".
-  Item _menu;
-  Actor _menuBackground;
-  FullScreenFader _menuFader;
+  // The game's screens and dialogs, with the menu background and fader.
+  Menu _menu;
   Item _hud;
   Actor _splash;
   Actor _loadingScreen;
