@@ -462,6 +462,14 @@ int main(int argc, char** argv) {
     Frame(panel, 22);
     writer.WritePicture("images/menu/panel.png", panel);
   }
+  for (int wide : {800, 112}) {
+    // The shade over the screen under a dialog (and over the HUD's column
+    // while the lab is open): the garden's cool dusk.
+    content::Picture shade(wide, 600);
+    content::SetColour(shade.Cr(), content::Mix(style::kShadeTint, style::kLeafDark, 0.4), 0.45);
+    cairo_paint(shade.Cr());
+    writer.WritePicture(wide == 800 ? "images/menu/shade.png" : "images/menu/shade_hud.png", shade);
+  }
   {
     content::Picture tall(320, 470);
     Frame(tall, 18);

@@ -5,9 +5,12 @@
 // bodies of their own commands; until they are built those do nothing.
 #include <cwchar>
 
+#include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/data/GameAudio.h"
 #include "game/screens/Menu.h"
+#include "shell/config/OptionList.h"
 #include "shell/util/DebugStream.h"
 
 namespace {
@@ -89,7 +92,20 @@ void Thornwall::CmdSoundVolume() {}
 void Thornwall::CmdFullscreen() {}
 void Thornwall::CmdSubtitles() {}
 void Thornwall::CmdAdvancedGfx() {}
-void Thornwall::CmdOptionsBack() {}
+void Thornwall::CmdOptionsBack() {
+  if (_script) {
+    if (GetState() == TWScript::kPaused) {
+      _script->GetMenu().ShowInGameMenu();
+    } else {
+      _script->GetMenu().ShowMainMenu();
+    }
+  }
+  if (g_pGameAudio) {
+    g_pGameAudio->StopAudio(GameAudio::kEffects);
+    g_pGameAudio->StopAudio(GameAudio::kVoice);
+  }
+  if (om::OptionList* options = GetOptions()) options->Save();
+}
 // The volume buttons: one step of -10 or +10.
 void Thornwall::StepMusicVolume(float) {}
 void Thornwall::StepSoundVolume(float) {}
