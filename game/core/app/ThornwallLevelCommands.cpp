@@ -21,9 +21,6 @@ namespace {
 // The level action flags set here (their order is the play field's).
 constexpr int32_t kActionGadgetUpgraded = 2;
 constexpr int32_t kActionPlantFertilized = 4;
-// The challenge rules the salvage asks.
-constexpr int32_t kRuleNoMulch = 20;
-constexpr int32_t kRuleNoScrap = 24;
 
 }  // namespace
 
@@ -107,9 +104,7 @@ void Thornwall::CmdRemoveYes() {
   const int32_t selection = GetSelection();
   // The salvage follows the same rules as the panel's buttons and the
   // Delete key: a refused removal only closes the prompt.
-  const bool refused = (selection == kSelectedGadget && (!IsRuleAllowed(kRuleNoScrap) || _handholdStep != 0)) ||
-                       (selection == kSelectedPlant && !IsRuleAllowed(kRuleNoMulch));
-  if (refused) {
+  if (IsDefense(selection) && !ThornwallNode::MayRemoveSelection(*this)) {
     CmdRemoveNo();
     return;
   }
