@@ -35,15 +35,6 @@ class Scatter {
   uint32_t _seed;
 };
 
-void VerticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-}
-
 // --- garden pieces ---------------------------------------------------------------
 
 // A rolling band of land whose top edge is y = base + a sum of two waves.
@@ -57,7 +48,7 @@ void Rolling(cairo_t* cr, int width, int height, double base, double amp, double
   }
   cairo_line_to(cr, width + 10, height + 10);
   cairo_close_path(cr);
-  VerticalGradient(cr, base - amp, base + 180, content::Lighter(colour, 0.15), content::Darker(colour, 0.10));
+  content::VerticalGradient(cr, base - amp, base + 180, content::Lighter(colour, 0.15), content::Darker(colour, 0.10));
   content::Ink(cr, 0.8);
 }
 
@@ -71,7 +62,7 @@ void PuffCloud(cairo_t* cr, double x, double y, double w) {
   content::SetColour(cr, style::kOutline, 0.25);
   cairo_set_line_width(cr, style::kOutlineWidth * 1.4);
   cairo_stroke_preserve(cr);
-  VerticalGradient(cr, y - w * 0.35, y + w * 0.16, style::kCloud, content::Mix(style::kCloud, style::kSkyTop, 0.2));
+  content::VerticalGradient(cr, y - w * 0.35, y + w * 0.16, style::kCloud, content::Mix(style::kCloud, style::kSkyTop, 0.2));
   cairo_new_path(cr);
   cairo_restore(cr);
 }
@@ -177,23 +168,6 @@ void FlowerBed(cairo_t* cr, double x, double y, double w, const Rgb* colours, in
   }
 }
 
-// Text set in the game's rounded font, centred on (x, y), with an ink edge.
-void Title(cairo_t* cr, const std::string& text, double x, double y, double size, const Rgb& fill) {
-  cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
-  cairo_text_path(cr, text.c_str());
-  content::SetColour(cr, style::kOutline);
-  cairo_set_line_width(cr, size * 0.12);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke_preserve(cr);
-  VerticalGradient(cr, y - size / 2, y + size / 2, content::Lighter(fill, 0.35), fill);
-  cairo_new_path(cr);
-}
-
 // A plank board with round corners, hanging from two ropes when ropeTop >= 0.
 void Board(cairo_t* cr, double x, double y, double w, double h, double ropeTop) {
   if (ropeTop >= 0) {
@@ -275,7 +249,7 @@ void Rose(cairo_t* cr, double x, double y, double r, const Rgb& petal) {
 void Sky(cairo_t* cr, int w, double horizon) {
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 0, w, horizon + 40);
-  VerticalGradient(cr, 0, horizon, style::kSkyTop, style::kSkyLow);
+  content::VerticalGradient(cr, 0, horizon, style::kSkyTop, style::kSkyLow);
   cairo_new_path(cr);
 }
 
@@ -296,7 +270,7 @@ void DrawMainMenu(content::Picture& p) {
   // The lawn with a winding path toward the viewer.
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 388, w, h - 388);
-  VerticalGradient(cr, 388, h, style::kGrassLight, style::kGrass);
+  content::VerticalGradient(cr, 388, h, style::kGrassLight, style::kGrass);
   cairo_new_path(cr);
   cairo_move_to(cr, 370, 392);
   cairo_curve_to(cr, 300, 450, 520, 500, 380, h + 10);
@@ -324,7 +298,7 @@ void DrawMainMenu(content::Picture& p) {
 
   // The name board hanging above the garden, framed by a thorny rose.
   Board(cr, 200, 150, 400, 118, 0);
-  Title(cr, "Thornwall", 400, 200, 64, style::kPetalYellow);
+  content::Lettering(cr, "Thornwall", 400, 200, 64, style::kPetalYellow);
   ThornyVine(cr, 185, 285, 615, 285, 0);
   ThornyVine(cr, 185, 285, 170, 150, -40);
   ThornyVine(cr, 615, 285, 630, 150, 40);
@@ -377,7 +351,7 @@ void DrawLoadingScreen(content::Picture& p) {
   }
   // The board that carries the load bar, and the word above it.
   Board(cr, kBarX - 40, kBarY - 64, kBarW + 80, 120, 0);
-  Title(cr, "Loading the garden...", 400, kBarY - 28, 30, style::kPetalWhite);
+  content::Lettering(cr, "Loading the garden...", 400, kBarY - 28, 30, style::kPetalWhite);
   content::RoundedRect(cr, kBarX - 4, kBarY - 4, kBarW + 8, kBarH + 8, 14);
   content::PaintFlat(cr, content::Darker(style::kWood, 0.35), 0.8);
 }
@@ -390,7 +364,7 @@ void DrawLoadBar(content::Picture& p, bool full) {
     content::Paint(cr, style::kSoil, Bounds{w / 2, h / 2, w / 2}, 0.8);
     return;
   }
-  VerticalGradient(cr, 0, h, content::Lighter(style::kGrassLight, 0.2), style::kGrassDark);
+  content::VerticalGradient(cr, 0, h, content::Lighter(style::kGrassLight, 0.2), style::kGrassDark);
   content::Ink(cr, 0.8);
   // Little leaves along the vine.
   for (double x = 18; x < w - 10; x += 30) {

@@ -23,15 +23,6 @@ using content::Rgb;
 enum State { kNormal = 0, kPressed = 1, kRolledOver = 2, kDisabled = 3 };
 constexpr int kStates = 4;
 
-void VerticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom, double alpha = 1.0) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, alpha);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-}
-
 // The colour of a thing in a button state: lighter under the pointer, darker
 // when pressed, greyed when disabled.
 Rgb InState(const Rgb& base, int state) {
@@ -45,23 +36,6 @@ Rgb InState(const Rgb& base, int state) {
     default:
       return base;
   }
-}
-
-// Text in the game's rounded font, centred on (x, y), filled with an ink edge.
-void Caption(cairo_t* cr, const std::string& text, double x, double y, double size, const Rgb& fill, double alpha) {
-  cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
-  cairo_text_path(cr, text.c_str());
-  content::SetColour(cr, style::kOutline, alpha);
-  cairo_set_line_width(cr, size * 0.16);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke_preserve(cr);
-  VerticalGradient(cr, y - size / 2, y + size / 2, content::Lighter(fill, 0.4), fill, alpha);
-  cairo_new_path(cr);
 }
 
 // A little leaf sprig, the mark of every plank button.
@@ -93,7 +67,7 @@ void Plank(cairo_t* cr, double w, double h, int state, const std::string& captio
   }
   const Rgb wood = InState(content::Mix(style::kWood, tint, 0.35), state);
   content::RoundedRect(cr, inset, inset + dy, w - 2 * inset, h - 2 * inset - 3, h * 0.3);
-  VerticalGradient(cr, inset + dy, h - inset, content::Lighter(wood, 0.3), content::Darker(wood, 0.08));
+  content::VerticalGradient(cr, inset + dy, h - inset, content::Lighter(wood, 0.3), content::Darker(wood, 0.08));
   content::Ink(cr, 0.9);
   // The grain: two faint lines along the plank.
   for (double t : {0.35, 0.7}) {
@@ -108,7 +82,7 @@ void Plank(cairo_t* cr, double w, double h, int state, const std::string& captio
   content::Highlight(cr, Bounds{w * 0.25, inset + dy + h * 0.2, h * 0.5}, 0.2);
   Sprig(cr, inset + h * 0.32, inset + dy + h * 0.3, h * 0.32, state);
   const double size = std::min(h * 0.46, 24.0);
-  Caption(cr, caption, w / 2 + h * 0.12, h / 2 - 1 + dy, size, InState(style::kPanel, state),
+  content::Lettering(cr, caption.c_str(), w / 2 + h * 0.12, h / 2 - 1 + dy, size, InState(style::kPanel, state),
           state == kDisabled ? 0.55 : 1.0);
 }
 
@@ -233,7 +207,7 @@ void NameField(content::Picture& p) {
   content::RoundedRect(cr, 2, 2, w - 4, h - 4, 10);
   content::PaintFlat(cr, content::Darker(style::kWood, 0.2), 0.9);
   content::RoundedRect(cr, 7, 7, w - 14, h - 14, 7);
-  VerticalGradient(cr, 7, h - 7, content::Darker(style::kPanel, 0.06), content::Lighter(style::kPanel, 0.5));
+  content::VerticalGradient(cr, 7, h - 7, content::Darker(style::kPanel, 0.06), content::Lighter(style::kPanel, 0.5));
   content::Ink(cr, 0.5, style::kDetailWidth);
 }
 
@@ -248,7 +222,7 @@ void Frame(content::Picture& p, double border) {
   content::RoundedRect(cr, 4, 4, w - 8, h - 12, 24);
   content::Paint(cr, style::kWood, Bounds{w / 2, h / 2, std::max(w, h) / 2});
   content::RoundedRect(cr, 4 + border, 4 + border, w - 8 - 2 * border, h - 12 - 2 * border, 16);
-  VerticalGradient(cr, 4 + border, h - 8 - border, content::Lighter(style::kPanel, 0.4), style::kPanel);
+  content::VerticalGradient(cr, 4 + border, h - 8 - border, content::Lighter(style::kPanel, 0.4), style::kPanel);
   content::Ink(cr, 0.7);
   // Nails at the corners.
   for (double x : {4 + border / 2, w - 4 - border / 2}) {
@@ -297,9 +271,39 @@ void Callout(content::Picture& p, bool tailLeft) {
   content::SetColour(cr, style::kOutline);
   cairo_set_line_width(cr, style::kOutlineWidth * 1.4);
   cairo_stroke_preserve(cr);
-  VerticalGradient(cr, 4, h - 6, content::Lighter(style::kPanel, 0.5), style::kPanel);
+  content::VerticalGradient(cr, 4, h - 6, content::Lighter(style::kPanel, 0.5), style::kPanel);
   cairo_new_path(cr);
   Sprig(cr, w - 22, h - 20, 12, kNormal);
+}
+
+// A level button: a round stepping stone with the level's number.
+void SteppingStone(cairo_t* cr, double size, int state, int level) {
+  const double c = size / 2, dy = state == kPressed ? 2 : 0;
+  if (state != kPressed) content::DropShadow(cr, c, size - 8, 20, 5);
+  if (state == kRolledOver) {
+    content::Circle(cr, c, c + dy, 25);
+    content::SetColour(cr, style::kGold, 0.6);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  }
+  content::Circle(cr, c, c + dy, 22);
+  content::Paint(cr, InState(style::kStone, state), Bounds{c, c, 22}, 0.8);
+  content::Lettering(cr, std::to_string(level).c_str(), c, c + dy, 22, InState(style::kPanel, state),
+                     state == kDisabled ? 0.5 : 1.0);
+}
+
+// A sheet of the four states across, each drawn by draw(cr, state) in its
+// own cel of w x h.
+template <class Draw>
+void WriteStates(content::Writer& writer, const std::string& file, int w, int h, Draw draw) {
+  content::Picture sheet(w * kStates, h);
+  for (int s = 0; s < kStates; ++s) {
+    cairo_save(sheet.Cr());
+    cairo_translate(sheet.Cr(), s * w, 0);
+    draw(sheet.Cr(), s);
+    cairo_restore(sheet.Cr());
+  }
+  writer.WritePicture(file, sheet);
 }
 
 struct PlankButton {
@@ -366,41 +370,15 @@ int main(int argc, char** argv) {
       {"very_hard", "Very hard", 118, 38, no},
   };
   for (const PlankButton& b : planks) {
-    content::Picture sheet(b.width * kStates, b.height);
-    for (int s = 0; s < kStates; ++s) {
-      cairo_save(sheet.Cr());
-      cairo_translate(sheet.Cr(), s * b.width, 0);
-      Plank(sheet.Cr(), b.width, b.height, s, b.caption, b.tint);
-      cairo_restore(sheet.Cr());
-    }
-    writer.WritePicture(std::string("images/menu/btn_") + b.file + ".png", sheet);
+    WriteStates(writer, std::string("images/menu/btn_") + b.file + ".png", b.width, b.height,
+                [&b](cairo_t* cr, int s) { Plank(cr, b.width, b.height, s, b.caption, b.tint); });
   }
 
   // The level buttons 1 to 15: round numbered stepping stones.
   for (int level = 1; level <= 15; ++level) {
-    constexpr int kSize = 56;
-    content::Picture sheet(kSize * kStates, kSize);
-    for (int s = 0; s < kStates; ++s) {
-      cairo_t* cr = sheet.Cr();
-      cairo_save(cr);
-      cairo_translate(cr, s * kSize, 0);
-      const double dy = s == kPressed ? 2 : 0;
-      if (s != kPressed) content::DropShadow(cr, kSize / 2.0, kSize - 8, 20, 5);
-      if (s == kRolledOver) {
-        content::Circle(cr, kSize / 2.0, kSize / 2.0 + dy, 25);
-        content::SetColour(cr, style::kGold, 0.6);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-      }
-      content::Circle(cr, kSize / 2.0, kSize / 2.0 + dy, 22);
-      content::Paint(cr, InState(style::kStone, s), Bounds{kSize / 2.0, kSize / 2.0, 22}, 0.8);
-      Caption(cr, std::to_string(level), kSize / 2.0, kSize / 2.0 + dy, 22, InState(style::kPanel, s),
-              s == kDisabled ? 0.5 : 1.0);
-      cairo_restore(cr);
-    }
     char name[64];
     std::snprintf(name, sizeof name, "images/menu/btn_level%02d.png", level);
-    writer.WritePicture(name, sheet);
+    WriteStates(writer, name, 56, 56, [level](cairo_t* cr, int s) { SteppingStone(cr, 56, s, level); });
   }
 
   const std::vector<RoundSpec> rounds = {
@@ -408,14 +386,8 @@ int main(int argc, char** argv) {
       {"minus", kMinus, 40, no},      {"delete", kCross, 40, no},
   };
   for (const RoundSpec& r : rounds) {
-    content::Picture sheet(r.size * kStates, r.size);
-    for (int s = 0; s < kStates; ++s) {
-      cairo_save(sheet.Cr());
-      cairo_translate(sheet.Cr(), s * r.size, 0);
-      RoundButton(sheet.Cr(), r.size, s, r.symbol, r.tint);
-      cairo_restore(sheet.Cr());
-    }
-    writer.WritePicture(std::string("images/menu/btn_") + r.file + ".png", sheet);
+    WriteStates(writer, std::string("images/menu/btn_") + r.file + ".png", r.size, r.size,
+                [&r](cairo_t* cr, int s) { RoundButton(cr, r.size, s, r.symbol, r.tint); });
   }
 
   {
@@ -431,17 +403,7 @@ int main(int argc, char** argv) {
     }
     writer.WritePicture("images/menu/check.png", sheet);
   }
-  {
-    constexpr int kSize = 34;
-    content::Picture sheet(kSize * kStates, kSize);
-    for (int s = 0; s < kStates; ++s) {
-      cairo_save(sheet.Cr());
-      cairo_translate(sheet.Cr(), s * kSize, 0);
-      Knob(sheet.Cr(), kSize, s);
-      cairo_restore(sheet.Cr());
-    }
-    writer.WritePicture("images/menu/slider_knob.png", sheet);
-  }
+  WriteStates(writer, "images/menu/slider_knob.png", 34, 34, [](cairo_t* cr, int s) { Knob(cr, 34, s); });
   {
     content::Picture track(260, 24);
     Track(track);
