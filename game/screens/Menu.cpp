@@ -22,6 +22,9 @@ Menu::Menu() {
   _tree.SetPriority(kTreePriority);
   AddChild(&_tree);
   _background.SetPriority(0);
+  // The parts go only with the menu: no script may delete them.
+  for (Item* part : {&_tree, static_cast<Item*>(&_background), static_cast<Item*>(&_fader)})
+    part->MarkAsMemberOf(&GetName());
   g_menuModal = false;
 }
 
