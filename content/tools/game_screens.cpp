@@ -1,6 +1,6 @@
 // The pictures of the game's first screens, in the house style of
 // kit/Style.h: the main-menu background (a sunny cottage garden behind a
-// hanging name board), the loading screen (a potting bench with a board
+// hanging name board, with its gnome on guard and pests on the way), the loading screen (a potting bench with a board
 // for the load bar), the load bar's empty and full pictures, the mouse
 // pointer (a leaf) and the window icon (a rose with its thorns).
 //
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/tools/kit/Garden.h"
 #include "content/tools/kit/Output.h"
 #include "content/tools/kit/Paint.h"
 #include "content/tools/kit/Picture.h"
@@ -244,6 +245,61 @@ void Rose(cairo_t* cr, double x, double y, double r, const Rgb& petal) {
   content::Highlight(cr, Bounds{x, y, r * 0.8}, 0.3);
 }
 
+// A garden gnome standing with his feet at (x, y): pointed red hat, white
+// beard, blue coat, a little shovel; the garden's guardian.
+void Gnome(cairo_t* cr, double x, double y, double s) {
+  content::DropShadow(cr, x, y, 30 * s, 7 * s);
+  // Boots and coat.
+  for (double side : {-1.0, 1.0}) {
+    content::Ellipse(cr, x + side * 11 * s, y - 4 * s, 10 * s, 6 * s);
+    content::Paint(cr, style::kSoil, Bounds{x + side * 11 * s, y - 4 * s, 10 * s}, 0.8);
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - 24 * s, y - 6 * s);
+  cairo_curve_to(cr, x - 26 * s, y - 40 * s, x - 16 * s, y - 58 * s, x, y - 60 * s);
+  cairo_curve_to(cr, x + 16 * s, y - 58 * s, x + 26 * s, y - 40 * s, x + 24 * s, y - 6 * s);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kBugBlue, Bounds{x, y - 32 * s, 28 * s});
+  // The belt.
+  content::RoundedRect(cr, x - 24 * s, y - 26 * s, 48 * s, 7 * s, 3 * s);
+  content::PaintFlat(cr, style::kSoil, 0.6);
+  content::RoundedRect(cr, x - 5 * s, y - 27 * s, 10 * s, 9 * s, 2 * s);
+  content::PaintFlat(cr, style::kGold, 0.6);
+  // The face and the beard.
+  content::Circle(cr, x, y - 68 * s, 14 * s);
+  content::Paint(cr, content::Mix(style::kPetalOrange, style::kPetalWhite, 0.6), Bounds{x, y - 68 * s, 14 * s});
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - 15 * s, y - 66 * s);
+  cairo_curve_to(cr, x - 18 * s, y - 40 * s, x - 6 * s, y - 30 * s, x, y - 28 * s);
+  cairo_curve_to(cr, x + 6 * s, y - 30 * s, x + 18 * s, y - 40 * s, x + 15 * s, y - 66 * s);
+  cairo_curve_to(cr, x + 8 * s, y - 58 * s, x - 8 * s, y - 58 * s, x - 15 * s, y - 66 * s);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kPetalWhite, Bounds{x, y - 48 * s, 18 * s});
+  content::Circle(cr, x, y - 64 * s, 4.5 * s);  // the nose
+  content::Paint(cr, style::kPetalPink, Bounds{x, y - 64 * s, 4.5 * s}, 0.6);
+  content::Eyes(cr, x, y - 71 * s, 5.5 * s, 2.6 * s, 0.3, 0.2);
+  // The hat.
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - 17 * s, y - 76 * s);
+  cairo_curve_to(cr, x - 12 * s, y - 100 * s, x + 2 * s, y - 118 * s, x + 14 * s, y - 126 * s);
+  cairo_curve_to(cr, x + 10 * s, y - 108 * s, x + 16 * s, y - 90 * s, x + 17 * s, y - 76 * s);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kBeetleRed, Bounds{x, y - 96 * s, 22 * s});
+  content::Highlight(cr, Bounds{x - 4 * s, y - 92 * s, 12 * s}, 0.25);
+  // A little shovel held at his side.
+  cairo_new_path(cr);
+  cairo_move_to(cr, x + 30 * s, y - 2 * s);
+  cairo_line_to(cr, x + 30 * s, y - 52 * s);
+  content::SetColour(cr, style::kOutline);
+  cairo_set_line_width(cr, 5 * s);
+  cairo_stroke_preserve(cr);
+  content::SetColour(cr, style::kWood);
+  cairo_set_line_width(cr, 2.5 * s);
+  cairo_stroke(cr);
+  content::RoundedRect(cr, x + 24 * s, y - 14 * s, 12 * s, 16 * s, 5 * s);
+  content::Paint(cr, style::kStone, Bounds{x + 30 * s, y - 6 * s, 8 * s}, 0.7);
+}
+
 // --- the pictures --------------------------------------------------------------------
 
 void Sky(cairo_t* cr, int w, double horizon) {
@@ -294,6 +350,20 @@ void DrawMainMenu(content::Picture& p) {
     if (std::fabs(x - 440) < 110) continue;  // not on the path
     const Rgb petals[] = {style::kPetalWhite, style::kPetalYellow, style::kPetalPink};
     StarFlower(cr, x, y, 3 + (y - 420) / 40, petals[i % 3]);
+  }
+
+  // The garden's characters: the gnome on guard beside the left bed, a
+  // ladybug resting on the right bed and two beetles sneaking up the path.
+  Gnome(cr, 92, 588, 0.95);
+  cairo_save(cr);
+  cairo_translate(cr, 668, 470);
+  content::DrawBeetle(cr, 22, 0.0, -0.5);
+  cairo_restore(cr);
+  for (int i = 0; i < 2; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, 452 + i * 30, 560 - i * 34);
+    content::DrawBeetle(cr, 30 - i * 4, 0.25 + i * 0.5, -M_PI / 2 - 0.2 + i * 0.4);
+    cairo_restore(cr);
   }
 
   // The name board hanging above the garden, framed by a thorny rose.

@@ -413,6 +413,10 @@ int main(int argc, char** argv) {
     content::Picture field(340, 46);
     NameField(field);
     writer.WritePicture("images/menu/name_field.png", field);
+    // The main menu's welcome plaque is made the same way.
+    content::Picture plaque(300, 58);
+    NameField(plaque);
+    writer.WritePicture("images/menu/plaque.png", plaque);
   }
   {
     content::Picture dialog(460, 270);
