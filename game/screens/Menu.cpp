@@ -68,7 +68,11 @@ void Menu::SetModal(bool modal) {
     PauseAllOtherClocks(true);
   } else {
     PauseAllOtherClocks(false);
-    RemoveHandlersOfClass(classid::kClockHandler);
+    // Removed handlers are not deleted by the item: the menu owns its own.
+    while (EvtHandler* clock = FindHandlerByClass(classid::kClockHandler)) {
+      if (!RemoveHandler(clock)) break;
+      delete clock;
+    }
   }
   g_menuModal = modal;
 }

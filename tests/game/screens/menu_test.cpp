@@ -136,9 +136,10 @@ TEST_F(MenuTest, ModalityAddsOneClockHandlerAndTheLabTakesTheLevelAway) {
   Menu& menu = TheMenu();
   auto clockHandlers = [&menu]() {
     int32_t n = 0;
-    while (menu.FindHandlerByClass(classid::kClockHandler)) {
+    while (EvtHandler* clock = menu.FindHandlerByClass(classid::kClockHandler)) {
       ++n;
-      if (!menu.RemoveHandler(menu.FindHandlerByClass(classid::kClockHandler))) break;
+      if (!menu.RemoveHandler(clock)) break;
+      delete clock;
     }
     return n;
   };
@@ -181,7 +182,8 @@ TEST_F(MenuTest, TheHoverStepGivesEachClickableChildOneHandler) {
     if (!hover) continue;
     ++clickable;
     EXPECT_EQ(static_cast<HoverHandler*>(hover)->GetDelay(), Menu::kHoverDelayMs);
-    child->RemoveHandler(hover);
+    ASSERT_TRUE(child->RemoveHandler(hover));
+    delete hover;
     EXPECT_EQ(child->FindHandlerByClass(classid::kHoverHandler), nullptr) << "a second hover handler";
   }
   EXPECT_EQ(clickable, 8);  // six main-menu buttons, yes and no
