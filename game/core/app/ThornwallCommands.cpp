@@ -34,8 +34,8 @@ bool CheckSavedGame(Profile& profile, const wchar_t* command) {
 
 bool Thornwall::FindLevelInfo(int32_t index, std::wstring& name, std::wstring& waves) const {
   if (!IsSavedLevel(index)) return false;
-  name = L"Level " + std::to_wstring(index + 1);
-  waves = L"?";
+  name = _level.levelInfo[index].name;
+  waves = _level.levelInfo[index].waves;
   return true;
 }
 

@@ -4,12 +4,11 @@
 //
 // The bodies that act on the selection ask GetSelection first: with nothing
 // (or no longer anything) selected of the kind they need, they do nothing.
-#include <algorithm>
-#include <iterator>
 
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/board/BugHouse.h"
 #include "game/core/board/LevelObj.h"
 #include "game/core/data/GameAudio.h"
 #include "game/screens/Menu.h"
@@ -166,8 +165,12 @@ void Thornwall::SetStatusDisplay(bool on) {
 
 void Thornwall::SetRadiusDisplay(bool on) {
   _radiusDisplay = on;
-  // The defenses' level indicators, the radius layer's actor and the bug
-  // houses' indicators follow with those parts.
+  // The defenses' level indicators and the radius layer's actor follow with
+  // those parts.
+  for (int32_t i = 0; i < 3; ++i) {
+    LevelObj* object = _level.GetObject(i);
+    if (object && object->kind == LevelObj::kBugHouse) static_cast<BugHouse*>(object)->ShowLevelIndicators(on);
+  }
 }
 
 namespace {
@@ -309,29 +312,6 @@ void Thornwall::CmdQuitGameYes() {
     _handholdStep = 0;
   }
   LeaveLevel(*this, &Menu::ShowMainMenu);
-}
-
-// --- emptying a level ---------------------------------------------------------------------
-
-void Thornwall::ClearLevel() {
-  // Enemy::Remove, Defense::DestroyActors, the shots' and coins' destruction
-  // and the area effects' removal join with those records; the lists are
-  // emptied here.
-  _enemies.Clear();
-  _defenses.Clear();
-  // The bug records stay, emptied.
-  for (Bug& bug : _bugs) bug = Bug();
-  _objectLayer.RemoveFromScene(true);
-  // RadiusLayer::Clear joins with the radius layer.
-  _enemiesAlive = 0;
-  _level.ClearObjects();
-  ClearSelection();
-  // The HUD's selection kind goes back to the flower bed with the HUD.
-  _levelEnemies = 0;
-  _levelKills = 0;
-  _levelLabPoints = 0;
-  std::fill(std::begin(_levelActionFlags), std::end(_levelActionFlags), uint8_t{0});
-  _betweenWaves = true;
 }
 
 void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }

@@ -61,7 +61,7 @@ TEST_F(CommandsTest, PlayAndContinueTakeOnlyASavedGameOfACampaignLevel) {
     uint8_t savedLevel;
     bool playDialog;
   };
-  for (const Case c : {Case{3, true}, Case{14, true}, Case{15, false}, Case{255, false}}) {
+  for (const Case c : {Case{0, true}, Case{14, true}, Case{15, false}, Case{255, false}}) {
     Rose().SetSavedGame(true);
     Rose().savedLevel = c.savedLevel;
     Rose().savedWave = 4;
@@ -81,8 +81,9 @@ TEST_F(CommandsTest, PlayAndContinueTakeOnlyASavedGameOfACampaignLevel) {
     auto* name = dynamic_cast<Label*>(Menu().GetTree().FindDescendant(L"curLvlName"));
     auto* wave = dynamic_cast<Label*>(Menu().GetTree().FindDescendant(L"curWaveNum"));
     ASSERT_TRUE(name && wave);
-    EXPECT_EQ(name->GetText(), L"Level " + std::to_wstring(c.savedLevel + 1));
-    EXPECT_EQ(wave->GetText(), L"Wave 4 of ?");
+    const LevelInfo& info = app->GetLevel().levelInfo[c.savedLevel];
+    EXPECT_EQ(name->GetText(), info.name);
+    EXPECT_EQ(wave->GetText(), L"Wave 4 of " + info.waves);
     EXPECT_FALSE(Menu().GetLinkWidget()->GetVisible());
     Click(38);  // back to the main menu
   }
