@@ -432,7 +432,7 @@ int main(int argc, char** argv) {
     // The shade over the screen under a dialog (and over the HUD's column
     // while the lab is open): the garden's cool dusk.
     content::Picture shade(wide, 600);
-    content::SetColour(shade.Cr(), content::Mix(style::kShadeTint, style::kLeafDark, 0.4), 0.45);
+    content::SetColour(shade.Cr(), content::Mix(style::kShadeTint, style::kLeafDark, 0.4), 0.55);
     cairo_paint(shade.Cr());
     writer.WritePicture(wide == 800 ? "images/menu/shade.png" : "images/menu/shade_hud.png", shade);
   }
