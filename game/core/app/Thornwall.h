@@ -334,7 +334,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
     return _currentProfile >= 0 && _currentProfile < kProfiles ? &_profiles[_currentProfile] : nullptr;
   }
   uint32_t GetOwnedUpgrades() const { return _ownedUpgrades; }
-  void SetOwnedUpgrades(uint32_t upgrades) { _ownedUpgrades = upgrades; }
   void SetSubtitles(bool on) { _subtitles = on; }
   bool GetStatusDisplay() const { return _statusDisplay; }
   bool GetRadiusDisplay() const { return _radiusDisplay; }
@@ -348,7 +347,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   bool GetLastLevelWon() const { return _lastLevelWon; }
   void SetLastLevelWon(bool won) { _lastLevelWon = won; }
   uint8_t GetLevelActionFlag(int32_t i) const { return i >= 0 && i < 7 ? _levelActionFlags[i] : 0; }
-  int32_t GetLevelKills() const { return _levelKills; }
   // The movie player's current movie on the movies screen.
   int32_t GetMovieIndex() const { return _movieIndex; }
   // The name and the waves text of level index (0 to 14) from the level
@@ -369,7 +367,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // house (BugHouse::Salvage); the selection is dropped.
   int32_t SalvageSelectedDefense();
   int32_t SalvageSelectedBugHouse();
-  void AddMoney(int32_t amount);
   // --- end of the menu screens and commands --------------------------------
 
  private:

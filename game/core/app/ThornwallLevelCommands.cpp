@@ -330,4 +330,3 @@ void Thornwall::BeginMoveDefense() {}
 void Thornwall::PickUpObject() {}
 int32_t Thornwall::SalvageSelectedDefense() { return 0; }
 int32_t Thornwall::SalvageSelectedBugHouse() { return 0; }
-void Thornwall::AddMoney(int32_t amount) { _money += amount; }
