@@ -1,47 +1,15 @@
 // The game's answers to the level select: the application's current level,
-// level file and level names, the text table and the menu tree. The current
-// profile's results answer as a new profile's (nothing won) until the
-// profiles answer them.
+// level file and level names, the current profile's highest level and
+// difficulty, the text table and the menu tree. The profile keeps no level
+// records yet: every level answers as a new profile's (nothing won).
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/data/FormatText.h"
 #include "game/core/data/TextTable.h"
 #include "game/screens/LevelSelect.h"
 #include "scene/core/RootItem.h"
 
 namespace {
-
-// The text with its one placeholder of the kind ("%s"/"%ls" for a text,
-// "%i"/"%d" for a number) filled; "%%" gives "%", any other '%' stays; at
-// most a label's 127 characters.
-std::wstring Fill(const std::wstring& format, const std::wstring& text, bool isText) {
-  std::wstring out;
-  bool filled = false;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != L'%' || i + 1 >= format.size()) {
-      out += format[i];
-      continue;
-    }
-    const std::wstring rest = format.substr(i + 1, 2);
-    size_t length = 0;
-    if (rest[0] == L'%') {
-      out += L'%';
-      ++i;
-      continue;
-    }
-    if (isText && rest[0] == L's') length = 1;
-    if (isText && rest == L"ls") length = 2;
-    if (!isText && (rest[0] == L'i' || rest[0] == L'd')) length = 1;
-    if (length == 0 || filled) {
-      out += format[i];
-      continue;
-    }
-    out += text;
-    filled = true;
-    i += length;
-  }
-  if (out.size() > 127) out.resize(127);
-  return out;
-}
 
 class Host : public LevelSelectHost {
  public:
@@ -74,10 +42,10 @@ class Host : public LevelSelectHost {
     return game->GetLevel().levelInfo[level].name;
   }
   std::wstring Format(const std::wstring& key, const std::wstring& text) override {
-    return Fill(Text(key), text, true);
+    return FormatText128(Text(key), {text});
   }
   std::wstring Format(const std::wstring& key, int32_t number) override {
-    return Fill(Text(key), std::to_wstring(number), false);
+    return FormatText128(Text(key), {number});
   }
   std::wstring Text(const std::wstring& key) override { return g_pTextTable ? g_pTextTable->GetText(key) : L""; }
   Item* Tree() override { return g_pRootItem ? g_pRootItem->FindDescendant(L"Menu Tree") : nullptr; }

@@ -1,13 +1,19 @@
 // The game's answers to the results screen: the level that ended, the
 // application's money and kills, the score scalars, game audio, the text
-// table, the challenge list and the menu tree. Until the profiles and the
-// menu's section builder answer them, no profile is current (nothing is
-// recorded or credited) and the page is whatever the menu tree holds.
+// table, the challenge list, the current profile's lab points and the menu
+// that builds the page. The profile keeps no level records yet: a level's
+// best and last results are neither read nor written.
+#include <algorithm>
+#include <climits>
+
 #include "game/core/app/GameSingletons.h"
+#include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/data/GameAudio.h"
+#include "game/core/data/Profile.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/screens/Menu.h"
 #include "game/screens/ResultsScreen.h"
 #include "scene/core/RootItem.h"
 
@@ -15,10 +21,12 @@ namespace {
 
 class Host : public ResultsHost {
  public:
-  void BuildPage() override {}
+  void BuildPage() override {
+    if (Menu* menu = TheMenu()) menu->BuildResultsPage();
+  }
   Item* Tree() override { return g_pRootItem ? g_pRootItem->FindDescendant(L"Menu Tree") : nullptr; }
 
-  bool HasProfile() override { return false; }
+  bool HasProfile() override { return CurrentProfile() != nullptr; }
   int32_t HighestLevel() override {
     Thornwall* game = GetThornwall();
     return game ? game->Collaborators().HighestLevelReached() : -1;
@@ -29,8 +37,16 @@ class Host : public ResultsHost {
   }
   bool GetRecord(int32_t, LevelRecordView&) override { return false; }
   void PutRecord(int32_t, const LevelRecordView&) override {}
-  int32_t LabPoints() override { return 0; }
-  void AddLabPoints(int32_t) override {}
+  int32_t LabPoints() override {
+    const Profile* current = CurrentProfile();
+    return current ? current->labPoints : 0;
+  }
+  void AddLabPoints(int32_t points) override {
+    Profile* current = CurrentProfile();
+    if (current == nullptr) return;
+    const int64_t sum = static_cast<int64_t>(current->labPoints) + points;
+    current->labPoints = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+  }
 
   int32_t CurrentLevel() override { return Game() ? Game()->GetCurrentLevel() : 0; }
   int32_t FlowerHealth() override { return Game() ? Game()->GetLevel().flowerHealth : 0; }
@@ -51,7 +67,9 @@ class Host : public ResultsHost {
     const ChallengeRecord* running = g_pChallengeList ? g_pChallengeList->Running() : nullptr;
     return running ? running->points : 0;
   }
-  void SetLastLevelWon(bool) override {}
+  void SetLastLevelWon(bool won) override {
+    if (Game()) Game()->SetLastLevelWon(won);
+  }
 
   void StopEffects() override {
     if (g_pGameAudio) g_pGameAudio->StopAudio(0);
@@ -67,10 +85,18 @@ class Host : public ResultsHost {
     g_pChallengeList->CheckUnlocks();
     g_pChallengeList->SetResultsRaiseLevel(false);
   }
-  void Finish() override {}
+  void Finish() override {
+    if (Game()) Game()->ResetNames();
+    if (Menu* menu = TheMenu()) menu->AttachHoverHandlers();
+  }
 
  private:
   static Thornwall* Game() { return GetThornwall(); }
+  static Profile* CurrentProfile() { return Game() ? Game()->CurrentProfile() : nullptr; }
+  static Menu* TheMenu() {
+    TWScript* script = Game() ? Game()->GetScript() : nullptr;
+    return script ? &script->GetMenu() : nullptr;
+  }
 };
 
 }  // namespace

@@ -154,10 +154,11 @@ void Thornwall::CmdContinue() {
   ClearLevel();
   if (_script) _script->GetHud().RemoveFromScene(true);
   if (_level.challenge) {
-    // A challenge is settled first (ChallengesMenu::Refresh with the result
-    // joins the challenges screen); its level plays no end movie.
+    // A challenge is settled first, by its result; its level plays no end
+    // movie.
     _level.challenge = false;
     if (_script) _script->GetMenu().ShowChallenges();
+    if (g_pChallengeList) ChallengesMenu(*g_pChallengeList).Refresh(_lastLevelWon);
     SetNextState(TWScript::kMainMenu);
   } else {
     // After a won campaign level its end movie (MoviePlayer::FindMovieForLevel,

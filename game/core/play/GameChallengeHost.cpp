@@ -1,11 +1,12 @@
 // The game's answers to the challenge list: the application's level, state
-// script, tuning values and audio, the text table and the menu being shown.
-// The current profile's progress answers as a game without a profile does
-// (nothing unlocked, no saved game to drop, nothing to save) until the
-// profiles answer it.
+// script, tuning values and audio, the current profile (its saved game,
+// difficulty and save), the text table and the menu being shown. The garden
+// catalog's and the field guide's entries answer as locked until the
+// profiles keep them.
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/data/GameAudio.h"
+#include "game/core/data/Profile.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/play/ChallengeHost.h"
 #include "game/core/play/ChallengeList.h"
@@ -41,7 +42,9 @@ class Host : public ChallengeHost {
     game->GetLevel().challenge = true;
     game->GetLevel().xmlName = waves;
   }
-  void DropSavedGame() override {}
+  void DropSavedGame() override {
+    if (Profile* current = CurrentProfile()) current->SetSavedGame(false);
+  }
   void RequestState(int32_t state) override {
     if (Thornwall* game = GetThornwall()) game->SetNextState(state);
   }
@@ -49,7 +52,9 @@ class Host : public ChallengeHost {
     Thornwall* game = GetThornwall();
     return game ? game->CurrentDifficulty() : ChallengeList::kNormalDifficulty;
   }
-  void SetProfileDifficulty(int32_t) override {}
+  void SetProfileDifficulty(int32_t difficulty) override {
+    if (Profile* current = CurrentProfile()) current->difficulty = difficulty;
+  }
   float NormalHealthScalar() override {
     Thornwall* game = GetThornwall();
     return game ? game->GetHealthScalar(ChallengeList::kNormalDifficulty) : 1.0f;
@@ -57,13 +62,21 @@ class Host : public ChallengeHost {
   void SetNormalHealthScalar(float scalar) override {
     if (Thornwall* game = GetThornwall()) game->SetHealthScalar(ChallengeList::kNormalDifficulty, scalar);
   }
-  void SaveProfile() override {}
+  void SaveProfile() override {
+    if (Profile* current = CurrentProfile()) current->Save(false);
+  }
 
   void AddToChalkboard(const std::wstring& name) override { Results().FillChalkboard(name); }
   Item* PageTree() override { return g_pRootItem ? g_pRootItem->FindDescendant(L"Menu Tree") : nullptr; }
   std::wstring Text(const std::wstring& key) override { return g_pTextTable ? g_pTextTable->GetText(key) : L""; }
   void PlayAudio(const std::wstring& id) override {
     if (g_pGameAudio) g_pGameAudio->PlayAudio(id);
+  }
+
+ private:
+  static Profile* CurrentProfile() {
+    Thornwall* game = GetThornwall();
+    return game ? game->CurrentProfile() : nullptr;
   }
 };
 
