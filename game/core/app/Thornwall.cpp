@@ -329,8 +329,8 @@ void Thornwall::LoadTuning() {
 }
 
 int32_t Thornwall::CurrentDifficulty() const {
-  // The profiles bring the difficulty of the current one.
-  return 2;
+  const Profile* current = CurrentProfile();
+  return current ? current->difficulty : 2;
 }
 
 float Thornwall::ScaleBySpeedScalar(float value) const { return _misc.SpeedScaled(value, CurrentDifficulty()); }
@@ -349,7 +349,6 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::OnEnterNameEdit(int32_t) {}
 void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
@@ -377,7 +376,6 @@ void Thornwall::ClearLevel() {
 }
 void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
-void Thornwall::RestoreGame() {}
 void Thornwall::UpdateShopButtons() {}
 void Thornwall::ShowWavesLeft(int32_t, int32_t) {}
 void Thornwall::PrepareWaveWarning() {}
@@ -385,7 +383,10 @@ void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
 int32_t Thornwall::WaveCount() { return _level.waveCount; }
-int32_t Thornwall::HighestLevelReached() { return -1; }
+int32_t Thornwall::HighestLevelReached() {
+  const Profile* current = CurrentProfile();
+  return current ? current->highestLevel : -1;
+}
 
 void Thornwall::LoadGameDataStep(int32_t step) {
   if (step == 2 && g_pGameAudio) {

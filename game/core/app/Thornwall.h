@@ -25,6 +25,7 @@
 #include "game/core/data/GrowArray.h"
 #include "game/core/board/Level.h"
 #include "game/core/data/MiscSettings.h"
+#include "game/core/play/Profile.h"
 #include "game/core/app/ThornwallNode.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
@@ -268,9 +269,60 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void SetCommandTarget(GameCommands* target) { _listener.SetTarget(target ? target : this); }
   // --- end of the commands and the event listener's calls -----------------
 
+  // --- Player profiles, the profile screens and the options screen --------
+  // The six profile records (game/core/play/Profile.h), what they read and
+  // change in the application, and the options screen's knob positions
+  // (ThornwallProfiles.cpp, ThornwallOptions.cpp).
+  Profile& GetProfile(int32_t slot) { return _profiles[slot >= 0 && slot < kProfiles ? slot : 0]; }
+  // The current profile's record; null while none is current.
+  Profile* CurrentProfile() {
+    return _currentProfile >= 0 && _currentProfile < kProfiles ? &_profiles[_currentProfile] : nullptr;
+  }
+  const Profile* CurrentProfile() const {
+    return _currentProfile >= 0 && _currentProfile < kProfiles ? &_profiles[_currentProfile] : nullptr;
+  }
+  uint32_t GetOwnedUpgrades() const { return _ownedUpgrades; }
+  void SetOwnedUpgrades(uint32_t upgrades) { _ownedUpgrades = upgrades; }
+  void SetSubtitles(bool on) { _subtitles = on; }
+  uint8_t GetFirstBudHint() const { return _firstBudHint; }
+  void SetFirstBudHint(uint8_t hint) { _firstBudHint = hint; }
+  // The save of the game step: at a wave end (keepGame) and at a won level
+  // (not keepGame), outside a challenge and only with a current profile.
+  // False when nothing was written.
+  bool AutosaveProfile(bool keepGame);
+  // Puts the named knobs ("musicSlider", "soundSlider") where the stored
+  // volumes are; the voice has no knob.
+  void RefreshVolumeSliders(bool music, bool sound, bool voice);
+  // A slider's value-changed event: its data2 is -1 when the knob was set by
+  // the program (SetValue), which changes no volume.
+  static constexpr int32_t kSliderSetByProgram = -1;
+  // The menu screens the profile and options commands open.
+  enum class MenuScreen { kNone, kMainMenu, kPlayerMenu, kEnterNameDialog, kDeleteDialog, kInGameMenu };
+  // The screen the last of those commands opened.
+  MenuScreen LastMenuScreen() const { return _lastMenuScreen; }
+  // --- end of the profiles and the options screen --------------------------
+
  private:
   void CancelOpenModes();
   friend class TWScript;
+  // The saved game reads and restores the level's counters.
+  friend class Profile;
+  // The profiles and the options screen (ThornwallProfiles.cpp,
+  // ThornwallOptions.cpp).
+  void ShowMenuScreen(MenuScreen screen);
+  // The tree the menu screens' items are looked up in.
+  Item* OptionsTree();
+  // The text of "enterNameEdit" as a name field holds it.
+  std::wstring TypedName();
+  // Not empty and no profile's name (letter case counts).
+  bool IsNameAcceptable(const std::wstring& name) const;
+  void SaveProfileOf(int32_t slot);
+  bool TakeTypedName();
+  void SaveProfileOption();
+  float StoredVolume(int32_t option);
+  bool ApplyVolume(int32_t category, int32_t option, int32_t volume);
+  void PlaySample(int32_t category);
+  void StepVolume(int32_t category, int32_t option, float step);
 
   // Member outline, in declaration order. Members that other parts of the
   // game bring (the projectile kinds, shots, area effects, coins, splash
@@ -340,6 +392,10 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   StatBarLayout _statBars;
   Item _handholdLayer;
   int32_t _handholdStep = 0;
+
+  // --- Player profiles: the six records, slots 0 to 5.
+  Profile _profiles[kProfiles];
+  MenuScreen _lastMenuScreen = MenuScreen::kNone;
 
   // The game's event listener, "Game event listener", a child of the root
   // from construction on.

@@ -3,38 +3,21 @@
 // writes the bodies of its own commands; until it is built they do nothing.
 #include "game/core/app/Thornwall.h"
 
-// The main menu, the profiles and the exit dialog.
+// The main menu and the exit dialog (the profiles' commands are in
+// ThornwallProfiles.cpp).
 void Thornwall::CmdPlayerMenu() {}
 void Thornwall::CmdPlay() {}
 void Thornwall::CmdOptions() {}
 void Thornwall::CmdSpecial() {}
 void Thornwall::CmdHelp() {}
 void Thornwall::CmdExit() {}
-void Thornwall::CmdProfileBack() {}
-void Thornwall::CmdCancel() {}
-void Thornwall::CmdAccept() {}
-void Thornwall::CmdDeleteGameYes() {}
 void Thornwall::CmdExitYes() {}
 void Thornwall::CmdMainMenu() {}
-void Thornwall::CmdIntroAccept() {}
 void Thornwall::CmdLevelContinue() {}
 void Thornwall::CmdSelectNewLevel() {}
-void Thornwall::CmdProfileSlot(int32_t) {}
-void Thornwall::CmdProfileNew(int32_t) {}
-void Thornwall::CmdProfileDelete(int32_t) {}
 
-// The options screen.
-void Thornwall::CmdMusicVolume() {}
-void Thornwall::CmdSoundVolume() {}
-void Thornwall::CmdFullscreen() {}
-void Thornwall::CmdSubtitles() {}
-void Thornwall::CmdAdvancedGfx() {}
-void Thornwall::CmdOptionsBack() {}
+// The options screen's commands are in ThornwallOptions.cpp.
 void Thornwall::CmdDifficulty(int32_t) {}
-// The volume buttons: one step of -10 or +10.
-void Thornwall::StepMusicVolume(float) {}
-void Thornwall::StepSoundVolume(float) {}
-void Thornwall::StepVoiceVolume(float) {}
 
 // The level select.
 void Thornwall::CmdLevelSelectStart() {}
@@ -91,7 +74,6 @@ void Thornwall::CmdLabUpgrade(int32_t) {}
 
 // The results screen and the tutorials.
 void Thornwall::CmdContinue() {}
-void Thornwall::CmdToggleTut() {}
 void Thornwall::TutorialContinue() {}
 void Thornwall::TutorialToggleEnabled() {}
 void Thornwall::TutorialGoBack() {}
