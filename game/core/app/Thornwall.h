@@ -290,6 +290,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // (not keepGame), outside a challenge and only with a current profile.
   // False when nothing was written.
   bool AutosaveProfile(bool keepGame);
+  void AddMoney(int32_t amount);
   // Puts the named knobs ("musicSlider", "soundSlider") where the stored
   // volumes are; the voice has no knob.
   void RefreshVolumeSliders(bool music, bool sound, bool voice);
