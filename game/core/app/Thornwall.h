@@ -301,6 +301,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   enum class MenuScreen { kNone, kMainMenu, kPlayerMenu, kEnterNameDialog, kDeleteDialog, kInGameMenu };
   // The screen the last of those commands opened.
   MenuScreen LastMenuScreen() const { return _lastMenuScreen; }
+  // The tree the menu screens' items are looked up in (null before Startup).
+  Item* MenuItems();
   // --- end of the profiles and the options screen --------------------------
 
  private:
@@ -311,8 +313,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The profiles and the options screen (ThornwallProfiles.cpp,
   // ThornwallOptions.cpp).
   void ShowMenuScreen(MenuScreen screen);
-  // The tree the menu screens' items are looked up in.
-  Item* OptionsTree();
   // The text of "enterNameEdit" as a name field holds it.
   std::wstring TypedName();
   // Not empty and no profile's name (letter case counts).

@@ -51,7 +51,7 @@ float Thornwall::StoredVolume(int32_t option) {
   return options ? static_cast<float>(om::StringToFloat(options->GetValue(option))) : 0.0f;
 }
 
-Item* Thornwall::OptionsTree() { return _script ? &_script->GetMenu() : nullptr; }
+Item* Thornwall::MenuItems() { return _script ? &_script->GetMenu() : nullptr; }
 
 // Sets a category's volume; false when it already was that.
 bool Thornwall::ApplyVolume(int32_t category, int32_t option, int32_t volume) {
@@ -79,7 +79,7 @@ void Thornwall::SetVoiceVolumeFromSlider(float value) {
 }
 
 void Thornwall::RefreshVolumeSliders(bool music, bool sound, bool) {
-  Item* menu = OptionsTree();
+  Item* menu = MenuItems();
   if (!menu) return;
   const auto place = [&](const wchar_t* name, int32_t option) {
     Item* item = menu->FindChild(name);
@@ -117,7 +117,7 @@ void Thornwall::CmdFullscreen() {
   _fullScreenFlag = !_fullScreenFlag;
   SetFullScreen(_fullScreenFlag);
   if (om::OptionList* options = GetOptions()) options->SetValue(kFullScreenOption, om::BoolToString(_fullScreenFlag));
-  ShowCheckMark(OptionsTree(), L"checkBoxWindow01", _fullScreenFlag);
+  ShowCheckMark(MenuItems(), L"checkBoxWindow01", _fullScreenFlag);
 }
 
 void Thornwall::CmdAdvancedGfx() {
@@ -125,7 +125,7 @@ void Thornwall::CmdAdvancedGfx() {
   // The movie view takes its size from the flag (MoviePlayer::CenterMovie)
   // once the movie player is built.
   if (om::OptionList* options = GetOptions()) options->SetValue(kHighDetailOption, om::BoolToString(_highDetail));
-  ShowCheckMark(OptionsTree(), L"checkBoxWindow03", _highDetail);
+  ShowCheckMark(MenuItems(), L"checkBoxWindow03", _highDetail);
 }
 
 // A player's own option reaches the file at once in the main menu when no
@@ -142,7 +142,7 @@ void Thornwall::CmdSubtitles() {
     current->subtitles = current->subtitles ? 0 : 1;
     SaveProfileOption();
   }
-  ShowCheckMark(OptionsTree(), L"checkBoxWindow02", _subtitles);
+  ShowCheckMark(MenuItems(), L"checkBoxWindow02", _subtitles);
 }
 
 void Thornwall::CmdToggleTut() {
@@ -150,7 +150,7 @@ void Thornwall::CmdToggleTut() {
   if (!current) return;
   current->tutorials = current->tutorials ? 0 : 1;
   SaveProfileOption();
-  ShowCheckMark(OptionsTree(), L"checkBoxWindow04", current->tutorials != 0);
+  ShowCheckMark(MenuItems(), L"checkBoxWindow04", current->tutorials != 0);
 }
 
 void Thornwall::CmdOptionsBack() {

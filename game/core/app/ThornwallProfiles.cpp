@@ -32,7 +32,7 @@ void Thornwall::ShowMenuScreen(MenuScreen screen) {
 }
 
 std::wstring Thornwall::TypedName() {
-  Item* menu = OptionsTree();
+  Item* menu = MenuItems();
   Item* edit = menu ? menu->FindDescendant(kNameEditName) : nullptr;
   if (!edit || !edit->IsA(classid::kEdit)) return std::wstring();
   // The name as the record will hold it.
@@ -97,7 +97,7 @@ void Thornwall::CmdCancel() {
 }
 
 void Thornwall::OnEnterNameEdit(int32_t key) {
-  Item* menu = OptionsTree();
+  Item* menu = MenuItems();
   const bool acceptable = IsNameAcceptable(TypedName());
   Item* accept = menu ? menu->FindDescendant(kAcceptButtonName) : nullptr;
   if (accept) accept->SetEnabled(acceptable);
