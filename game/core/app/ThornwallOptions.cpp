@@ -37,11 +37,16 @@ int32_t SliderVolume(float v) {
   return std::min(volume, kMaxVolume);
 }
 
-// The check marks are items of the options screen whose visibility shows
-// the choice.
+// The check marks of the options screen show the choice: a toggle button
+// by its selected state, any other item by its visibility.
 void ShowCheckMark(Item* menu, const wchar_t* name, bool on) {
-  if (!menu) return;
-  if (Item* mark = menu->FindChild(name)) mark->SetVisible(on);
+  Item* mark = menu ? menu->FindChild(name) : nullptr;
+  if (!mark) return;
+  if (mark->GetToggle()) {
+    mark->SetSelected(on);
+  } else {
+    mark->SetVisible(on);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/core/data/GameAudio.h"
 #include "scene/core/RootItem.h"
 #include "scene/resources/XmlData.h"
+#include "scene/widgets/Button.h"
 #include "scene/widgets/SliderKnob.h"
 #include "shell/config/OptionList.h"
 #include "tests/support/GameHarness.h"
@@ -192,11 +193,26 @@ TEST_F(OptionsScreen, CheckBoxesAndWhenTheProfileIsWritten) {
   EXPECT_EQ(p.subtitles, 0);
   EXPECT_EQ(p.saveCount, 2);
   ASSERT_TRUE(std::filesystem::exists(file));
+  // A toggle button shows the choice by its selected state.
+  auto* box = new Button();
+  g_pRootItem->AddCreatedItem(box);
+  box->SetToggle(true);
+  box->SetName(L"checkBoxWindow04");
+  tutorials->SetName(L"old mark");
+  App().MenuItems()->AddChild(box);
+  App().CmdToggleTut();
+  EXPECT_TRUE(box->GetSelected());
+  EXPECT_TRUE(box->GetVisible());
+  EXPECT_EQ(p.saveCount, 3);
+  App().CmdToggleTut();
+  EXPECT_FALSE(box->GetSelected());
+  EXPECT_TRUE(box->GetVisible());
+
   // With a saved game (or paused in a level) it waits for the next save.
   p.SetSavedGame(true);
   p.savedGame.level = 0;
   App().CmdToggleTut();
-  EXPECT_EQ(p.saveCount, 2);
+  EXPECT_EQ(p.saveCount, 4);
   EXPECT_EQ(p.tutorials, 1);
 }
 
