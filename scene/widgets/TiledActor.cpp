@@ -6,6 +6,7 @@
 #include "scene/resources/ResAnim.h"
 #include "shell/display/Display.h"
 #include "shell/display/Surface.h"
+#include "shell/util/Point.h"
 #include "shell/util/StringUtil.h"
 
 namespace {
@@ -32,13 +33,13 @@ int32_t TiledActor::GetHeight() const { return Item::GetHeight(); }
 int32_t TiledActor::GetContentWidth() const {
   int32_t w = 0, h = 0;
   if (!_anim || !CelSize(w, h)) return 0;
-  return w * _tileCols;
+  return om::SaturateToInt(int64_t(w) * _tileCols);
 }
 
 int32_t TiledActor::GetContentHeight() const {
   int32_t w = 0, h = 0;
   if (!_anim || !CelSize(w, h)) return 0;
-  return h * _tileRows;
+  return om::SaturateToInt(int64_t(h) * _tileRows);
 }
 
 bool TiledActor::ParseAttribute(const std::wstring& name, const std::wstring& value) {
@@ -82,8 +83,9 @@ bool TiledActor::IsSinglePicture() const {
 }
 
 void TiledActor::CountTiles(int32_t celWidth, int32_t celHeight) {
-  _tileCols = (_minSize.x - 1) / celWidth + 1;
-  _tileRows = (_minSize.y - 1) / celHeight + 1;
+  // In 64 bits: a minimum size at the int range's ends has no room for the - 1.
+  _tileCols = om::SaturateToInt((int64_t(_minSize.x) - 1) / celWidth + 1);
+  _tileRows = om::SaturateToInt((int64_t(_minSize.y) - 1) / celHeight + 1);
 }
 
 void TiledActor::Rebuild() {
@@ -92,7 +94,8 @@ void TiledActor::Rebuild() {
   // cels: the size stays as it is.
   if (!_anim || _minSize.x == 0 || !CelSize(w, h)) return;
   CountTiles(w, h);
-  SetSize(om::Point(_tileCols * w, _tileRows * h));
+  // A huge minimum size gives a size held at the int range.
+  SetSize(om::Point(om::SaturateToInt(int64_t(_tileCols) * w), om::SaturateToInt(int64_t(_tileRows) * h)));
 }
 
 void TiledActor::Draw(const RenderState& parentState) {
@@ -114,31 +117,33 @@ void TiledActor::Draw(const RenderState& parentState) {
       }
     } else {
       CountTiles(celW, celH);
-      om::Rect r(0, 0, celW, celH);
-      // One row of the patch at r's height: left piece, the middle piece
-      // tileCols - 2 times, right piece.
-      auto drawRow = [&](int32_t loop) {
-        r.x = 0;
+      // Pieces are drawn only up to kMaxDrawnExtent pixels from the corner in
+      // each direction: the screen never shows more of a background, and a
+      // hostile minimum size would otherwise ask for millions of pieces a row.
+      // Positions in 64 bits, so that no sum runs over the int range.
+      const int64_t middleCols = std::max<int64_t>(_tileCols - 2, 0);
+      const int64_t middleRows = std::max<int64_t>(_tileRows - 2, 0);
+      const int64_t drawnCols = std::min<int64_t>(middleCols, kMaxDrawnExtent / celW);
+      const int64_t drawnRows = std::min<int64_t>(middleRows, kMaxDrawnExtent / celH);
+      auto draw = [&](int64_t x, int64_t y) {
+        if (_surface && x <= kMaxDrawnExtent && y <= kMaxDrawnExtent)
+          display->DrawSurface(om::Rect(static_cast<int32_t>(x), static_cast<int32_t>(y), celW, celH), _surface);
+      };
+      // One row of the patch at y: left piece, the middle piece tileCols - 2
+      // times, right piece.
+      auto drawRow = [&](int32_t loop, int64_t y) {
         SetLoop(loop);
         SetCel(0);
-        if (_surface) display->DrawSurface(r, _surface);
+        draw(0, y);
         SetCel(1);
-        for (int32_t i = 0; i < _tileCols - 2; ++i) {
-          r.x += celW;
-          if (_surface) display->DrawSurface(r, _surface);
-        }
+        for (int64_t i = 0; i < drawnCols; ++i) draw((i + 1) * celW, y);
         SetCel(2);
-        r.x += celW;
-        if (_surface) display->DrawSurface(r, _surface);
+        draw((middleCols + 1) * celW, y);
       };
-      drawRow(0);
-      for (int32_t row = 0; row < _tileRows - 2; ++row) {
-        r.y += celH;
-        drawRow(1);
-      }
-      r.y += celH;
-      drawRow(2);
-      SetSize(om::Point(_tileCols * celW, _tileRows * celH));
+      drawRow(0, 0);
+      for (int64_t row = 0; row < drawnRows; ++row) drawRow(1, (row + 1) * celH);
+      drawRow(2, (middleRows + 1) * celH);
+      SetSize(om::Point(om::SaturateToInt(int64_t(_tileCols) * celW), om::SaturateToInt(int64_t(_tileRows) * celH)));
     }
   }
   DrawChildren(local);
