@@ -294,6 +294,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // Puts the named knobs ("musicSlider", "soundSlider") where the stored
   // volumes are; the voice has no knob.
   void RefreshVolumeSliders(bool music, bool sound, bool voice);
+  // The options screen's check marks and knobs from the choices (the screen's
+  // builder calls it).
+  void ShowOptionChoices();
   // A slider's value-changed event: its data2 is -1 when the knob was set by
   // the program (SetValue), which changes no volume.
   static constexpr int32_t kSliderSetByProgram = -1;

@@ -95,6 +95,16 @@ void Thornwall::RefreshVolumeSliders(bool music, bool sound, bool) {
   if (sound) place(L"soundSlider", kSoundVolumeOption);
 }
 
+void Thornwall::ShowOptionChoices() {
+  Item* menu = MenuItems();
+  ShowCheckMark(menu, L"checkBoxWindow01", _fullScreenFlag);
+  ShowCheckMark(menu, L"checkBoxWindow02", _subtitles);
+  ShowCheckMark(menu, L"checkBoxWindow03", _highDetail);
+  const Profile* current = CurrentProfile();
+  ShowCheckMark(menu, L"checkBoxWindow04", current && current->tutorials != 0);
+  RefreshVolumeSliders(true, true, true);
+}
+
 void Thornwall::StepVolume(int32_t category, int32_t option, float step) {
   float v = StoredVolume(option) + step;
   if (v < kSilence) v = 0.0f;

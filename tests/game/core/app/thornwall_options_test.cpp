@@ -25,7 +25,10 @@ using testsupport::GameHarness;
 
 class OptionsScreen : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu)); }
+  void SetUp() override {
+    ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+    App().SetCurrentProfile(-1);
+  }
 
   Thornwall& App() { return *game.Game(); }
   std::wstring Option(int32_t id) { return App().GetOptions()->GetValue(id); }
@@ -214,6 +217,19 @@ TEST_F(OptionsScreen, CheckBoxesAndWhenTheProfileIsWritten) {
   App().CmdToggleTut();
   EXPECT_EQ(p.saveCount, 4);
   EXPECT_EQ(p.tutorials, 1);
+}
+
+TEST_F(OptionsScreen, OpeningTheScreenShowsTheChoicesAndChangesNoVolume) {
+  Item* full = AddMark(L"checkBoxWindow01");
+  Item* tutorials = AddMark(L"checkBoxWindow04");
+  SliderKnob* sound = AddKnob(L"soundSlider", 201, 226);
+  SetOption(1, 90);
+  App().ShowOptionChoices();
+  game.RunFrames(1);
+  EXPECT_EQ(full->GetVisible(), App().GetFullScreen());
+  EXPECT_FALSE(tutorials->GetVisible());  // no profile
+  EXPECT_NEAR(sound->GetValue(), 90.5f / 128.0f, 1.0f / 226.0f);
+  EXPECT_EQ(Option(1), L"90");
 }
 
 TEST_F(OptionsScreen, BackGoesToTheMainMenuStopsTheSamplesAndWritesTheOptions) {

@@ -24,19 +24,33 @@ class ProfileScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
-    edit = new Edit();
-    g_pRootItem->AddCreatedItem(edit);
-    edit->SetName(L"enterNameEdit");
-    App().MenuItems()->AddChild(edit);
-    accept = new Button();
-    g_pRootItem->AddCreatedItem(accept);
-    accept->SetName(L"acceptButton");
+    Bind();
     accept->SetClickID(27);
-    App().MenuItems()->AddChild(accept);
+    App().SetCurrentProfile(-1);
+    App().SetNameEntryActive(false);
     for (int32_t slot = 0; slot < Profile::kSlots; ++slot) App().GetProfile(slot).slot = slot;
   }
 
   Thornwall& App() { return *game.Game(); }
+  // The name dialog's items: the open dialog's when there is one (a screen
+  // change builds the menu's items anew), else items of the test's own.
+  void Bind() {
+    Item* menu = App().MenuItems();
+    edit = dynamic_cast<Edit*>(menu->FindDescendant(L"enterNameEdit"));
+    if (!edit) {
+      edit = new Edit();
+      g_pRootItem->AddCreatedItem(edit);
+      edit->SetName(L"enterNameEdit");
+      menu->AddChild(edit);
+    }
+    accept = dynamic_cast<Button*>(menu->FindDescendant(L"acceptButton"));
+    if (!accept) {
+      accept = new Button();
+      g_pRootItem->AddCreatedItem(accept);
+      accept->SetName(L"acceptButton");
+      menu->AddChild(accept);
+    }
+  }
   std::string FileOf(int32_t slot) {
     return game.DataHome() + "/Thornwall/profiles/profile" + std::to_string(slot) + ".dat";
   }
@@ -85,6 +99,7 @@ TEST_F(ProfileScreens, ReturnTakesTheNameInEitherDialog) {
   EXPECT_TRUE(fs::exists(FileOf(0)));
 
   // The first start's dialog goes on to the main menu.
+  Bind();
   accept->SetClickID(161);
   App().SetCurrentProfile(1);
   App().SetNameEntryActive(true);

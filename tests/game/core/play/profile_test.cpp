@@ -300,7 +300,10 @@ TEST(ProfileRecord, ASavedBedTotalFillsTheBedsInOrder) {
 
 class ProfileGame : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu)); }
+  void SetUp() override {
+    ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+    App().SetCurrentProfile(-1);
+  }
   void TearDown() override { plat::ClearWriteFaults(); }
 
   Thornwall& App() { return *game.Game(); }
