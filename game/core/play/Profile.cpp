@@ -7,6 +7,8 @@
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/board/BugHouse.h"
+#include "game/core/board/FlowerBed.h"
 #include "game/core/units/FieldGuide.h"
 #include "shell/files/File.h"
 #include "shell/util/DebugStream.h"
@@ -222,7 +224,11 @@ void Profile::SaveGame() {
   savedGame.wave = static_cast<uint8_t>(std::clamp(level.currentWave, 0, 255));
   savedGame.money = Held16(game.GetMoney());
   savedGame.bedTotal = Held16(level.flowerHealth);
-  // The bug houses' ranks join here with the bug houses (0: not built).
+  for (int32_t i = 0; i < 3; ++i) {
+    const LevelObj* object = level.GetObject(i);
+    if (object && object->kind == LevelObj::kBugHouse)
+      savedGame.bugHouseRanks[i] = static_cast<uint8_t>(static_cast<const BugHouse*>(object)->GetRank());
+  }
   savedGame.perfect = level.perfect ? 1 : 0;
   savedGame.healthSum = level.flowerHealthWaveEndSum;
   savedGame.labPoints = game._levelLabPoints;
@@ -258,7 +264,23 @@ void Profile::RestoreGame() {
   // them while they are placed.
   game._money = 1000000;
   game._money = savedGame.money;
+  // The saved total is shared over the flower beds in list order, each
+  // filled to its maximum before the next.
+  std::vector<FlowerBed*> beds;
+  std::vector<int32_t> maxima;
+  for (int32_t i = 0; i < level.objects.Count(); ++i) {
+    LevelObj* object = level.GetObject(i);
+    if (!object || object->kind != LevelObj::kFlowerBed) continue;
+    beds.push_back(static_cast<FlowerBed*>(object));
+    maxima.push_back(beds.back()->maximum);
+  }
+  const std::vector<int32_t> shares = ShareBedTotal(savedGame.bedTotal, maxima);
+  for (size_t i = 0; i < beds.size(); ++i) beds[i]->Adjust(shares[i] - beds[i]->current);
   level.flowerHealth = savedGame.bedTotal;
+  for (int32_t i = 0; i < 3; ++i) {
+    LevelObj* object = level.GetObject(i);
+    if (object && object->kind == LevelObj::kBugHouse) static_cast<BugHouse*>(object)->SetRank(savedGame.bugHouseRanks[i]);
+  }
   level.perfect = savedGame.perfect != 0;
   level.flowerHealthWaveEndSum = savedGame.healthSum;
   game._levelLabPoints = savedGame.labPoints;

@@ -15,6 +15,8 @@
 
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/board/BugHouse.h"
+#include "game/core/board/FlowerBed.h"
 #include "game/core/play/Profile.h"
 #include "game/core/units/FieldGuide.h"
 #include "platform/system/Files.h"
@@ -426,6 +428,15 @@ TEST_F(ProfileGame, AFailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(fs::exists(FileOf(1)));
 }
 
+// The level's n-th flower bed.
+FlowerBed* Bed(Level& level, int32_t n) {
+  for (int32_t i = 0; i < level.objects.Count(); ++i) {
+    LevelObj* object = level.GetObject(i);
+    if (object && object->kind == LevelObj::kFlowerBed && n-- == 0) return static_cast<FlowerBed*>(object);
+  }
+  return nullptr;
+}
+
 // Level 1 left after wave 2 and continued by a new run on the same folder.
 TEST(ProfilePlay, ALevelLeftAtAWaveEndIsResumedByTheNextRun) {
   std::string file;
@@ -441,8 +452,15 @@ TEST(ProfilePlay, ALevelLeftAtAWaveEndIsResumedByTheNextRun) {
     ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 3));
     Level& level = app.GetLevel();
     level.currentWave = 2;
-    level.flowerHealth = 140;
+    FlowerBed* bed = Bed(level, 0);
+    ASSERT_NE(bed, nullptr);
+    ASSERT_EQ(bed->maximum, 50);
+    bed->Adjust(-20);
+    ASSERT_EQ(level.flowerHealth, 30);
     level.flowerHealthWaveEndSum = 280;
+    ASSERT_EQ(level.GetObject(0)->kind, LevelObj::kBugHouse);
+    static_cast<BugHouse*>(level.GetObject(0))->SetRank(2);
+    static_cast<BugHouse*>(level.GetObject(2))->SetRank(6);
     app.AddMoney(70000);
     ASSERT_TRUE(app.AutosaveProfile(true));
     file = ReadBytes(game.DataHome() + "/Thornwall/profiles/profile0.dat");
@@ -468,8 +486,24 @@ TEST(ProfilePlay, ALevelLeftAtAWaveEndIsResumedByTheNextRun) {
   ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 3));
   EXPECT_EQ(app.CurrentWave(), 2);
   EXPECT_EQ(app.GetMoney(), 65535);
-  EXPECT_EQ(app.GetLevel().flowerHealth, 140);
-  EXPECT_EQ(app.GetLevel().flowerHealthWaveEndSum, 280);
+  Level& level = app.GetLevel();
+  EXPECT_EQ(level.flowerHealth, 30);
+  EXPECT_EQ(Bed(level, 0)->current, 30);
+  EXPECT_EQ(level.flowerHealthWaveEndSum, 280);
+  EXPECT_EQ(static_cast<BugHouse*>(level.GetObject(0))->GetRank(), 2);
+  EXPECT_EQ(static_cast<BugHouse*>(level.GetObject(1))->GetRank(), 0);
+  EXPECT_EQ(static_cast<BugHouse*>(level.GetObject(2))->GetRank(), 6);
+
+  // Two beds: the first is filled to its maximum before the second.
+  auto* second = new FlowerBed();
+  second->maximum = 50;
+  second->current = 50;
+  level.objects.Add(second);
+  app.GetProfile(0).savedGame.bedTotal = 70;
+  app.GetProfile(0).RestoreGame();
+  EXPECT_EQ(Bed(level, 0)->current, 50);
+  EXPECT_EQ(Bed(level, 1)->current, 20);
+  EXPECT_EQ(level.flowerHealth, 70);
 
   // A won level drops the saved game.
   ASSERT_TRUE(app.AutosaveProfile(false));
