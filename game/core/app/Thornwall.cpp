@@ -5,6 +5,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
+#include "game/core/units/EnemyType.h"
 #include "platform/system/Files.h"
 #include "platform/system/Latin1.h"
 #include "platform/system/System.h"
@@ -69,6 +70,7 @@ Thornwall::Thornwall() {
 }
 
 Thornwall::~Thornwall() {
+  ClearEnemies();
   // Take the script and the application's items out of the tree before they
   // go (the root outlives the application).
   if (_script) {
@@ -367,6 +369,7 @@ void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
 void Thornwall::UpdateShopButtons() {}
+void Thornwall::ShowBedPanel() {}
 void Thornwall::ShowWavesLeft(int32_t, int32_t) {}
 void Thornwall::PrepareWaveWarning() {}
 void Thornwall::ResetNames() {}
@@ -403,8 +406,9 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
       break;
     case 10:
-      // The unit readers (defenses, enemies, bugs) join the effects here.
+      // The unit readers (defenses, enemies, bugs) follow the effects.
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
+      LoadEnemyTypes();
       break;
     default:
       break;

@@ -35,7 +35,9 @@
 #include "scene/widgets/Label.h"
 #include "scene/widgets/ProgressBar.h"
 
+class Cycler;
 class TWScript;
+struct EffectEvent;
 
 class Thornwall : public Kesh3Application, public GameCollaborators, public GameCommands {
  public:
@@ -108,6 +110,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void BuildHud() override;
   void RestoreGame() override;
   void UpdateShopButtons() override;
+  void ShowBedPanel() override;
   void ShowWavesLeft(int32_t wave, int32_t waves) override;
   void PrepareWaveWarning() override;
   void ResetNames() override;
@@ -185,7 +188,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The level file the next level start loads (the level's path).
   const std::wstring& GetLevelPath() const { return _level.levelFilePath; }
   void SetLevelPath(const std::wstring& path) { _level.levelFilePath = path; }
-  StableList<Enemy>& GetEnemies() { return _enemies; }
   GrowArray<Defense>& GetDefenses() { return _defenses; }
   GrowArray<Bug>& GetBugs() { return _bugs; }
   int32_t GetEnemiesAlive() const { return _enemiesAlive; }
@@ -208,6 +210,55 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t GetLoadItemsDone() const { return _loadItemsDone.load(); }
   // The steps that fill the load bar (the tuning value "loadItems").
   int32_t GetLoadItemsExpected() const { return _loadItemsExpected; }
+
+  // --- Enemies: the enemy list and what the pests reach of the game ------
+  // The records of the running wave, in wave order; they never move while
+  // they live (links to them are handles).
+  StableList<Enemy>& GetEnemies() { return _enemies; }
+  // Appends a copy of a spawned record (Enemy::AddTo).
+  Enemy& AddEnemy(const Enemy& record);
+  // Deletes every record's actors and empties the list (no counter changes).
+  void ClearEnemies();
+  // The pests on the field: Enemy::Remove lowers it, the spawner raises it.
+  void AddEnemiesAlive(int32_t delta) { _enemiesAlive += delta; }
+  int32_t GetLevelKills() const { return _levelKills; }
+  void AddLevelKill() { ++_levelKills; }
+  // The player's forced target (a clicked enemy), the hovered and the
+  // selected enemy: handles into the enemy list, null for none.
+  RecordHandle GetForcedTarget() const { return _forcedTarget; }
+  void SetForcedTargetHandle(RecordHandle target) { _forcedTarget = target; }
+  RecordHandle GetHoverEnemy() const { return _hoverEnemy; }
+  void SetHoverEnemy(RecordHandle enemy) { _hoverEnemy = enemy; }
+  RecordHandle GetSelectedEnemy() const { return _selectedEnemy; }
+  void SetSelectedEnemy(RecordHandle enemy) { _selectedEnemy = enemy; }
+  // What a pest leaving the field releases: the forced target and the
+  // selection when its leader is the forced target (the target marker
+  // hides), and every hover, selection or forced target on the pest or on a
+  // segment it leads.
+  void ReleaseEnemy(const Enemy& enemy);
+  // The selection marker "Glowy Aura".
+  Actor& GetTargetMarker() { return _playFieldActors[3]; }
+  // Money: delta is added when the result is not negative (true); else
+  // nothing changes (false).
+  bool AddMoney(int32_t delta);
+  void SetMoney(int32_t money) { _money = money; }
+  // Decorative coins thrown from (x, y); only with high detail on. The coin
+  // list comes with the flying coins; until then nothing is thrown.
+  void SpawnCoins(int32_t count, float x, float y, float height);
+  // An owned lab upgrade (any bit of mask).
+  bool HasUpgrade(uint32_t mask) const { return (_ownedUpgrades & mask) != 0; }
+  void SetOwnedUpgrades(uint32_t bits) { _ownedUpgrades = bits; }
+  // The data value of the lab upgrade of mask's lowest bit (1 until the lab
+  // table sets it).
+  float LabUpgradeData(uint32_t mask) const;
+  void SetLabUpgradeData(uint32_t mask, float data);
+  // A particle effect of the event at the owner's actor: the effect slot, or
+  // -1 for none (the effect pool comes with the effects; until then none).
+  int32_t SpawnEffect(const EffectEvent& event, Actor* owner);
+  // A running cycle's new length, keeping its phase within the current loop.
+  static void RetimeAnimation(Cycler* cycler, int32_t durationMs);
+  void SetHighDetail(bool on) { _highDetail = on; }
+  // --- end of the enemies' block --------------------------------------------
 
   // The tuning values (cfg/Resources.xml, "Miscellaneous"), read by
   // LoadTuning. The HUD's values and the stat-bar layout wait here for the
@@ -343,7 +394,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // "Version: 1.0" at the bottom right.
   Label _versionLabel;
   // Room for 256 enemies from the start; a record never moves while it lives.
-  StableList<Enemy> _enemies;
+  EnemyList _enemies;
   GrowArray<Defense> _defenses;
   // 32 default records, reused.
   GrowArray<Bug> _bugs;
@@ -420,6 +471,14 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   std::function<void()> _leaveProcess;
   uint32_t _loaderStopLimitMs = kLoaderStopLimitMs;
 
+  // The enemies' links (see GetForcedTarget) and the lab data values by bit.
+  RecordHandle _forcedTarget;
+  RecordHandle _hoverEnemy;
+  RecordHandle _selectedEnemy;
+  float _labData[32] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                        1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                        1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+
   // --- The level's link to the application (game/core/app/ThornwallLevel.cpp) ---
   // What the level and its objects ask of the game: the object layer, draw
   // orders, audio, the difficulty, owned upgrades, the enemy counter. It
@@ -439,6 +498,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
     void CountLevelEnemy() override;
     bool RadiusDisplayOn() override;
     void StepLoadProgress() override;
+    void StartEffect(const EffectEvent& event, Actor& owner) override;
+    void EnemyReachedBed(Enemy& enemy) override;
 
    private:
     Thornwall& _game;

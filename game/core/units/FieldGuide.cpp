@@ -3,10 +3,7 @@
 #include "shell/files/File.h"
 #include "shell/util/DebugStream.h"
 
-namespace {
-FieldGuide g_fieldGuide;
-}  // namespace
-FieldGuide* g_pFieldGuide = &g_fieldGuide;
+FieldGuide* g_pFieldGuide = nullptr;
 
 namespace {
 
@@ -42,7 +39,7 @@ void FieldGuide::Clear() {
 
 void FieldGuide::Reset() {
   Clear();
-  MarkSeen(kBeetle);
+  MarkSeen(EnemyType::kBeetle);
 }
 
 void FieldGuide::MarkSeen(int32_t typeId) {

@@ -9,7 +9,7 @@
 // type id in meeting order.
 #include <cstdint>
 
-
+#include "game/core/units/EnemyType.h"
 
 namespace om {
 class File;
@@ -17,8 +17,7 @@ class File;
 
 class FieldGuide {
  public:
-  static constexpr int32_t kKinds = 22;
-  static constexpr int32_t kBeetle = 0;
+  static constexpr int32_t kKinds = EnemyType::kCount;
 
   // Page 0, then Reset.
   FieldGuide();
@@ -52,5 +51,5 @@ class FieldGuide {
   int32_t _ordered[kKinds] = {};
 };
 
-// The process-wide field guide.
+// The factory's field guide; null before CreateApplication.
 extern FieldGuide* g_pFieldGuide;
