@@ -334,7 +334,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
     return _currentProfile >= 0 && _currentProfile < kProfiles ? &_profiles[_currentProfile] : nullptr;
   }
   uint32_t GetOwnedUpgrades() const { return _ownedUpgrades; }
-  void SetOwnedUpgrades(uint32_t upgrades) { _ownedUpgrades = upgrades; }
   void SetSubtitles(bool on) { _subtitles = on; }
   uint8_t GetFirstBudHint() const { return _firstBudHint; }
   void SetFirstBudHint(uint8_t hint) { _firstBudHint = hint; }
@@ -342,7 +341,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // (not keepGame), outside a challenge and only with a current profile.
   // False when nothing was written.
   bool AutosaveProfile(bool keepGame);
-  void AddMoney(int32_t amount);
   // Puts the named knobs ("musicSlider", "soundSlider") where the stored
   // volumes are; the voice has no knob.
   void RefreshVolumeSliders(bool music, bool sound, bool voice);

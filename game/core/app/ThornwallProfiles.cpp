@@ -153,5 +153,3 @@ bool Thornwall::AutosaveProfile(bool keepGame) {
 void Thornwall::RestoreGame() {
   if (Profile* current = CurrentProfile()) current->RestoreGame();
 }
-
-void Thornwall::AddMoney(int32_t amount) { _money += amount; }

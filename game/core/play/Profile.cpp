@@ -262,8 +262,8 @@ void Profile::RestoreGame() {
   // The defenses are placed here (Thornwall::PlaceObject with level and bud,
   // then growth, value and name) once placement is built; the money covers
   // them while they are placed.
-  game._money = 1000000;
-  game._money = savedGame.money;
+  game.SetMoney(1000000);
+  game.SetMoney(savedGame.money);
   // The saved total is shared over the flower beds in list order, each
   // filled to its maximum before the next.
   std::vector<FlowerBed*> beds;

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/units/FieldGuide.h"
+
 class Thornwall;
 
 // One result of a level at one difficulty (20 bytes in the file).
@@ -211,7 +213,7 @@ struct Expect {
 
 // The field guide's limits: at most kGuideKinds entries, each a kind id below
 // it, none twice.
-constexpr int32_t kGuideKinds = 22;
+constexpr int32_t kGuideKinds = FieldGuide::kKinds;
 
 // Why a file was refused.
 struct Refusal {
