@@ -308,9 +308,10 @@ for _ in $(seq 150); do
 done
 # The loading screen gives way to the main menu once the loading thread has
 # read the data (the sounds take a moment): wait until the screen stands
-# still, then let a few more frames reach it.
+# still (up to 45 s: a loaded machine or a sanitized build loads slowly),
+# then let a few more frames reach it.
 shot "$dir/settled.xwd"
-for _ in $(seq 40); do
+for _ in $(seq 90); do
   sleep 0.5
   shot "$dir/screen.xwd" || break
   "$frame_check" "$dir/screen.xwd" 800 600 "same:$dir/settled.xwd" >/dev/null 2>&1 && break
