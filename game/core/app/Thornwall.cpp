@@ -354,8 +354,7 @@ float Thornwall::ScaleByScoreScalar(float value, int32_t difficulty) const {
 }
 
 void Thornwall::ShowMainMenu() {
-  // The main menu's music (the menu screens build the rest of the menu).
-  if (g_pGameAudio) g_pGameAudio->PlayAudio(L"sf_mainTheme");
+  if (_script) _script->GetMenu().ShowMainMenu();
 }
 
 void Thornwall::GameStep(float) {}

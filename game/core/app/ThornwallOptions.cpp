@@ -56,7 +56,7 @@ float Thornwall::StoredVolume(int32_t option) {
   return options ? static_cast<float>(om::StringToFloat(options->GetValue(option))) : 0.0f;
 }
 
-Item* Thornwall::MenuItems() { return _script ? &_script->GetMenu() : nullptr; }
+Item* Thornwall::MenuItems() { return _script ? &_script->GetMenu().GetTree() : nullptr; }
 
 // Sets a category's volume; false when it already was that.
 bool Thornwall::ApplyVolume(int32_t category, int32_t option, int32_t volume) {

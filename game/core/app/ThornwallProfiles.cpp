@@ -6,6 +6,7 @@
 
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
+#include "game/screens/Menu.h"
 #include "scene/core/ClassIds.h"
 #include "scene/widgets/Edit.h"
 #include "shell/files/File.h"
@@ -26,9 +27,27 @@ bool ValidSlot(int32_t slot) { return slot >= 0 && slot < Profile::kSlots; }
 
 void Thornwall::ShowMenuScreen(MenuScreen screen) {
   _lastMenuScreen = screen;
-  // The menu screens' builders (Menu::Show...) take these calls once the menu
-  // screens are built; the main menu's own part is the application's.
-  if (screen == MenuScreen::kMainMenu) Collaborators().ShowMainMenu();
+  if (!_script) return;
+  Menu& menu = _script->GetMenu();
+  switch (screen) {
+    case MenuScreen::kMainMenu:
+      menu.ShowMainMenu();
+      break;
+    case MenuScreen::kPlayerMenu:
+      menu.ShowPlayerMenu();
+      break;
+    case MenuScreen::kEnterNameDialog:
+      menu.ShowEnterNameDialog();
+      break;
+    case MenuScreen::kDeleteDialog:
+      menu.ShowDeleteDialog();
+      break;
+    case MenuScreen::kInGameMenu:
+      menu.ShowInGameMenu();
+      break;
+    case MenuScreen::kNone:
+      break;
+  }
 }
 
 std::wstring Thornwall::TypedName() {
