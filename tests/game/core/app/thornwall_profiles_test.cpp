@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/core/app/TWScript.h"
@@ -162,6 +164,41 @@ TEST_F(ProfileScreens, DeletingTheCurrentProfileLeavesNoneCurrent) {
   App().CmdProfileBack();
   EXPECT_TRUE(App().GetNameEntryActive());
   EXPECT_EQ(App().LastMenuScreen(), Screen::kPlayerMenu);
+}
+
+}  // namespace
+
+namespace {
+
+// A first start asks for a name; the next run on the same folder greets the
+// player it took.
+TEST(ProfileFirstStart, TheNameTakenAtTheFirstStartIsThePlayerOfTheNextRun) {
+  std::string file;
+  {
+    GameHarness game(GameHarness::Quick());
+    ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+    Thornwall& app = *game.Game();
+    EXPECT_TRUE(app.GetNameEntryActive());
+    auto* edit = dynamic_cast<Edit*>(app.MenuItems()->FindDescendant(L"enterNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->SetText(L"Ann");
+    app.OnEnterNameEdit(13);
+    EXPECT_FALSE(app.GetNameEntryActive());
+    EXPECT_EQ(app.LastMenuScreen(), Screen::kMainMenu);
+    file = game.DataHome() + "/Thornwall/profiles/profile" + std::to_string(app.GetCurrentProfile()) + ".dat";
+    ASSERT_TRUE(fs::exists(file));
+    std::ifstream in(file, std::ios::binary);
+    file = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  GameHarness game(GameHarness::Quick());
+  const std::string folder = game.DataHome() + "/Thornwall/profiles/";
+  fs::create_directories(folder);
+  std::ofstream(folder + "profile0.dat", std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+  Thornwall& app = *game.Game();
+  EXPECT_FALSE(app.GetNameEntryActive());
+  ASSERT_NE(app.CurrentProfile(), nullptr);
+  EXPECT_EQ(app.CurrentProfile()->name, L"Ann");
 }
 
 }  // namespace
