@@ -5,6 +5,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
+#include "game/core/units/DefenseType.h"
 #include "platform/system/Files.h"
 #include "platform/system/Latin1.h"
 #include "platform/system/System.h"
@@ -56,6 +57,10 @@ Thornwall::Thornwall() {
 }
 
 Thornwall::~Thornwall() {
+  // The actors of the defenses and effects are the game's, not the tree's.
+  ClearDefenses();
+  ClearEffectSlots();
+  FreeAreaEffectDamage();
   // Take the script and the application's items out of the tree before they
   // go (the root outlives the application).
   if (_script) {
@@ -371,6 +376,9 @@ bool Thornwall::LoadLevel(const std::wstring& path) {
 
 void Thornwall::ClearLevel() {
   _level.ClearObjects();
+  ClearDefenses();
+  _shots.Clear();
+  ClearEffectSlots();
   _level.currentWave = 0;
   _level.waveCount = 0;
   _enemiesAlive = 0;
@@ -407,8 +415,9 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
       break;
     case 10:
-      // The unit readers (defenses, enemies, bugs) join the effects here.
+      // The effects, then the unit readers (enemies and bugs join here).
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
+      LoadDefenseTypes();
       break;
     default:
       break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/core/data/GrowArray.h"
+#include "game/core/data/StableList.h"
 #include "game/core/board/Junction.h"
 #include "game/core/board/Path.h"
 
@@ -70,7 +71,7 @@ class Level {
   // every side, 48 pixels or less from a placed defense, twice an object's
   // radius or less from its centre. Every defense's ring shows whether it is
   // the one too near (cel 1) or not (cel 0).
-  uint8_t CanPlaceAt(const float point[2], const GrowArray<Defense>& defenses) const;
+  uint8_t CanPlaceAt(const float point[2], const StableList<Defense>& defenses) const;
 
   // Deletes every level object and empties the list.
   void ClearObjects();
