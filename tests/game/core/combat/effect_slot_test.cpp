@@ -74,13 +74,13 @@ TEST_F(EffectSlotTest, AnEffectStartsAtItsOwnerAndStaysThere) {
 }
 
 TEST_F(EffectSlotTest, FinishedEffectsLeaveThePoolAndTheOthersAge) {
-  // An effect id the library does not hold finishes in its first update.
-  const int32_t slot = tw->SpawnEffect(Event(12345, 1), nullptr);
+  // The content's puff: one burst, done within a second.
+  const int32_t slot = tw->SpawnEffect(Event(1, 1), nullptr);
   const int32_t other = tw->SpawnEffect(Event(12345, 1), nullptr);
   ASSERT_GE(slot, 0);
   ASSERT_GE(other, 0);
   ParticleEmitter* main = tw->GetEffectSlots()[slot].effect->FindEmitter(0);
-  for (int i = 0; i < 10 && main->GetState() != ParticleEmitter::kFinished; ++i) main->Update(100);
+  for (int i = 0; i < 40 && main->GetState() != ParticleEmitter::kFinished; ++i) main->Update(100);
   ASSERT_EQ(tw->GetEffectSlots()[slot].effect->FindEmitter(0)->GetState(), ParticleEmitter::kFinished);
   tw->UpdateEffectSlots(0.25f);
   EXPECT_EQ(tw->GetEffectSlots()[slot].effect, nullptr);
