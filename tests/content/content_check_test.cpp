@@ -128,13 +128,30 @@ TEST_F(ContentCheckTest, AFreshCopyAndAPlainLatin1TextPass) {
   EXPECT_EQ(Check(), std::vector<std::string>{});
 }
 
+TEST_F(ContentCheckTest, TheTextTableMustHoldTheKeysTheProgramAsksFor) {
+  const std::string what = "tool-tip key";
+  EXPECT_TRUE(contentcheck::CheckTextKeys(dir.Path(), {"tt_play", "locked_challenge"}, what).empty());
+  std::vector<std::string> found;
+  for (const auto& p : contentcheck::CheckTextKeys(dir.Path(), {"tt_play", "tt_exit", "tt_exit", "tt_Play"}, what))
+    found.push_back(contentcheck::Describe(p));
+  // Keys are compared exactly; a key asked for twice is named once.
+  EXPECT_EQ(found, (std::vector<std::string>{"xml/text.XML: no text for \"tt_exit\", a tool-tip key",
+                                             "xml/text.XML: no text for \"tt_Play\", a tool-tip key"}));
+  Put("xml/text.XML", "<text><tt_play");
+  ASSERT_EQ(contentcheck::CheckTextKeys(dir.Path(), {"tt_play"}, what).size(), 1u);
+  testsupport::TempDir empty;
+  const auto missing = contentcheck::CheckTextKeys(empty.Path(), {"tt_play"}, what);
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0].file, "xml/text.XML");
+}
+
 // Damaged copies of the fixture's XML (bytes changed, cut or doubled): the
 // check reports them or passes them, and never crashes.
 TEST_F(ContentCheckTest, DamagedXmlNeverCrashesTheCheck) {
   const std::string menus = dir.Read("xml/Menus.XML");
+  const std::string text = dir.Read("xml/text.XML");
   plat::SRand(7);
-  for (int round = 0; round < 300; ++round) {
-    std::string damaged = menus;
+  auto damage = [](std::string damaged) {
     const int edits = 1 + plat::Rand() % 4;
     for (int e = 0; e < edits && !damaged.empty(); ++e) {
       const size_t at = static_cast<size_t>(plat::Rand()) % damaged.size();
@@ -144,8 +161,13 @@ TEST_F(ContentCheckTest, DamagedXmlNeverCrashesTheCheck) {
         default: damaged.insert(at, damaged.substr(at, static_cast<size_t>(plat::Rand() % 40))); break;
       }
     }
-    Put("xml/Menus.XML", damaged);
+    return damaged;
+  };
+  for (int round = 0; round < 300; ++round) {
+    Put("xml/Menus.XML", damage(menus));
+    Put("xml/text.XML", damage(text));
     (void)contentcheck::CheckContent(dir.Path(), {"xml", "images"});
+    (void)contentcheck::CheckTextKeys(dir.Path(), {"tt_play", "locked_challenge"}, "key");
   }
   SUCCEED();
 }

@@ -65,6 +65,16 @@ class GameHarness {
     GameCollaborators* collaborators = nullptr;
   };
 
+  // The quick start most tests want: loading on the main thread, no splash,
+  // and the stand-in (if any) for the rest of the game.
+  static Settings Quick(GameCollaborators* collaborators = nullptr) {
+    Settings s;
+    s.threaded = false;
+    s.splash = false;
+    s.collaborators = collaborators;
+    return s;
+  }
+
   GameHarness() : GameHarness(Settings()) {}
   explicit GameHarness(Settings settings) : _settings(std::move(settings)) {
     // The shell's per-user folder is fixed per process: keep it out of home.

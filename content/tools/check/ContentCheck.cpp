@@ -290,6 +290,36 @@ std::string Describe(const Problem& p) {
   return p.file + (p.line > 0 ? ":" + std::to_string(p.line) : std::string()) + ": " + p.message;
 }
 
+std::vector<Problem> CheckTextKeys(const std::string& root, const std::vector<std::string>& keys,
+                                   const std::string& what) {
+  const std::string table = "xml/text.XML";
+  Tree tree;
+  tree.root = root;
+  std::error_code ec;
+  if (fs::is_directory(fs::path(root) / "xml", ec)) Collect(root, fs::path(root) / "xml", tree);
+  for (const std::string& file : tree.files) tree.lower.emplace(Lower(file), file);
+  const Checker checker(tree);
+  const std::string found = checker.Resolve(table);
+  std::vector<uint8_t> bytes;
+  if (found.empty() || !checker.ReadFile(found, bytes))
+    return {Problem{table, 0, "missing: the game's texts are read from it"}};
+  std::string text(bytes.begin(), bytes.end());
+  TiXmlDocument doc;
+  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  const TiXmlElement* rootElement = doc.Error() ? nullptr : doc.RootElement();
+  if (!rootElement) return {Problem{found, 0, "not readable as the text table"}};
+  std::set<std::string> present;
+  for (const TiXmlElement* e = rootElement->FirstChildElement(); e; e = e->NextSiblingElement())
+    present.insert(e->ValueStr());
+  std::vector<Problem> problems;
+  std::set<std::string> reported;
+  for (const std::string& key : keys) {
+    if (present.count(key) || !reported.insert(key).second) continue;
+    problems.push_back(Problem{found, 0, "no text for \"" + key + "\", a " + what});
+  }
+  return problems;
+}
+
 bool IsXmlName(const std::string& name) {
   if (name.empty()) return false;
   auto start = [](unsigned char c) { return std::isalpha(c) || c == '_' || c == ':'; };

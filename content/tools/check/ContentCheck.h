@@ -19,6 +19,10 @@
 // - Images decode; an image declared with "cels" and "loops" has a width and
 //   height those divide, and its alpha picture has the same size.
 //
+// - The text table holds every key the program asks for (CheckTextKeys; the
+//   content_check program asks it for the tool-tip keys of the command
+//   table).
+//
 // Each problem names the file (relative to the content folder) and, for XML,
 // the line.
 #include <string>
@@ -38,6 +42,13 @@ std::string Describe(const Problem& problem);
 // Checks the given folders below root (relative names; empty checks all of
 // root). Missing folders are skipped. The problems in a stable order.
 std::vector<Problem> CheckContent(const std::string& root, const std::vector<std::string>& folders = {});
+
+// The text table (xml/text.XML below root, found as the game finds it) holds
+// an entry for every key of keys; each missing key is a problem that names
+// `what` it is (for example "tool-tip key of the command table"), and so is a
+// missing or unreadable table.
+std::vector<Problem> CheckTextKeys(const std::string& root, const std::vector<std::string>& keys,
+                                   const std::string& what);
 
 // A valid XML element name (ASCII): a letter, "_" or ":" first, then
 // letters, digits, ".", "-", "_" or ":".

@@ -3,14 +3,18 @@
 //   content_check CONTENT_FOLDER [FOLDER...]
 //
 // FOLDERs are the content's folders below CONTENT_FOLDER (all of it when none
-// is given). Prints each problem as "file:line: message"; exit code 0 when
-// there is none, 1 otherwise, 2 for a folder that does not exist.
+// is given). With the xml folder it also checks that the text table holds
+// every tool-tip key of the game's command table. Prints each problem as
+// "file:line: message"; exit code 0 when there is none, 1 otherwise, 2 for a
+// folder that does not exist.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "content/tools/check/ContentCheck.h"
+#include "game/core/app/CommandTable.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -23,7 +27,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> folders(argv + 2, argv + argc);
-  const std::vector<contentcheck::Problem> problems = contentcheck::CheckContent(argv[1], folders);
+  std::vector<contentcheck::Problem> problems = contentcheck::CheckContent(argv[1], folders);
+  if (folders.empty() || std::find(folders.begin(), folders.end(), "xml") != folders.end()) {
+    std::vector<std::string> keys;
+    for (const CommandRow& row : commandtable::kRows) {
+      if (row.key) keys.push_back(row.key);
+    }
+    for (contentcheck::Problem& p : contentcheck::CheckTextKeys(argv[1], keys, "tool-tip key of the command table"))
+      problems.push_back(std::move(p));
+  }
   for (const contentcheck::Problem& p : problems) std::printf("%s\n", contentcheck::Describe(p).c_str());
   if (!problems.empty()) {
     std::printf("content_check: %zu problem(s) in %s\n", problems.size(), argv[1]);

@@ -51,6 +51,7 @@ Thornwall::Thornwall() {
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
   _playFieldActors[0].SetName(L"PlayField");
   _objectLayer.SetName(L"Game Objects Tree");
+  _listener.SetTarget(this);
   if (g_pRootItem) g_pRootItem->AddChild(&_listener);
   _handholdLayer.SetName(L"handholdTree");
   _handholdLayer.SetPriority(kHandholdPriority);
@@ -353,7 +354,6 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::CmdMenu() {}
 void Thornwall::OnEnterNameEdit(int32_t) {}
 void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }

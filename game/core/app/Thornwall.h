@@ -27,6 +27,7 @@
 #include "game/core/units/NameList.h"
 #include "game/core/units/ProjectileType.h"
 #include "game/core/app/GameCollaborators.h"
+#include "game/core/app/GameCommands.h"
 #include "game/core/data/GrowArray.h"
 #include "game/core/board/Level.h"
 #include "game/core/data/MiscSettings.h"
@@ -41,7 +42,7 @@
 class Cycler;
 class TWScript;
 
-class Thornwall : public Kesh3Application, public GameCollaborators {
+class Thornwall : public Kesh3Application, public GameCollaborators, public GameCommands {
  public:
   static constexpr int32_t kIconId = 101;
   static constexpr const wchar_t* kTitle = L"Thornwall";
@@ -86,8 +87,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   void HideCursor() override;
   void ShowCursor() override;
   // The pointer on the play field: placement preview and drag threshold
-  // (the event listener calls it; the shell never does). Empty until the
-  // play-field modes are built.
+  // (the event listener calls it; the shell never does; GameCommands too).
+  // Empty until the play-field modes are built.
   void OnMouseMove(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g,
                    int32_t h) override;
   void Startup() override;
@@ -101,7 +102,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   void GameStep(float seconds) override;
   void UpdateMovie() override;
   void UpdateMusicFade(float wallSeconds) override;
-  void CmdMenu() override;
+  // CmdMenu is one of the commands (below).
   void OnEnterNameEdit(int32_t keySymbol) override;
   void CancelPlacement() override;
   void CancelMove() override;
@@ -158,7 +159,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
 
   TWScript* GetScript() const { return _script; }
   // The state script's current state; -1 before Startup.
-  int32_t GetState() const;
+  int32_t GetState() const override;
   void SetNextState(int32_t state);
 
   CursorActor& GetMouseCursor() { return _mouseCursor; }
@@ -192,15 +193,15 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   GrowArray<Enemy>& GetEnemies() { return _enemies; }
   GrowArray<Bug>& GetBugs() { return _bugs; }
   int32_t GetEnemiesAlive() const { return _enemiesAlive; }
-  int32_t GetPlacementMode() const { return _placementMode; }
+  int32_t GetPlacementMode() const override { return _placementMode; }
   void SetPlacementMode(int32_t kind) { _placementMode = kind; }
-  int32_t GetMoveMode() const { return _moveMode; }
+  int32_t GetMoveMode() const override { return _moveMode; }
   void SetMoveMode(int32_t kind) { _moveMode = kind; }
-  bool GetWmdPlacement() const { return _wmdPlacement; }
+  bool GetWmdPlacement() const override { return _wmdPlacement; }
   void SetWmdPlacement(bool on) { _wmdPlacement = on; }
-  bool GetBetweenWaves() const { return _betweenWaves; }
+  bool GetBetweenWaves() const override { return _betweenWaves; }
   void SetBetweenWaves(bool between) { _betweenWaves = between; }
-  int32_t GetHandholdStep() const { return _handholdStep; }
+  int32_t GetHandholdStep() const override { return _handholdStep; }
   void SetHandholdStep(int32_t step) { _handholdStep = step; }
   bool GetNameEntryActive() const { return _nameEntryActive; }
   void SetNameEntryActive(bool active) { _nameEntryActive = active; }
@@ -261,7 +262,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   void SetHoverDefense(RecordHandle defense) { _hoverDefense = defense; }
   RecordHandle GetTransplantSource() const { return _transplantSource; }
   void SetTransplantSource(RecordHandle defense) { _transplantSource = defense; }
-  void ClearSelection() { _selectedDefense.Reset(); }
+  // (ClearSelection, below with the listener's calls, lets go of the
+  // selected defense.)
 
   // Owned lab upgrades (bits of the upgrade set) and an upgrade's factor.
   bool HasUpgrade(uint32_t bit) const { return (_ownedUpgrades & bit) != 0; }
@@ -302,6 +304,53 @@ class Thornwall : public Kesh3Application, public GameCollaborators {
   void ClearEffectSlots();
   // A running cycle re-timed to a new duration keeping its phase.
   void RetimeAnimation(Cycler* cycler, int32_t newDurationMs);
+  // --- end of units and combat --------------------------------------------
+
+  // --- Commands and the event listener's calls ----------------------------
+  // The commands of the command table (GameCommands.h, CommandTable.h), in
+  // ThornwallCommands.cpp. A command whose screen is not built yet has an
+  // empty body until then. CmdMenu also answers GameCollaborators.
+#define THORNWALL_OVERRIDE_PLAIN(name) void name() override;
+#define THORNWALL_OVERRIDE_INDEXED(name) void name(int32_t index) override;
+#define THORNWALL_OVERRIDE_STEP(name) void name(float step) override;
+  THORNWALL_PLAIN_COMMANDS(THORNWALL_OVERRIDE_PLAIN)
+  THORNWALL_INDEXED_COMMANDS(THORNWALL_OVERRIDE_INDEXED)
+  THORNWALL_STEP_COMMANDS(THORNWALL_OVERRIDE_STEP)
+#undef THORNWALL_OVERRIDE_PLAIN
+#undef THORNWALL_OVERRIDE_INDEXED
+#undef THORNWALL_OVERRIDE_STEP
+
+  // What else the listener calls and reads (ThornwallInput.cpp). Until the
+  // play-field modes, the HUD, the tool tips, the movie player, the options
+  // screen and the challenges are built, these do nothing: nothing is
+  // selected, every rule is allowed. GetState, the mode getters, OnMouseMove
+  // and the Cancel* operations above answer GameCommands as well.
+  int32_t GetSelection() const override;
+  Item* GetHudTree() override;
+  bool IsRuleAllowed(int32_t rule) override;
+  void OnFieldClick(int32_t x, int32_t y) override;
+  void OnFieldRightClick(int32_t x, int32_t y) override;
+  void OnFieldRelease(int32_t x, int32_t y) override;
+  void ClearSelection() override;
+  void FertilizeSelectedDefense() override;
+  void UpgradeSelectedDefense() override;
+  void UpgradeSelectedBugHouse() override;
+  void PreviewUpgradeStats() override;
+  void PreviewFertilizeStats() override;
+  void ShowDefenseStats() override;
+  void ShowBugHousePanel() override;
+  void ShowDestroyDialog() override;
+  void ShowToolTip(int32_t id) override;
+  void HideToolTip() override;
+  void ToggleMovieSize() override;
+  void EndMovie() override;
+  void SetMusicVolumeFromSlider(float value) override;
+  void SetSoundVolumeFromSlider(float value) override;
+  void SetVoiceVolumeFromSlider(float value) override;
+  // Where the listener's events go (the application itself unless a test
+  // set another); null puts the application back.
+  void SetCommandTarget(GameCommands* target) { _listener.SetTarget(target ? target : this); }
+  // --- end of the commands and the event listener's calls -----------------
 
  private:
   void CancelOpenModes();

@@ -33,13 +33,7 @@ using testsupport::GameHarness;
 using testsupport::GameRecorder;
 using Calls = std::vector<std::wstring>;
 
-GameHarness::Settings Quick(GameRecorder* recorder = nullptr) {
-  GameHarness::Settings s;
-  s.threaded = false;
-  s.splash = false;
-  s.collaborators = recorder;
-  return s;
-}
+GameHarness::Settings Quick(GameRecorder* recorder = nullptr) { return GameHarness::Quick(recorder); }
 
 void Push(int32_t type, intptr_t f1 = 0, intptr_t f2 = 0, intptr_t f4 = 0) {
   om::EventRecord r;

@@ -1,0 +1,42 @@
+// What the event listener reads and calls besides the commands: the
+// selection, the HUD's items, the challenge rules, the play-field handlers,
+// the HUD's previews and dialogs, the tool tips, the movie player and the
+// options sliders. Until their parts of the game are built they do nothing:
+// nothing is selected and every rule is allowed.
+#include "game/core/app/TWScript.h"
+#include "game/core/app/Thornwall.h"
+
+int32_t Thornwall::GetSelection() const { return kSelectedNothing; }
+
+Item* Thornwall::GetHudTree() { return _script ? _script->GetHud().FindChild(L"HUD Tree") : nullptr; }
+
+bool Thornwall::IsRuleAllowed(int32_t) { return true; }
+
+// The play field.
+void Thornwall::OnFieldClick(int32_t, int32_t) {}
+void Thornwall::OnFieldRightClick(int32_t, int32_t) {}
+void Thornwall::OnFieldRelease(int32_t, int32_t) {}
+void Thornwall::ClearSelection() { _selectedDefense.Reset(); }
+void Thornwall::FertilizeSelectedDefense() {}
+void Thornwall::UpgradeSelectedDefense() {}
+void Thornwall::UpgradeSelectedBugHouse() {}
+
+// The HUD.
+void Thornwall::PreviewUpgradeStats() {}
+void Thornwall::PreviewFertilizeStats() {}
+void Thornwall::ShowDefenseStats() {}
+void Thornwall::ShowBugHousePanel() {}
+void Thornwall::ShowDestroyDialog() {}
+
+// The tool tips.
+void Thornwall::ShowToolTip(int32_t) {}
+void Thornwall::HideToolTip() {}
+
+// The movie player.
+void Thornwall::ToggleMovieSize() {}
+void Thornwall::EndMovie() {}
+
+// The options screen's sliders.
+void Thornwall::SetMusicVolumeFromSlider(float) {}
+void Thornwall::SetSoundVolumeFromSlider(float) {}
+void Thornwall::SetVoiceVolumeFromSlider(float) {}
