@@ -8,6 +8,7 @@
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/data/GameAudio.h"
+#include "game/core/units/AnimationCycler.h"
 #include "game/core/units/DefenseType.h"
 #include "game/core/units/Enemy.h"
 #include "game/core/units/ProjectileType.h"
@@ -48,8 +49,18 @@ void Attach(Actor* actor) {
   if (actor && !actor->GetParent()) Game().GetObjectLayer().AddChild(actor);
 }
 
+// The actor's cel cycle while it runs.
 Cycler* RunningCycler(Actor* actor) {
-  return actor ? static_cast<Cycler*>(actor->FindModifierByClass(classid::kCycler)) : nullptr;
+  if (!actor || AnimationCycler::Ended(actor)) return nullptr;
+  return static_cast<Cycler*>(actor->FindModifierByClass(classid::kCycler));
+}
+
+void StopAnimation(Actor* actor) {
+  if (AnimationCycler* cycler = AnimationCycler::Of(actor)) {
+    cycler->Stop();
+  } else if (actor) {
+    actor->DeleteAllModifiers();
+  }
 }
 
 // The facing row of a sheet of `rows` rows spread counter-clockwise from the
@@ -154,7 +165,7 @@ void Defense::StartBuild() {
     state = DefenseState::Building;
     SetAnimState(DefenseType::kIdle);
     if (body) {
-      body->DeleteAllModifiers();
+      StopAnimation(body);
       body->SetColor(misc.slowDeployColorMask);
     }
     fireTimer = misc.gadgetBuildDelay;
@@ -177,7 +188,7 @@ void Defense::ResetFireTimer() {
   shotsLeft = stats ? stats->shotsPerBurst : 0;
 }
 
-bool Defense::AnimationEnded() const { return RunningCycler(body) == nullptr; }
+bool Defense::AnimationEnded() const { return AnimationCycler::Ended(body); }
 
 int32_t Defense::AnimationDurationMs(float seconds, float divisor) const {
   const double ms = static_cast<double>(seconds) * 1000.0 / static_cast<double>(divisor);
@@ -186,10 +197,8 @@ int32_t Defense::AnimationDurationMs(float seconds, float divisor) const {
 }
 
 void Defense::StartCycler(Actor* actor, float seconds, bool loop, int32_t cycleType) {
-  actor->DeleteAllModifiers();
   const float divisor = (stats ? stats->animSpeedMod : 1.0f) * Game().GetGameSpeed();
-  actor->AddModifier(new Cycler(AnimationDurationMs(seconds, divisor), L"", cycleType, loop ? kLoopForever : 1),
-                     nullptr);
+  AnimationCycler::Run(actor, AnimationDurationMs(seconds, divisor), cycleType, loop ? kLoopForever : 1);
 }
 
 void Defense::SetAnimState(int32_t anim) {
@@ -203,7 +212,7 @@ void Defense::SetAnimState(int32_t anim) {
     } else {
       // Without a picture the body keeps what it shows and the animation
       // counts as over.
-      body->DeleteAllModifiers();
+      StopAnimation(body);
     }
   }
   if (!budActor) return;
