@@ -153,20 +153,31 @@ void DrawFlamingo(cairo_t* cr, double facing, double reach, double bob, double s
   content::Ellipse(cr, 0, 0, 10, 6.5);
   cairo_restore(cr);
   content::Paint(cr, kFlamingo, Bounds{-fx * 2, 2, 10});
+  // A folded wing and the tail feathers, so it reads as a bird from any side.
+  cairo_new_path(cr);
+  cairo_move_to(cr, -fx * 2 - 6, 0);
+  cairo_curve_to(cr, -fx * 2 - 2, -3, -fx * 2 + 5, -2, -fx * 2 + 7, 2);
+  cairo_curve_to(cr, -fx * 2 + 3, 5, -fx * 2 - 3, 4, -fx * 2 - 6, 0);
+  content::Paint(cr, kFlamingoDeep, Bounds{-fx * 2, 1, 6}, 0.6);
+  for (int k = -1; k <= 1; ++k) {
+    content::Petal(cr, -fx * 11, 3 + k * 1.5, M_PI + (fx >= 0 ? 0.0 : -M_PI) + k * 0.35, 6, 2.4);
+    content::Paint(cr, kFlamingoDeep, Bounds{-fx * 13, 3, 3}, 0.5);
+  }
   // The neck: from the shoulder up and over toward the facing.
-  const double hx = fx * (5 + reach * 10), hy = -16 + reach * 10 + fy * (3 + reach * 8);
+  // Lowered, the head reaches out past the body toward the facing.
+  const double hx = fx * (5 + reach * 14), hy = -16 + reach * 8 + fy * (3 + reach * 13);
   cairo_new_path(cr);
   cairo_move_to(cr, fx * 6, -1);
   cairo_curve_to(cr, fx * 1, -8, -fx * 4, -16 + reach * 4, hx, hy);
   content::SetColour(cr, style::kOutline);
-  cairo_set_line_width(cr, 5.2);
+  cairo_set_line_width(cr, 4.4);
   cairo_stroke_preserve(cr);
   content::SetColour(cr, kFlamingo);
-  cairo_set_line_width(cr, 3.0);
+  cairo_set_line_width(cr, 2.4);
   cairo_stroke(cr);
   // Head and beak.
-  content::Circle(cr, hx, hy, 3.6);
-  content::Paint(cr, kFlamingo, Bounds{hx, hy, 3.6}, 0.8);
+  content::Circle(cr, hx, hy, 3.0);
+  content::Paint(cr, kFlamingo, Bounds{hx, hy, 3.0}, 0.8);
   const double bx = hx + fx * 6.5, by = hy + fy * 4 + 2;
   cairo_new_path(cr);
   cairo_move_to(cr, hx + fx * 2 - fy * 1.5, hy + fy * 2 + 1.5);
