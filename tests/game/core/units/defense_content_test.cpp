@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -103,6 +104,39 @@ TEST_F(DefenseContentTest, TheThreeKindsTurnAnimateAndFire) {
   game.RunFrames(1);
   tw->RemoveDefense(gnome.self);
   EXPECT_EQ(tw->GetDefenses().LiveCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged files in place of the content's: the table stays empty (or keeps
+// what came before the damage is not trusted), with a debug line.
+TEST_F(DefenseContentTest, AMissingOrBrokenFileLeavesTheTableEmpty) {
+  const struct {
+    const char* what;
+    const char* text;  // null: no file
+    bool empty;
+  } cases[] = {
+      {"missing", nullptr, true},
+      {"cut short", "<defenses><defense id='1' name='Gnome'><animation name='idle'", true},
+      {"not XML", "\x01\x02 garbage", true},
+      {"empty root", "<defenses/>", true},
+      {"one kind", "<defenses><defense id='1' name='Gnome'/></defenses>", false},
+  };
+  for (const auto& c : cases) {
+    ResetDefenseTypes();
+    std::remove((game.Folder().Path() + "/xml/Defenses.XMLe").c_str());
+    std::remove((game.Folder().Path() + "/xml/Defenses.XML").c_str());
+    if (c.text) {
+      ASSERT_TRUE(game.Folder().Write("xml/Defenses.XML", c.text));
+    }
+    EXPECT_TRUE(LoadDefenseTypes());
+    EXPECT_EQ(GetDefenseType(kGnome).name.empty(), c.empty) << c.what;
+    if (c.empty && std::string(c.what) != "empty root") {
+      EXPECT_TRUE(game.Logged(L"Defenses.XML: missing or not well-formed")) << c.what;
+    }
+  }
 }
 
 }  // namespace

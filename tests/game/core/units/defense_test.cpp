@@ -150,6 +150,20 @@ TEST_F(DefenseTest, ALoopingAttackRunsOnWhileAOneShotAttackRestarts) {
   EXPECT_EQ(BodyCycler(f)->GetLoops(), Defense::kLoopForever);
 }
 
+TEST_F(DefenseTest, AMultiShotAimsBetweenItsTargetsAndShootsEachOnce) {
+  DefenseTypes()[kGnome].stats[0].multiShot = 2;
+  Defense& g = Place(kGnome, 300, 300);
+  AddEnemy(340.0f, 300.0f);  // right
+  AddEnemy(300.0f, 260.0f);  // up
+  AddEnemy(300.0f, 500.0f);  // out of reach
+  for (int i = 0; i < 12 && tw->GetShots().Empty(); ++i) Frame();
+  // Aimed between the two: up and to the right.
+  EXPECT_NEAR(g.facing, std::numbers::pi / 4, 1e-4);
+  ASSERT_EQ(tw->GetShots().Count(), 2);
+  EXPECT_EQ(tw->GetShots()[0].aimed.index, 0);
+  EXPECT_EQ(tw->GetShots()[1].aimed.index, 1);
+}
+
 TEST_F(DefenseTest, ALockedTargetOutOfTheBaseRangeIsDropped) {
   Defense& g = Place(kGnome, 300, 300);
   ASSERT_TRUE(g.stats->targetLock);
