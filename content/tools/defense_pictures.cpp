@@ -44,6 +44,16 @@ constexpr Rgb kBeak = style::FromHex(0x2E2A1E);
 constexpr Rgb kSeed = style::FromHex(0x5A4632);
 constexpr Rgb kBud = style::FromHex(0xFF7FB0);
 
+// Strokes the current path as a coloured line inside a wider outline.
+void InkedLine(cairo_t* cr, const Rgb& colour, double width) {
+  content::SetColour(cr, style::kOutline);
+  cairo_set_line_width(cr, width + 2.0);
+  cairo_stroke_preserve(cr);
+  content::SetColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 // --- the gnome ---------------------------------------------------------------
 // Stands upright whatever his facing; he looks and aims along it. pull 0..1
 // draws the slingshot's band back.
@@ -169,12 +179,7 @@ void DrawFlamingo(cairo_t* cr, double facing, double reach, double bob, double s
   cairo_new_path(cr);
   cairo_move_to(cr, fx * 6, -1);
   cairo_curve_to(cr, fx * 1, -8, -fx * 4, -16 + reach * 4, hx, hy);
-  content::SetColour(cr, style::kOutline);
-  cairo_set_line_width(cr, 4.4);
-  cairo_stroke_preserve(cr);
-  content::SetColour(cr, kFlamingo);
-  cairo_set_line_width(cr, 2.4);
-  cairo_stroke(cr);
+  InkedLine(cr, kFlamingo, 2.4);
   // Head and beak.
   content::Circle(cr, hx, hy, 3.0);
   content::Paint(cr, kFlamingo, Bounds{hx, hy, 3.0}, 0.8);
@@ -217,12 +222,7 @@ void DrawSunflower(cairo_t* cr, double facing, double sway, double pulse) {
   cairo_new_path(cr);
   cairo_move_to(cr, 0, 17);
   cairo_curve_to(cr, 1, 8, -1 + sway, 0, sway + fx * 2, -6);
-  content::SetColour(cr, style::kOutline);
-  cairo_set_line_width(cr, 4.4);
-  cairo_stroke_preserve(cr);
-  content::SetColour(cr, style::kStem);
-  cairo_set_line_width(cr, 2.4);
-  cairo_stroke(cr);
+  InkedLine(cr, style::kStem, 2.4);
   for (int side : {-1, 1}) {
     content::Petal(cr, 0, 9, side > 0 ? -0.4 : M_PI + 0.4, 10, 4.5);
     content::Paint(cr, style::kLeaf, Bounds{side * 5.0, 8, 5}, 0.8);

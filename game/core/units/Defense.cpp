@@ -297,10 +297,7 @@ void Defense::Update(float dt) {
   Attack(dt);
 }
 
-void Defense::StopAttack() {
-  Thornwall& game = Game();
-  if (state != DefenseState::Attacking) return;
-  if (!AnimationEnded() && body && body->GetCel() != 0) return;
+void Defense::Rest() {
   if (type->animation[DefenseType::kRampDown]) {
     state = DefenseState::RampDown;
     SetAnimState(DefenseType::kRampDown);
@@ -308,6 +305,13 @@ void Defense::StopAttack() {
     state = DefenseState::Idle;
     SetAnimState(DefenseType::kIdle);
   }
+}
+
+void Defense::StopAttack() {
+  Thornwall& game = Game();
+  if (state != DefenseState::Attacking) return;
+  if (!AnimationEnded() && body && body->GetCel() != 0) return;
+  Rest();
   if (game.EffectSlotHolds(effectSlot, type->events[DefenseType::kFireEvent].priority)) {
     game.KillEffectSlot(effectSlot);
   }
@@ -403,13 +407,7 @@ void Defense::Attack(float dt) {
   // The animation's end, and the shot's release at the fire frame.
   if (AnimationEnded()) {
     if (state == DefenseState::Idle && !type->animation[DefenseType::kIdle]) return;
-    if (type->animation[DefenseType::kRampDown]) {
-      state = DefenseState::RampDown;
-      SetAnimState(DefenseType::kRampDown);
-    } else {
-      state = DefenseState::Idle;
-      SetAnimState(DefenseType::kIdle);
-    }
+    Rest();
     return;
   }
   Enemy* aimed = game.GetEnemy(target);

@@ -117,6 +117,8 @@ struct Defense {
   // The tail of Update from the attack on (steps 3 to 8).
   void Attack(float dt);
   void StopAttack();
+  // Ramp-down when the kind has one, else idle.
+  void Rest();
   void InstantAttack(Enemy& first);
   float DamageScale(bool multiplyBud) const;
   int32_t AnimationDurationMs(float seconds, float gameSpeed) const;

@@ -178,6 +178,21 @@ void UnitReader::ReadEvent(XmlData& element, EffectEvent& event) {
   element.GetInt(L"lowId", event.lowId, -1);
 }
 
+void UnitReader::ReadEvents(XmlData& element, const wchar_t* owner,
+                            const std::function<EffectEvent*(const std::wstring&)>& select) const {
+  std::unique_ptr<XmlData> child(element.CreateFromChild(L""));
+  while (child) {
+    std::wstring name;
+    child->GetString(L"event", name, L"");
+    if (EffectEvent* target = select(name)) {
+      ReadEvent(*child, *target);
+    } else {
+      Complain(*child, L"event", L"skipped: \"" + name + L"\" is no " + owner + L" event");
+    }
+    child.reset(element.CreateFromNextChild());
+  }
+}
+
 const ProjectileType* UnitReader::ReadProjectile(XmlData& element) {
   if (static_cast<int32_t>(_unitProjectiles.size()) >= kMaxProjectilesPerUnit) {
     Complain(element, L"name", L"skipped: a unit declares at most four projectiles");
@@ -207,21 +222,12 @@ const ProjectileType* UnitReader::ReadProjectile(XmlData& element) {
   p.fire = EffectEvent();
   p.flying = EffectEvent();
   p.hit = EffectEvent();
-  std::unique_ptr<XmlData> child(element.CreateFromChild(L""));
-  while (child) {
-    std::wstring name;
-    child->GetString(L"event", name, L"");
-    EffectEvent* target = nullptr;
-    if (name == L"Fire" || name == L"fire") target = &p.fire;
-    if (name == L"Flying" || name == L"flying") target = &p.flying;
-    if (name == L"Hit" || name == L"hit") target = &p.hit;
-    if (target) {
-      ReadEvent(*child, *target);
-    } else {
-      Complain(*child, L"event", L"skipped: \"" + name + L"\" is no projectile event");
-    }
-    child.reset(element.CreateFromNextChild());
-  }
+  ReadEvents(element, L"projectile", [&p](const std::wstring& name) -> EffectEvent* {
+    if (name == L"Fire" || name == L"fire") return &p.fire;
+    if (name == L"Flying" || name == L"flying") return &p.flying;
+    if (name == L"Hit" || name == L"hit") return &p.hit;
+    return nullptr;
+  });
   ProjectileType& entry = _projectiles.Add(std::move(p));
   _unitProjectiles.push_back(&entry);
   return &entry;
@@ -255,20 +261,11 @@ AreaEffectType* UnitReader::ReadAreaEffect(XmlData& element) {
   element.GetFloat(L"slowMod", damage.slowMod, 1.0f);
   element.GetFloat(L"slowDuration", damage.slowDuration, 0.0f);
   a.damage = &AreaEffectDamageRecords().Add(damage);
-  std::unique_ptr<XmlData> child(element.CreateFromChild(L""));
-  while (child) {
-    std::wstring name;
-    child->GetString(L"event", name, L"");
-    EffectEvent* target = nullptr;
-    if (name == L"Spawn" || name == L"spawn") target = &a.spawnEffect;
-    if (name == L"Constant" || name == L"constant") target = &a.constantEffect;
-    if (name == L"Done" || name == L"done" || name == L"End" || name == L"end") target = &a.doneEffect;
-    if (target) {
-      ReadEvent(*child, *target);
-    } else {
-      Complain(*child, L"event", L"skipped: \"" + name + L"\" is no area-effect event");
-    }
-    child.reset(element.CreateFromNextChild());
-  }
+  ReadEvents(element, L"area-effect", [&a](const std::wstring& name) -> EffectEvent* {
+    if (name == L"Spawn" || name == L"spawn") return &a.spawnEffect;
+    if (name == L"Constant" || name == L"constant") return &a.constantEffect;
+    if (name == L"Done" || name == L"done" || name == L"End" || name == L"end") return &a.doneEffect;
+    return nullptr;
+  });
   return &AreaEffectTemplates().Add(std::move(a));
 }

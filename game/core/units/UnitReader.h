@@ -69,6 +69,11 @@ class UnitReader {
   static bool IsSafeDataPath(const std::wstring& path);
 
  private:
+  // Every child of the element as an event element into the event its name
+  // selects; a name that selects none is logged and skipped.
+  void ReadEvents(XmlData& element, const wchar_t* owner,
+                  const std::function<EffectEvent*(const std::wstring&)>& select) const;
+
   UnitFile _kind;
   std::wstring _file;
   StableList<ProjectileType>& _projectiles;

@@ -14,13 +14,13 @@
 #include "game/core/units/Defense.h"
 #include "game/core/units/DefenseType.h"
 #include "game/core/units/UnitReader.h"
-#include "platform/image/Image.h"
 #include "scene/core/ClassIds.h"
 #include "scene/core/RootItem.h"
 #include "scene/modifiers/Cycler.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/SheetFile.h"
 
 namespace unittest {
 
@@ -93,13 +93,7 @@ class DefenseFixture : public ::testing::Test {
   }
 
   void Sheet(const std::string& name, int cels, int loops, int cw, int ch) {
-    plat::Image image;
-    image.width = cels * cw;
-    image.height = loops * ch;
-    image.pixels.assign(size_t(image.width) * image.height, 0xFF40A040u);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(plat::EncodePng(image, bytes));
-    ASSERT_TRUE(game.Folder().Write(name, std::string(bytes.begin(), bytes.end())));
+    testsupport::WriteSheetPng(game.Folder(), name, cels, loops, cw, ch, 0xFF40A040u);
   }
   // The test kinds in place of the content's.
   void UseTestKinds() {

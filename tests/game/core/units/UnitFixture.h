@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/image/Image.h"
 #include "scene/resources/XmlData.h"
 #include "tests/support/SceneResourcesFixture.h"
+#include "tests/support/SheetFile.h"
 #include "tests/support/TempDir.h"
 
 namespace unittest {
@@ -19,13 +19,7 @@ class UnitFixture : public testsupport::SceneResourcesFixture {
  protected:
   // An opaque sheet of cels x loops cels of cw x ch pixels.
   void Sheet(const std::string& name, int cels, int loops, int cw, int ch) {
-    plat::Image image;
-    image.width = cels * cw;
-    image.height = loops * ch;
-    image.pixels.assign(size_t(image.width) * image.height, 0xFF808080u);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(plat::EncodePng(image, bytes));
-    ASSERT_TRUE(dir.Write(name, std::string(bytes.begin(), bytes.end())));
+    testsupport::WriteSheetPng(dir, name, cels, loops, cw, ch, 0xFF808080u);
   }
   // The document's root element made current.
   std::unique_ptr<XmlData> Parse(const std::string& text) {
