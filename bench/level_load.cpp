@@ -1,6 +1,9 @@
 // Loading a level: reading and checking the file and building the arc-length
 // tables, for a level of 8 paths of 100 points (33 segments) each crossing
-// the play field, from bytes in memory and from a file.
+// the play field, from bytes in memory and from a file; and the largest
+// legal level file (every count at its limit, every path of 253 points
+// swinging from corner to corner of the play field, or of the coordinates'
+// whole range, so that its arc-length tables are as long as they get).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +15,7 @@
 #include "game/core/board/Level.h"
 #include "game/core/board/LevelFile.h"
 #include "platform/system/Files.h"
+#include "tests/game/core/board/LevelFixtures.h"
 
 namespace {
 
@@ -39,6 +43,34 @@ LevelFile EightPaths() {
   for (size_t i = 0; i < file.grid.size(); ++i) file.grid[i] = 3;
   return file;
 }
+
+// range(0): 1 for paths swinging over the coordinates' whole range (the
+// longest tables a file can make), 0 for paths swinging over the play field.
+void BM_LoadLargestFile(benchmark::State& state) {
+  const LevelFile file = state.range(0) ? levelfixtures::Largest()
+                                        : levelfixtures::Largest(0, 0, Level::kFieldWidth, Level::kFieldHeight);
+  const std::vector<uint8_t> bytes = file.Serialize();
+  if (bytes.size() != LevelFile::kMaxFileBytes) state.SkipWithError("not the largest file");
+  const std::string path = "/tmp/thornwall_bench_largest_" + std::to_string(::getpid()) + ".lvl";
+  plat::WriteFileAtomic(path, bytes.data(), bytes.size());
+  Level level;
+  const std::wstring wide(path.begin(), path.end());
+  // The file's part of loading a level: read, checked, committed (the tables
+  // built); the level XML it names is not part of the file.
+  for (auto _ : state) {
+    LevelFile loaded;
+    std::string error;
+    if (!loaded.ReadFile(wide, error)) state.SkipWithError(error.c_str());
+    level.Commit(loaded);
+    benchmark::DoNotOptimize(level.paths[7].Length());
+  }
+  plat::RemoveFile(path);
+  int64_t entries = 0;
+  for (const Path& p : level.paths) entries += p.table.Count();
+  state.counters["table entries"] = static_cast<double>(entries);
+  state.counters["file bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_LoadLargestFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ParseAndCommit(benchmark::State& state) {
   const std::vector<uint8_t> bytes = EightPaths().Serialize();

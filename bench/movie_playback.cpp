@@ -1,7 +1,8 @@
 // Cost of a movie frame at the game's high-detail size (640 x 480): drawing a
-// new frame of the display list with cairo, handing an unchanged one to the
-// callback, and the movie actor's whole pass (the library's refresh and the
-// copy into the actor's texture).
+// new frame of the display list with cairo, a new frame of the largest shape
+// the library keeps, handing an unchanged one to the callback, and the movie
+// actor's whole pass (the library's refresh and the copy into the actor's
+// texture).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -44,7 +45,54 @@ std::vector<uint8_t> BenchMovie() {
   return w.Finish(true);
 }
 
+// The largest shape the library keeps, drawn honestly: a 640 x 480 stage
+// tiled by 64 x 64 cells, each filled and outlined in its own styles (4096
+// fill and 4096 line styles), each outline of 16 edges (65536 edges); the
+// shape moves a little from frame to frame.
+std::vector<uint8_t> LargestShapeMovie() {
+  swfwriter::SwfWriter w(640, 480, 24);
+  swfwriter::Shape shape;
+  constexpr int kSide = 64;
+  const double cw = 640.0 / kSide, ch = 480.0 / kSide;
+  for (int k = 0; k < kSide * kSide; ++k) {
+    const int cx = k % kSide, cy = k / kSide;
+    swfwriter::Fill fill;
+    fill.color = {static_cast<uint8_t>(cx * 4), static_cast<uint8_t>(cy * 4), 160, 255};
+    shape.fills.push_back(fill);
+    shape.lines.push_back({0.5, {20, static_cast<uint8_t>(k % 256), 40, 255}});
+    swfwriter::Path path;
+    path.fill = path.line = static_cast<uint32_t>(k + 1);
+    const double x0 = cx * cw, y0 = cy * ch, x1 = x0 + cw * 0.9, y1 = y0 + ch * 0.9;
+    path.startX = x0, path.startY = y0;
+    for (int i = 1; i <= 4; ++i) path.segments.push_back({x0 + (x1 - x0) * i / 4, y0, {}});
+    for (int i = 1; i <= 4; ++i) path.segments.push_back({x1, y0 + (y1 - y0) * i / 4, {}});
+    for (int i = 1; i <= 4; ++i) path.segments.push_back({x1 - (x1 - x0) * i / 4, y1, {}});
+    for (int i = 1; i <= 4; ++i) path.segments.push_back({x0, y1 - (y1 - y0) * i / 4, {}});
+    shape.paths.push_back(path);
+  }
+  const uint16_t id = w.DefineShape(shape);
+  w.Place(1, id, swfwriter::Matrix::Translate(0, 0));
+  w.ShowFrame();
+  w.Move(1, swfwriter::Matrix::Translate(1, 1));
+  w.ShowFrame();
+  return w.Finish(true);
+}
+
 void Ignore(const void*, int, int, int, int, void*) {}
+
+// One new frame of the largest shape at 640 x 480.
+void DrawLargestShape(benchmark::State& state) {
+  const std::vector<uint8_t> movie = LargestShapeMovie();
+  auto* player = new flashlib::SwfPlayer({});
+  if (!player->OpenBytes(movie.data(), movie.size(), 640, 480, &Ignore, nullptr)) state.SkipWithError("refused");
+  int frame = 0;
+  for (auto _ : state) {
+    player->GotoFrame(frame ^= 1);
+    player->Refresh();
+  }
+  player->Destroy();
+}
+BENCHMARK(DrawLargestShape)->Unit(benchmark::kMillisecond);
 
 void DrawNewFrame(benchmark::State& state) {
   const std::vector<uint8_t> movie = BenchMovie();

@@ -336,6 +336,11 @@ void Rasterizer::ClippedTriangle(const RasterVertex& a, const RasterVertex& b,
     poly.swap(out);
   }
   if (poly.size() < 3) return;
+  // A corner at infinity clips to points that are not numbers (infinity
+  // minus infinity): nothing of such a triangle can be drawn, and its colours
+  // must not be converted.
+  for (const V& p : poly)
+    if (std::isnan(p.x) || std::isnan(p.y)) return;
   auto to = [](const V& p) {
     RasterVertex r;
     r.x = std::clamp(p.x, -kGuard, kGuard);

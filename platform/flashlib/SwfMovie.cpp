@@ -91,9 +91,38 @@ void ReadGradient(SwfReader& r, bool alpha, SwfFillStyle& fill, bool focal) {
   if (focal) fill.focal = std::clamp(static_cast<int16_t>(r.U16()) / 256.0, -1.0, 1.0);
 }
 
-bool ReadFillStyles(SwfReader& r, int shapeVersion, std::vector<SwfFillStyle>& out) {
+// What the movie kept before the shape being read, and why that shape was
+// refused (empty when it was not refused for a limit).
+struct ShapeBudget {
+  size_t edges = 0, styles = 0;  // of the shapes kept so far
+  std::string limit;
+};
+
+// Whether count more styles fit beside those of the shape (its fills or its
+// lines, `kept` of them, and `shapeStyles` of both kinds); names the limit
+// otherwise.
+bool StylesFit(size_t count, size_t kept, size_t shapeStyles, ShapeBudget& budget, const char* kind) {
+  if (kept + count > kMaxShapeStyles) {
+    budget.limit = std::string("more than ") + std::to_string(kMaxShapeStyles) + " " + kind + " styles in a shape";
+    return false;
+  }
+  if (budget.styles + shapeStyles + count > kMaxMovieStyles) {
+    budget.limit = "more than " + std::to_string(kMaxMovieStyles) + " styles in the movie";
+    return false;
+  }
+  return true;
+}
+
+// A shape coordinate moved by a delta: summed in 64 bits, held at the range.
+int32_t Moved(int32_t at, int32_t delta) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{at} + delta, -kMaxCoordinate, kMaxCoordinate));
+}
+
+bool ReadFillStyles(SwfReader& r, int shapeVersion, SwfShape& shape, ShapeBudget& budget) {
+  std::vector<SwfFillStyle>& out = shape.fills;
   size_t count = r.U8();
   if (count == 0xFF && shapeVersion >= 2) count = r.U16();
+  if (!StylesFit(count, out.size(), out.size() + shape.lines.size(), budget, "fill")) return false;
   const bool alpha = shapeVersion >= 3;
   for (size_t i = 0; i < count && !r.Failed(); ++i) {
     SwfFillStyle fill;
@@ -128,9 +157,11 @@ bool ReadFillStyles(SwfReader& r, int shapeVersion, std::vector<SwfFillStyle>& o
   return !r.Failed();
 }
 
-bool ReadLineStyles(SwfReader& r, int shapeVersion, std::vector<SwfLineStyle>& out) {
+bool ReadLineStyles(SwfReader& r, int shapeVersion, SwfShape& shape, ShapeBudget& budget) {
+  std::vector<SwfLineStyle>& out = shape.lines;
   size_t count = r.U8();
   if (count == 0xFF && shapeVersion >= 2) count = r.U16();
+  if (!StylesFit(count, out.size(), out.size() + shape.fills.size(), budget, "line")) return false;
   for (size_t i = 0; i < count && !r.Failed(); ++i) {
     SwfLineStyle line;
     line.width = r.U16();
@@ -140,8 +171,9 @@ bool ReadLineStyles(SwfReader& r, int shapeVersion, std::vector<SwfLineStyle>& o
   return !r.Failed();
 }
 
-// DefineShape, DefineShape2 and DefineShape3 (shapeVersion 1 to 3).
-bool ReadShape(SwfReader& r, int shapeVersion, SwfShape& shape) {
+// DefineShape, DefineShape2 and DefineShape3 (shapeVersion 1 to 3). False for
+// a damaged shape, and for one beyond a limit (named in budget.limit).
+bool ReadShape(SwfReader& r, int shapeVersion, SwfShape& shape, ShapeBudget& budget) {
   // Bounds: a RECT, not needed to draw.
   r.Align();
   const int nb = static_cast<int>(r.UBits(5));
@@ -151,7 +183,7 @@ bool ReadShape(SwfReader& r, int shapeVersion, SwfShape& shape) {
   // Style indices of the records are local to the latest style arrays; the
   // edges keep shape-wide ones (offset by the styles that came before).
   size_t fillBase = 0, lineBase = 0;
-  if (!ReadFillStyles(r, shapeVersion, shape.fills) || !ReadLineStyles(r, shapeVersion, shape.lines)) return false;
+  if (!ReadFillStyles(r, shapeVersion, shape, budget) || !ReadLineStyles(r, shapeVersion, shape, budget)) return false;
   int fillBits = static_cast<int>(r.UBits(4));
   int lineBits = static_cast<int>(r.UBits(4));
   size_t fillCount = shape.fills.size(), lineCount = shape.lines.size();
@@ -169,8 +201,8 @@ bool ReadShape(SwfReader& r, int shapeVersion, SwfShape& shape) {
       if (flags == 0) break;  // end of shape
       if (flags & 0x01) {
         const int n = static_cast<int>(r.UBits(5));
-        x = r.SBits(n);
-        y = r.SBits(n);
+        x = Moved(0, r.SBits(n));
+        y = Moved(0, r.SBits(n));
       }
       if (flags & 0x02) fill0 = styleIndex(r.UBits(fillBits), fillBase, fillCount);
       if (flags & 0x04) fill1 = styleIndex(r.UBits(fillBits), fillBase, fillCount);
@@ -181,7 +213,7 @@ bool ReadShape(SwfReader& r, int shapeVersion, SwfShape& shape) {
         lineBase = shape.lines.size();
         r.Align();
         const size_t fillsBefore = shape.fills.size(), linesBefore = shape.lines.size();
-        if (!ReadFillStyles(r, shapeVersion, shape.fills) || !ReadLineStyles(r, shapeVersion, shape.lines))
+        if (!ReadFillStyles(r, shapeVersion, shape, budget) || !ReadLineStyles(r, shapeVersion, shape, budget))
           return false;
         fillCount = shape.fills.size() - fillsBefore;
         lineCount = shape.lines.size() - linesBefore;
@@ -209,18 +241,27 @@ bool ReadShape(SwfReader& r, int shapeVersion, SwfShape& shape) {
       } else {
         dx = r.SBits(n);
       }
-      x += dx;
-      y += dy;
+      x = Moved(x, dx);
+      y = Moved(y, dy);
     } else {
       edge.curved = true;
-      edge.cx = x + r.SBits(n);
-      edge.cy = y + r.SBits(n);
-      x = edge.cx + r.SBits(n);
-      y = edge.cy + r.SBits(n);
+      edge.cx = Moved(x, r.SBits(n));
+      edge.cy = Moved(y, r.SBits(n));
+      x = Moved(edge.cx, r.SBits(n));
+      y = Moved(edge.cy, r.SBits(n));
     }
     edge.x1 = x;
     edge.y1 = y;
-    if (!r.Failed()) shape.edges.push_back(edge);
+    if (r.Failed()) break;
+    if (shape.edges.size() >= kMaxShapeEdges) {
+      budget.limit = "more than " + std::to_string(kMaxShapeEdges) + " edges in a shape";
+      return false;
+    }
+    if (budget.edges + shape.edges.size() >= kMaxMovieEdges) {
+      budget.limit = "more than " + std::to_string(kMaxMovieEdges) + " edges in the movie";
+      return false;
+    }
+    shape.edges.push_back(edge);
   }
   return !r.Failed();
 }
@@ -399,6 +440,20 @@ bool SwfMovie::Parse(const uint8_t* data, size_t size, const Log& log) {
   size_t bitmapBytes = 0;
   bool backgroundSet = false;
   std::set<int> skipped;
+  // What is kept, against the limits; each limit is named once.
+  ShapeBudget budget;
+  size_t displayRecords = 0;
+  std::set<std::string> limitsNoted;
+  auto refuse = [&note, &limitsNoted](const std::string& limit) {
+    if (limitsNoted.insert(limit).second) note("refusing what exceeds a limit: " + limit);
+  };
+  // A place or remove record for the current frame, within the limit.
+  auto keep = [&](const SwfDisplayOp& op) {
+    if (displayRecords >= kMaxDisplayRecords)
+      return refuse("more than " + std::to_string(kMaxDisplayRecords) + " display-list records");
+    frames.back().push_back(op);
+    ++displayRecords;
+  };
   while (r.Remaining() > 0) {
     const uint16_t head = r.U16();
     const uint16_t code = head >> 6;
@@ -415,6 +470,7 @@ bool SwfMovie::Parse(const uint8_t* data, size_t size, const Log& log) {
     switch (code) {
       case kShowFrame:
         if (timeline) frames.emplace_back();
+        else refuse("more than " + std::to_string(kMaxFrames) + " frames");
         break;
       case kSetBackgroundColor:
         if (!backgroundSet) background = ReadRgb(tag);
@@ -426,12 +482,21 @@ bool SwfMovie::Parse(const uint8_t* data, size_t size, const Log& log) {
         const uint16_t id = tag.U16();
         SwfShape shape;
         const int shapeVersion = code == kDefineShape ? 1 : code == kDefineShape2 ? 2 : 3;
-        if (!ReadShape(tag, shapeVersion, shape)) {
-          error = "damaged shape " + std::to_string(id);
-        } else if (!characters.count(id)) {
-          characters[id] = SwfCharacter{SwfCharacter::kShape, shapes.size()};
-          shapes.push_back(std::move(shape));
+        if (characters.count(id)) break;  // the first definition of an id holds
+        if (shapes.size() >= kMaxShapes) {
+          refuse("more than " + std::to_string(kMaxShapes) + " shapes");
+          break;
         }
+        budget.limit.clear();
+        if (!ReadShape(tag, shapeVersion, shape, budget)) {
+          if (budget.limit.empty()) error = "damaged shape " + std::to_string(id);
+          else refuse(budget.limit);
+          break;
+        }
+        characters[id] = SwfCharacter{SwfCharacter::kShape, shapes.size()};
+        budget.edges += shape.edges.size();
+        budget.styles += shape.fills.size() + shape.lines.size();
+        shapes.push_back(std::move(shape));
         break;
       }
       case kDefineBitsLossless:
@@ -458,14 +523,14 @@ bool SwfMovie::Parse(const uint8_t* data, size_t size, const Log& log) {
           op.colorTransform = ReadColorTransform(tag, false);
         }
         if (tag.Failed()) error = "damaged place tag";
-        else if (timeline) frames.back().push_back(op);
+        else if (timeline) keep(op);
         break;
       }
       case kPlaceObject2: {
         SwfDisplayOp op;
         ReadPlace2(tag, op);
         if (tag.Failed()) error = "damaged place tag";
-        else if (timeline) frames.back().push_back(op);
+        else if (timeline) keep(op);
         break;
       }
       case kRemoveObject:
@@ -475,7 +540,7 @@ bool SwfMovie::Parse(const uint8_t* data, size_t size, const Log& log) {
         if (code == kRemoveObject) tag.U16();
         op.depth = tag.U16();
         if (tag.Failed()) error = "damaged remove tag";
-        else if (timeline) frames.back().push_back(op);
+        else if (timeline) keep(op);
         break;
       }
       default:

@@ -7,7 +7,18 @@
 // The reader treats the file as hostile: every length is checked against the
 // bytes that remain, zlib output is capped (kMaxMovieBytes for the movie,
 // kMaxBitmapPixels per bitmap and kMaxBitmapBytes for all bitmaps together),
-// and a cut-off tag stream keeps the tags that arrived whole.
+// a cut-off tag stream keeps the tags that arrived whole, and it counts what
+// it keeps: a record beyond one of the limits below is refused (a shape
+// beyond a shape limit as a whole), each limit named in one diagnostic line
+// the first time it refuses something. Shape coordinates are summed in 64
+// bits and held at the range of a twip coordinate.
+//
+// The limits leave room for every honest movie of the frame sizes the player
+// draws (up to 4096 x 4096 pixels): a detailed drawing of the whole stage
+// needs a few thousand edges and a few hundred styles, a long cut scene a few
+// records per frame. Together they hold what a movie keeps besides its
+// bitmaps (capped on their own) to about 160 MB whatever the file says: 80 MB
+// of edges, 25 MB of styles, 52 MB of display-list records.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,6 +32,14 @@ constexpr size_t kMaxMovieBytes = 64u << 20;      // uncompressed movie
 constexpr size_t kMaxBitmapPixels = 4096u * 4096u;  // one bitmap
 constexpr size_t kMaxBitmapBytes = 256u << 20;    // all bitmaps of a movie
 constexpr int kMaxFrames = 65535;
+constexpr size_t kMaxShapes = 16384;            // shape characters of a movie
+constexpr size_t kMaxShapeEdges = 65536;        // edges of one shape
+constexpr size_t kMaxShapeStyles = 4096;        // fill styles, and line styles, of one shape
+constexpr size_t kMaxMovieEdges = 1u << 21;     // edges of all shapes together
+constexpr size_t kMaxMovieStyles = 1u << 17;    // fill and line styles of all shapes together
+constexpr size_t kMaxDisplayRecords = 1u << 19;  // place and remove records of the timeline
+// Shape coordinates (twips) are held at +-kMaxCoordinate.
+constexpr int32_t kMaxCoordinate = (1 << 30) - 1;
 
 struct SwfColor {
   uint8_t r = 0, g = 0, b = 0, a = 255;

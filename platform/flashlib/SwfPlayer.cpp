@@ -93,6 +93,7 @@ bool SwfPlayer::OpenBytes(const uint8_t* data, size_t size, int width, int heigh
   _anchorTicks = Now();
   _list.clear();
   _listFrame = -1;
+  _cutNoted = false;
   Resize(width, height);
   return true;
 }
@@ -175,7 +176,11 @@ void SwfPlayer::Refresh() {
       _listFrame = -1;
     }
     while (_listFrame < _current) _movie->ApplyFrame(++_listFrame, _list);
-    _renderer.Render(_list, _back, _pixels.data(), _width, _height, _stride);
+    if (!_renderer.Render(_list, _back, _pixels.data(), _width, _height, _stride) && !_cutNoted) {
+      _cutNoted = true;
+      Log("frame " + std::to_string(_current) + " holds more than " + std::to_string(kMaxFrameObjects) +
+          " objects or " + std::to_string(kMaxFrameEdges) + " edges; the rest is not drawn");
+    }
     _drawn = true;
   }
   if (_callback) _callback(_pixels.data(), _width, _height, 4, _stride, _user);

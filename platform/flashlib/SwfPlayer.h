@@ -84,6 +84,7 @@ class SwfPlayer final : public FlashCommunicator {
   SwfDisplayList _list;
   int _listFrame = -1;
   bool _drawn = false;  // _pixels show _current with the current settings
+  bool _cutNoted = false;  // a frame too big to draw whole was logged
 };
 
 }  // namespace flashlib

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 namespace flashlib {
@@ -41,12 +40,40 @@ void AppendSegment(cairo_t* cr, const Segment& s) {
 }
 
 // Joins the segments end to start into outlines and adds them to the path,
-// each one closed.
-void AppendContours(cairo_t* cr, std::vector<Segment>& segments) {
-  std::multimap<std::pair<double, double>, size_t> byStart;
-  for (size_t i = 0; i < segments.size(); ++i) byStart.emplace(std::make_pair(segments[i].x0, segments[i].y0), i);
-  std::vector<bool> used(segments.size(), false);
-  for (size_t first = 0; first < segments.size(); ++first) {
+// each one closed. Where several segments start at a point, the first of them
+// in order that is still free goes on. Time n log n whatever the shape: the
+// segments sorted by start point, and per point a cursor past the used ones.
+void AppendContours(cairo_t* cr, const std::vector<Segment>& segments) {
+  const size_t n = segments.size();
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+  const auto startBefore = [&segments](uint32_t a, uint32_t b) {
+    const Segment& sa = segments[a];
+    const Segment& sb = segments[b];
+    if (sa.x0 != sb.x0) return sa.x0 < sb.x0;
+    if (sa.y0 != sb.y0) return sa.y0 < sb.y0;
+    return a < b;
+  };
+  std::sort(order.begin(), order.end(), startBefore);
+  // cursor[k], for the first place k of the segments starting at one point:
+  // the place from which the free ones of them follow.
+  std::vector<uint32_t> cursor(n);
+  for (size_t k = 0; k < n; ++k) cursor[k] = static_cast<uint32_t>(k);
+  std::vector<bool> used(n, false);
+  const auto startsAt = [&segments](uint32_t i, double x, double y) {
+    return segments[i].x0 == x && segments[i].y0 == y;
+  };
+  const auto nextFrom = [&](double x, double y) -> size_t {
+    const auto it = std::lower_bound(order.begin(), order.end(), std::make_pair(x, y),
+                                     [&segments](uint32_t i, const std::pair<double, double>& p) {
+                                       return std::make_pair(segments[i].x0, segments[i].y0) < p;
+                                     });
+    if (it == order.end() || !startsAt(*it, x, y)) return n;
+    uint32_t& c = cursor[static_cast<size_t>(it - order.begin())];
+    while (c < n && startsAt(order[c], x, y) && used[order[c]]) ++c;
+    return c < n && startsAt(order[c], x, y) ? order[c] : n;
+  };
+  for (size_t first = 0; first < n; ++first) {
     if (used[first]) continue;
     size_t current = first;
     used[current] = true;
@@ -55,15 +82,8 @@ void AppendContours(cairo_t* cr, std::vector<Segment>& segments) {
       const Segment& s = segments[current];
       AppendSegment(cr, s);
       if (s.x1 == segments[first].x0 && s.y1 == segments[first].y0) break;
-      auto range = byStart.equal_range(std::make_pair(s.x1, s.y1));
-      size_t next = segments.size();
-      for (auto it = range.first; it != range.second; ++it) {
-        if (!used[it->second]) {
-          next = it->second;
-          break;
-        }
-      }
-      if (next == segments.size()) break;
+      const size_t next = nextFrom(s.x1, s.y1);
+      if (next == n) break;
       used[next] = true;
       current = next;
     }
@@ -142,9 +162,10 @@ cairo_surface_t* SwfRenderer::BitmapSurface(uint16_t id) {
   return _bitmapSurfaces[index];
 }
 
-void SwfRenderer::Render(const SwfDisplayList& list, const SwfColor& background, uint8_t* pixels, int width,
+bool SwfRenderer::Render(const SwfDisplayList& list, const SwfColor& background, uint8_t* pixels, int width,
                          int height, int stride) {
-  if (!pixels || width <= 0 || height <= 0) return;
+  if (!pixels || width <= 0 || height <= 0) return true;
+  bool whole = true;
   cairo_surface_t* target = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
   cairo_t* cr = cairo_create(target);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -161,14 +182,27 @@ void SwfRenderer::Render(const SwfDisplayList& list, const SwfColor& background,
     cairo_translate(cr, -_movie->stageX, -_movie->stageY);
     cairo_rectangle(cr, _movie->stageX, _movie->stageY, _movie->stageWidth, _movie->stageHeight);
     cairo_clip(cr);
+    size_t objects = 0, edges = 0;
     for (const auto& [depth, object] : list) {
       if (object.clipDepth != 0) continue;  // mask layers are not drawn
+      edges += EdgesOf(object.characterId);
+      if (++objects > kMaxFrameObjects || edges > kMaxFrameEdges) {
+        whole = false;
+        break;
+      }
       DrawObject(cr, object, width, height);
     }
   }
   cairo_destroy(cr);
   cairo_surface_flush(target);
   cairo_surface_destroy(target);
+  return whole;
+}
+
+size_t SwfRenderer::EdgesOf(uint16_t characterId) const {
+  auto it = _movie->characters.find(characterId);
+  if (it == _movie->characters.end() || it->second.kind != SwfCharacter::kShape) return 0;
+  return _movie->shapes[it->second.index].edges.size();
 }
 
 void SwfRenderer::DrawObject(cairo_t* cr, const SwfDisplayObject& object, int width, int height) {
@@ -254,11 +288,34 @@ void SwfRenderer::DrawCharacter(cairo_t* cr, uint16_t characterId) {
 }
 
 void SwfRenderer::DrawShape(cairo_t* cr, const SwfShape& shape) {
-  // Fills: for each style, the edges that have it on one side, turned so that
-  // it lies on the same side of all of them, joined into closed outlines.
+  // The edges of each style, in drawing order, sorted out in one pass: the
+  // cost of a shape grows with its edges plus its styles.
+  const auto byStyle = [&shape](size_t styles, auto styleOf) {
+    std::vector<uint32_t> first(styles + 2, 0);  // counts, then where each style's run starts
+    for (const SwfEdge& e : shape.edges) styleOf(e, [&first, styles](uint32_t style) {
+        if (style >= 1 && style <= styles) ++first[style + 1];
+      });
+    for (size_t k = 1; k < first.size(); ++k) first[k] += first[k - 1];
+    std::vector<uint32_t> edges(first.back());
+    std::vector<uint32_t> fillAt(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < shape.edges.size(); ++i) styleOf(shape.edges[i], [&](uint32_t style) {
+        if (style >= 1 && style <= styles) edges[fillAt[style]++] = static_cast<uint32_t>(i);
+      });
+    return std::make_pair(std::move(first), std::move(edges));
+  };
+  // Fills: an edge joins the runs of the styles on both its sides (fill1 on
+  // the left as drawn, fill0 turned round).
+  const auto [fillStart, fillEdges] = byStyle(shape.fills.size(), [](const SwfEdge& e, auto&& add) {
+    add(e.fill1);
+    if (e.fill0 != e.fill1) add(e.fill0);
+  });
+  std::vector<Segment> segments;
   for (uint32_t style = 1; style <= shape.fills.size(); ++style) {
-    std::vector<Segment> segments;
-    for (const SwfEdge& e : shape.edges) {
+    // For the style, the edges that have it on one side, turned so that it
+    // lies on the same side of all of them, joined into closed outlines.
+    segments.clear();
+    for (uint32_t k = fillStart[style]; k < fillStart[style + 1]; ++k) {
+      const SwfEdge& e = shape.edges[fillEdges[k]];
       if (e.fill1 == style)
         segments.push_back({double(e.x0), double(e.y0), double(e.cx), double(e.cy), double(e.x1), double(e.y1), e.curved});
       if (e.fill0 == style)
@@ -310,12 +367,14 @@ void SwfRenderer::DrawShape(cairo_t* cr, const SwfShape& shape) {
   double pixelX = 1.0, pixelY = 0.0;
   cairo_device_to_user_distance(cr, &pixelX, &pixelY);
   const double onePixel = std::hypot(pixelX, pixelY);
+  const auto [lineStart, lineEdges] =
+      byStyle(shape.lines.size(), [](const SwfEdge& e, auto&& add) { add(e.line); });
   for (uint32_t style = 1; style <= shape.lines.size(); ++style) {
     bool any = false;
     double lastX = 0, lastY = 0;
     cairo_new_path(cr);
-    for (const SwfEdge& e : shape.edges) {
-      if (e.line != style) continue;
+    for (uint32_t k = lineStart[style]; k < lineStart[style + 1]; ++k) {
+      const SwfEdge& e = shape.edges[lineEdges[k]];
       if (!any || e.x0 != lastX || e.y0 != lastY) cairo_move_to(cr, e.x0, e.y0);
       AppendSegment(cr, {double(e.x0), double(e.y0), double(e.cx), double(e.cy), double(e.x1), double(e.y1), e.curved});
       lastX = e.x1;

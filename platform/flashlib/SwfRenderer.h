@@ -4,6 +4,12 @@
 // memory on this platform). The stage is scaled to the buffer with its
 // proportions kept and centred; the bars and the stage behind the objects show
 // the background colour, opaque.
+//
+// A frame draws at most kMaxFrameObjects objects and kMaxFrameEdges edges (of
+// all its shapes together, a shape placed twice counting twice): one shape
+// of the most edges may stand at every depth of a display list, and drawing
+// them all would take hours. Objects beyond either limit are not drawn.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +19,9 @@ typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace flashlib {
+
+constexpr size_t kMaxFrameObjects = 4096;
+constexpr size_t kMaxFrameEdges = size_t{1} << 18;
 
 class SwfRenderer {
  public:
@@ -25,7 +34,8 @@ class SwfRenderer {
   // renderer or the next Bind.
   void Bind(const SwfMovie* movie);
   // pixels: height rows of stride bytes (stride as cairo wants it for width).
-  void Render(const SwfDisplayList& list, const SwfColor& background, uint8_t* pixels, int width, int height,
+  // False when a limit per frame left objects undrawn.
+  bool Render(const SwfDisplayList& list, const SwfColor& background, uint8_t* pixels, int width, int height,
               int stride);
 
   // The row length in bytes cairo needs for a 32-bit buffer of that width.
@@ -37,6 +47,8 @@ class SwfRenderer {
   void DrawObject(cairo_t* cr, const SwfDisplayObject& object, int width, int height);
   void DrawCharacter(cairo_t* cr, uint16_t characterId);
   void DrawShape(cairo_t* cr, const SwfShape& shape);
+  // The edges of the character when it is a shape, else 0.
+  size_t EdgesOf(uint16_t characterId) const;
   cairo_surface_t* BitmapSurface(uint16_t id);
   void ReleaseSurfaces();
 

@@ -154,8 +154,20 @@ class Item : public Base {
   virtual void Cue(Item* sender, int32_t type, int32_t data);
   // The per-frame update: modifiers, handlers, then children.
   virtual void Cycle();
-  // Queues the item for deletion after the scene root's next cycle.
+  // Queues the item for deletion after the scene root's next cycle; a member
+  // item (MarkAsMemberOf) is refused with a debug line.
   virtual void DeleteLater();
+  // An item that another object holds as a data member (a widget's parts, a
+  // screen's layers) was never allocated on its own: it goes only with that
+  // object. Its holder marks it so when it makes it; from then on
+  // DeleteLater, AddCreatedItem and the scripts' "DeleteItem" and
+  // "RemoveItem" refuse it. The holder's name names it in the refusal lines
+  // and must live as long as the item (pass the holder's own name).
+  void MarkAsMemberOf(const std::wstring* holderName) { _memberOf = holderName; }
+  bool IsMember() const { return _memberOf != nullptr; }
+  // For a member item: writes "<operation>: <name> is a member of <holder>;
+  // refused" and answers true. False for any other item.
+  bool RefusedAsMember(const wchar_t* operation) const;
   // Builds a modifier from the element through the modifier factory and adds it
   // to the target with the element's "timeShift" curve. A cue item, when given,
   // is held by the modifier as its checked cue target (SetCueTarget) beside
@@ -207,8 +219,8 @@ class Item : public Base {
   // event logic.
   virtual bool HandleEvent(om::Event& event);
   // Takes ownership of an item that a script created for this one; answers it
-  // (null when the list cannot grow). An item in another item's list leaves
-  // that list first.
+  // (null when the list cannot grow, or for a member item: see MarkAsMemberOf).
+  // An item in another item's list leaves that list first.
   virtual Item* AddCreatedItem(Item* item);
   // Takes the item out of this item's created items without deleting it; it
   // then has no creator. False when it was not in the list.
@@ -325,4 +337,5 @@ class Item : public Base {
   Item* _parent = nullptr;
   Item* _creator = nullptr;
   DeletionWatch* _watch = nullptr;  // the innermost open watch
+  const std::wstring* _memberOf = nullptr;  // the holder's name for a member item
 };

@@ -80,7 +80,7 @@ void Item::RemoveFromScene(bool detach) {
 }
 
 Item* Item::AddCreatedItem(Item* item) {
-  if (!item) return nullptr;
+  if (!item || item->RefusedAsMember(L"Item::AddCreatedItem")) return nullptr;
   if (item->_creator == this) return item;
   if (item->_creator) {
     item->_creator->_createdItems.Remove(item);
@@ -116,7 +116,14 @@ void Item::CenterInParent(bool x, bool y) {
 }
 
 void Item::DeleteLater() {
+  if (RefusedAsMember(L"Item::DeleteLater")) return;
   if (g_pRootItem) g_pRootItem->QueueDelete(this);
+}
+
+bool Item::RefusedAsMember(const wchar_t* operation) const {
+  if (!_memberOf) return false;
+  om::DebugStream() << operation << L": " << GetName() << L" is a member of " << *_memberOf << L"; refused";
+  return true;
 }
 
 Item::DeletionWatch::DeletionWatch(Item& item) : _item(&item), _outer(item._watch) { item._watch = this; }

@@ -275,7 +275,7 @@ void StateMachineXml::DoCue(XmlData* command) {
 
 void StateMachineXml::DoDeleteItem(XmlData* command, Item* parent) {
   Item* target = parent->Item::ResolveItemRef(command, L"target", nullptr);
-  if (!target || target == g_pRootItem) return;
+  if (!target || target == g_pRootItem || target->RefusedAsMember(L"StateMachineXml: DeleteItem")) return;
   // Deleting at once could free an item that a walk further up the stack (the
   // cycle of the item's own parent, this script's ancestors) still stands on:
   // it leaves the scene and its owner now and is deleted after the cycle.
@@ -331,11 +331,17 @@ void StateMachineXml::DoPostEvent(XmlData* command) {
 
 void StateMachineXml::DoRemoveItem(XmlData* command, Item* parent) {
   Item* target = parent->Item::ResolveItemRef(command, L"target", nullptr);
-  if (!target) return;
+  if (!target || target->RefusedAsMember(L"StateMachineXml: RemoveItem")) return;
   Item* holder = target->GetParent();
   if (!holder) return;
   holder->DetachChild(target);
-  holder->ReleaseCreatedItem(target);
+  // The holder lets go of an item it owned; the script's parent takes it over,
+  // so that an item nobody adds back goes with the parent instead of being
+  // left without an owner for ever. It keeps it when the item is added again,
+  // as NewItem's target keeps what it made. The parent cannot own itself or an
+  // item that contains it: such an item stays with the holder.
+  if (target->GetCreator() == holder && target != parent && !parent->IsDescendantOf(target))
+    parent->AddCreatedItem(target);
 }
 
 void StateMachineXml::DoRunScript(XmlData* command, Item* parent) {

@@ -27,6 +27,11 @@
 //   script itself.
 // - "DeleteItem" detaches the item at once and deletes it after the scene's
 //   cycle (Item::DeleteLater); it leaves its creator's list at once.
+// - "RemoveItem" hands an item that its parent owned to the script's parent,
+//   which keeps it (also once it is added again): a removed item is never
+//   left without an owner.
+// - "DeleteItem" and "RemoveItem" refuse an item that another object holds
+//   as a member (Item::MarkAsMemberOf), with a debug line.
 // - When the script has no parent (it finished without deleting itself, or a
 //   cue detached it), commands that work through the parent are skipped with
 //   a debug line; the others still run. "Done" applies its attributes to the

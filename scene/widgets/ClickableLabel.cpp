@@ -28,7 +28,9 @@ bool ClickableLabel::IsA(int32_t classId) const {
 
 int32_t ClickableLabel::StateColorIndex(const std::wstring& name) {
   if (name.compare(0, kStateColorPrefixLength, kStateColorPrefix) != 0) return -2;
-  if (name.size() != kStateColorPrefixLength + 1) return -1;
+  // The character right after the prefix is the index; what follows it is
+  // not read.
+  if (name.size() <= kStateColorPrefixLength) return -1;
   const wchar_t digit = name[kStateColorPrefixLength];
   if (digit < L'0' || digit >= L'0' + kStateColors) return -1;
   return digit - L'0';

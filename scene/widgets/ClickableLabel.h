@@ -19,9 +19,10 @@ class ClickableLabel : public Label {
   ~ClickableLabel() override;
 
   bool IsA(int32_t classId) const override;
-  // "clickStateColor0" to "clickStateColor4": the state colour of that index
-  // (a "#" value names a string define). Other names beginning with
-  // "clickStateColor" are ignored with a debug line; the rest go to Label.
+  // "clickStateColor" and a digit 0 to 4 ("clickStateColor2", also
+  // "clickStateColor2b"): the state colour of that index (a "#" value names a
+  // string define). Other names beginning with "clickStateColor" are ignored
+  // with a debug line; the rest go to Label.
   bool ParseAttribute(const std::wstring& name, const std::wstring& value) override;
   void OnClick(int32_t button) override;
   void OnDoubleClick(int32_t button) override;
@@ -35,9 +36,9 @@ class ClickableLabel : public Label {
   // CopyStyle from the other label, then its five state colours.
   virtual void CopyStateStyle(const ClickableLabel& other);
 
-  // The state-colour index of an attribute name: 0 to 4 for "clickStateColor"
-  // and one digit 0 to 4; -1 for any other name that begins with the prefix;
-  // -2 for a name without the prefix.
+  // The state-colour index of an attribute name: 0 to 4 when the character
+  // after "clickStateColor" is a digit 0 to 4 (whatever follows it); -1 for
+  // any other name that begins with the prefix; -2 for a name without it.
   static int32_t StateColorIndex(const std::wstring& name);
 
  protected:

@@ -5,7 +5,12 @@
 #include "shell/config/PlayerList.h"
 #include "shell/input/Event.h"
 
-MainMenu::MainMenu() { SetName(L"MainMenu"); }
+MainMenu::MainMenu() {
+  SetName(L"MainMenu");
+  for (Item* part : {static_cast<Item*>(&_distButton), static_cast<Item*>(&_hostButton),
+                     static_cast<Item*>(&_welcomeLabel)})
+    part->MarkAsMemberOf(&GetName());
+}
 
 MainMenu::~MainMenu() = default;
 

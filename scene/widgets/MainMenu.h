@@ -8,8 +8,8 @@
 // label, the host button and the dist button (each button only when its
 // section names a picture).
 //
-// The three parts are members: they live and die with the menu, and must
-// never be deleted on their own.
+// The three parts are members (Item::MarkAsMemberOf): they live and die with
+// the menu, and are never deleted on their own.
 #include <cstdint>
 
 #include "scene/core/Item.h"

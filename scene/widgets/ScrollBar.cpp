@@ -33,12 +33,17 @@ void ScrollThumb::SetPosition(const om::Point& position) { Item::SetPosition(pos
 
 // --- ScrollBar ---------------------------------------------------------------------
 
-ScrollBar::ScrollBar() = default;
+ScrollBar::ScrollBar() {
+  for (Actor* part : Parts()) part->MarkAsMemberOf(&GetName());
+}
 
 ScrollBar::~ScrollBar() {
   // The parts are members: they leave the tree while the bar is whole.
-  Actor* parts[] = {&_background, &_btnDown, &_btnToTop, &_btnToBottom, &_btnUp, &_thumb};
-  for (Actor* part : parts) DetachChild(part);
+  for (Actor* part : Parts()) DetachChild(part);
+}
+
+std::array<Actor*, 6> ScrollBar::Parts() {
+  return {&_background, &_btnDown, &_btnToTop, &_btnToBottom, &_btnUp, &_thumb};
 }
 
 bool ScrollBar::IsA(int32_t classId) const { return classId == classid::kScrollBar || Item::IsA(classId); }

@@ -7,15 +7,16 @@
 // pointer for the background, the ends for to top and to bottom). The line
 // and page sizes are the scroll item's.
 //
-// The parts belong to the bar; a part joins the bar (as a child with the click
-// id base + its offset and the bar's priority + its offset) when its setter
-// runs. Offsets: background 0, to top 1, up 2, to bottom 3, down 4, thumb 5.
+// The parts are members of the bar (Item::MarkAsMemberOf: they go only with
+// it); a part joins the bar (as a child with the click id base + its offset
+// and the bar's priority + its offset) when its setter runs. Offsets: background 0, to top 1, up 2, to bottom 3, down 4, thumb 5.
 // The background is a button so that a click on it reaches the bar.
 //
 // The scroll item is held by name beside the pointer: only an item that is a
 // ScrollItem is taken, and one deleted since is looked up again by its name in
 // the scene (none found: the bar scrolls nothing and leaves clicks to its
 // handlers, as it does while its thumb has no picture).
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -101,6 +102,8 @@ class ScrollBar : public Item {
   int32_t GetHorizontal() const { return _horizontal; }
 
  private:
+  // The six parts (members of the bar).
+  std::array<Actor*, 6> Parts();
   // Gives the part its picture, click id and priority and adds it.
   void SetUpPart(Actor& part, int32_t offset, const std::wstring& animId);
   ScrollItem* ResolvedScrollItem();

@@ -38,7 +38,7 @@ std::vector<std::wstring> SplitAtLineFeeds(const std::wstring& text) {
 
 }  // namespace
 
-TextBlock::TextBlock() : Item(L"TextBlock") {}
+TextBlock::TextBlock() : Item(L"TextBlock") { _template.MarkAsMemberOf(&GetName()); }
 
 TextBlock::~TextBlock() {
   for (int32_t i = 0; i < _lines.count; ++i) {

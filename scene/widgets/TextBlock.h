@@ -40,7 +40,7 @@ class TextBlock : public Item {
   ~TextBlock() override;
 
   bool IsA(int32_t classId) const override;
-  // "align", "clickStateColor0" to "clickStateColor4", "clickID" (clickable
+  // "align", "clickStateColor" and an index (as ClickableLabel), "clickID" (clickable
   // when not 0), "color", "font", "lineSkip", "shadowColor", "shadowOffset",
   // "size", "spacing", "text"; anything else goes to Item.
   bool ParseAttribute(const std::wstring& name, const std::wstring& value) override;

@@ -6,6 +6,7 @@
 #include "scene/resources/ResAnim.h"
 #include "shell/display/Display.h"
 #include "shell/display/Surface.h"
+#include "shell/util/Point.h"
 #include "shell/util/StringUtil.h"
 
 namespace {
@@ -32,13 +33,13 @@ int32_t TiledActor::GetHeight() const { return Item::GetHeight(); }
 int32_t TiledActor::GetContentWidth() const {
   int32_t w = 0, h = 0;
   if (!_anim || !CelSize(w, h)) return 0;
-  return w * _tileCols;
+  return om::SaturateToInt(int64_t(w) * _tileCols);
 }
 
 int32_t TiledActor::GetContentHeight() const {
   int32_t w = 0, h = 0;
   if (!_anim || !CelSize(w, h)) return 0;
-  return h * _tileRows;
+  return om::SaturateToInt(int64_t(h) * _tileRows);
 }
 
 bool TiledActor::ParseAttribute(const std::wstring& name, const std::wstring& value) {
@@ -82,8 +83,9 @@ bool TiledActor::IsSinglePicture() const {
 }
 
 void TiledActor::CountTiles(int32_t celWidth, int32_t celHeight) {
-  _tileCols = (_minSize.x - 1) / celWidth + 1;
-  _tileRows = (_minSize.y - 1) / celHeight + 1;
+  // In 64 bits: a minimum size at the int range's ends has no room for the - 1.
+  _tileCols = om::SaturateToInt((int64_t(_minSize.x) - 1) / celWidth + 1);
+  _tileRows = om::SaturateToInt((int64_t(_minSize.y) - 1) / celHeight + 1);
 }
 
 void TiledActor::Rebuild() {
@@ -92,7 +94,8 @@ void TiledActor::Rebuild() {
   // cels: the size stays as it is.
   if (!_anim || _minSize.x == 0 || !CelSize(w, h)) return;
   CountTiles(w, h);
-  SetSize(om::Point(_tileCols * w, _tileRows * h));
+  // A huge minimum size gives a size held at the int range.
+  SetSize(om::Point(om::SaturateToInt(int64_t(_tileCols) * w), om::SaturateToInt(int64_t(_tileRows) * h)));
 }
 
 void TiledActor::Draw(const RenderState& parentState) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -42,10 +43,21 @@ double Number(const json& value, const std::string& field) {
 
 long Integer(const json& value, const std::string& field, long low, long high) {
   if (!value.is_number_integer()) Fail(field, "expected a whole number");
+  // A number above the range of long arrives unsigned: refused as it stands.
+  if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(high))
+    Fail(field, std::to_string(value.get<uint64_t>()) + " is outside " + std::to_string(low) + " .. " +
+                    std::to_string(high));
   const long v = value.get<long>();
   if (v < low || v > high)
     Fail(field, std::to_string(v) + " is outside " + std::to_string(low) + " .. " + std::to_string(high));
   return v;
+}
+
+// A description's number as the float the level file keeps, held at the
+// float's range (the game's checks then refuse what lies off the field).
+float ToFloat(double v) {
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(v, -kLargest, kLargest));
 }
 
 void Point(const json& value, const std::string& field, double& x, double& y) {
@@ -136,9 +148,9 @@ Junction ReadJunction(const json& value, const std::string& field, const LevelFi
     if (given != 1) Fail(optionField, "give exactly one of \"position\", \"fromEnd\" and \"near\"");
     float position = 0.0f;
     if (option.contains("position")) {
-      position = static_cast<float>(Number(option.at("position"), optionField + ".position"));
+      position = ToFloat(Number(option.at("position"), optionField + ".position"));
     } else if (option.contains("fromEnd")) {
-      position = path.Length() - static_cast<float>(Number(option.at("fromEnd"), optionField + ".fromEnd"));
+      position = path.Length() - ToFloat(Number(option.at("fromEnd"), optionField + ".fromEnd"));
     } else {
       double x = 0, y = 0;
       Point(option.at("near"), optionField + ".near", x, y);
@@ -166,11 +178,29 @@ double SegmentDistanceSquared(double px, double py, double ax, double ay, double
   return ex * ex + ey * ey;
 }
 
+// A column or row of the play field for a coordinate, held at -1 .. size so
+// that any coordinate (a clearance of 1e10 reaches far beyond the field)
+// converts.
+int FieldIndex(double v, int size) { return static_cast<int>(std::clamp(v, -1.0, static_cast<double>(size))); }
+
 void ClearAround(std::vector<uint8_t>& grid, double ax, double ay, double bx, double by, double reach) {
-  const int x0 = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - reach)));
-  const int x1 = std::min(Level::kFieldWidth - 1, static_cast<int>(std::ceil(std::max(ax, bx) + reach)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(std::min(ay, by) - reach)));
-  const int y1 = std::min(Level::kFieldHeight - 1, static_cast<int>(std::ceil(std::max(ay, by) + reach)));
+  const int x0 = std::max(0, FieldIndex(std::floor(std::min(ax, bx) - reach), Level::kFieldWidth));
+  const int x1 = std::min(Level::kFieldWidth - 1, FieldIndex(std::ceil(std::max(ax, bx) + reach), Level::kFieldWidth));
+  const int y0 = std::max(0, FieldIndex(std::floor(std::min(ay, by) - reach), Level::kFieldHeight));
+  const int y1 = std::min(Level::kFieldHeight - 1, FieldIndex(std::ceil(std::max(ay, by) + reach), Level::kFieldHeight));
+  if (x0 > x1 || y0 > y1) return;
+  // The distance to a segment is convex: when the box's corner pixels are
+  // within reach, every pixel of it is (a clearance far beyond the field then
+  // costs one pass over the box, not a distance per pixel).
+  bool whole = true;
+  for (const int x : {x0, x1})
+    for (const int y : {y0, y1}) whole = whole && SegmentDistanceSquared(x + 0.5, y + 0.5, ax, ay, bx, by) < reach * reach;
+  if (whole) {
+    for (int y = y0; y <= y1; ++y)
+      std::fill_n(grid.begin() + static_cast<long>(static_cast<size_t>(y) * Level::kFieldWidth + static_cast<size_t>(x0)),
+                  x1 - x0 + 1, uint8_t{0});
+    return;
+  }
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       if (SegmentDistanceSquared(x + 0.5, y + 0.5, ax, ay, bx, by) < reach * reach)
@@ -257,7 +287,7 @@ LevelFile FromDescription(const json& description) {
     for (size_t i = 0; i < points.size(); ++i) {
       double x = 0, y = 0;
       Point(points[i], field + ".points[" + std::to_string(i) + "]", x, y);
-      record.points.push_back(PathPoint{static_cast<float>(x), static_cast<float>(y)});
+      record.points.push_back(PathPoint{ToFloat(x), ToFloat(y)});
     }
     file.paths.push_back(record);
   }

@@ -7,14 +7,18 @@ TWScript::TWScript(Thornwall& app) : _app(app), _loadThread(app) {
   _menu.SetName(kMenuName);
   _hud.SetName(kHudName);
   SetName(L"TWScript");
+  for (Item* item : Members()) item->MarkAsMemberOf(&GetName());
 }
 
 TWScript::~TWScript() {
   // The items are members: take them out of whatever tree holds them.
-  for (Item* item : {static_cast<Item*>(&_loadingScreen), static_cast<Item*>(&_splash), &_hud,
-                     static_cast<Item*>(&_menuFader), static_cast<Item*>(&_menuBackground), &_menu}) {
+  for (Item* item : Members()) {
     if (Item* parent = item->GetParent()) parent->DetachChild(item);
   }
+}
+
+std::array<Item*, 6> TWScript::Members() {
+  return {&_loadingScreen, &_splash, &_hud, &_menuFader, &_menuBackground, &_menu};
 }
 
 void TWScript::EnterState() {

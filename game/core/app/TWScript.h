@@ -10,6 +10,7 @@
 // frame the second wins.
 //
 // Main thread only; the loading thread runs its own code.
+#include <array>
 #include <cstdint>
 
 #include "game/core/app/TWLoadThread.h"
@@ -39,8 +40,8 @@ class TWScript : public StateMachine {
   static constexpr const wchar_t* kMenuBackgroundAnim = L"mainMenuBackground";
   static constexpr const wchar_t* kLevelLoadFailedText = L"The level could not be loaded.";
 
-  // The members, then the item's name "TWScript". The state is -1 until the
-  // first change.
+  // The members (marked as the script's, Item::MarkAsMemberOf), then the
+  // item's name "TWScript". The state is -1 until the first change.
   explicit TWScript(Thornwall& app);
   // Takes its screen objects out of the tree (they are members) and destroys
   // them in reverse order. Does not stop a running loading thread
@@ -62,6 +63,8 @@ class TWScript : public StateMachine {
   TWLoadThread& GetLoadThread() { return _loadThread; }
 
  private:
+  // The screen objects, in the order they are taken out of the tree.
+  std::array<Item*, 6> Members();
   void EnterMainMenu();
   void EnterLevelStart();
   void EnterPlaying();

@@ -43,9 +43,21 @@ std::string MakeSaveFolder() {
   return folder;
 }
 
+// The name that the application's member items give as their holder's. Made
+// while the first application is made, so it outlives every application.
+const std::wstring& HolderName() {
+  static const std::wstring name = L"Thornwall";
+  return name;
+}
+
 }  // namespace
 
 Thornwall::Thornwall() {
+  // The scene items are members: they go only with the application.
+  for (Item* item : {static_cast<Item*>(&_mouseCursor), static_cast<Item*>(&_versionLabel), &_objectLayer,
+                     static_cast<Item*>(&_loadBar), &_handholdLayer, static_cast<Item*>(&_listener)})
+    item->MarkAsMemberOf(&HolderName());
+  for (Actor& actor : _playFieldActors) actor.MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());

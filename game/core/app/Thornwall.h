@@ -360,7 +360,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // game bring (the projectile kinds, shots, area effects, coins, splash
   // images, effect pool, profiles, tool tips, lab table, tutorials, help
   // pages, names, tuning values, the load bar, the radius layer) join this
-  // list where they stand in the outline when those parts are built.
+  // list where they stand in the outline when those parts are built. The
+  // scene items among them are marked as the application's members
+  // (Item::MarkAsMemberOf): scripts cannot delete them.
 
   // The software pointer, "MouseCursor"; it follows the mouse.
   CursorActor _mouseCursor;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-void BezierPoint(float out[2], const float p[8], float t) {
+namespace {
+
+// The point of BezierPoint, inlined where the arc-length tables are built.
+inline void CurvePoint(float out[2], const float p[8], float t) {
   const float s = 1.0f - t;
   const float a = s * s * s;
   const float b = 3.0f * t * s * s;
@@ -11,6 +14,10 @@ void BezierPoint(float out[2], const float p[8], float t) {
   out[0] = a * p[0] + b * p[2] + c * p[4] + d * p[6];
   out[1] = a * p[1] + b * p[3] + c * p[5] + d * p[7];
 }
+
+}  // namespace
+
+void BezierPoint(float out[2], const float p[8], float t) { CurvePoint(out, p, t); }
 
 void BezierTangent(float out[2], const float p[8], float t) {
   const float s = 1.0f - t;
@@ -112,35 +119,57 @@ void Path::Subdivide(int32_t k, float t, float h) {
   SegmentPoints(k, p);
   PathSegment& segment = segments[k];
 
-  // The halves still to be measured, the leftmost on top. Each entry holds an
-  // interval's ends and its depth below the first split.
-  struct Interval {
-    float from, to;
+  // Depth first, leftmost first: the interval at hand runs from the curve's
+  // point a (the end of the chord taken last) to its point b; the right
+  // halves still to be measured wait on the stack with their end points (the
+  // leftmost on top). A split evaluates the curve once, at the middle.
+  struct Pending {
+    float to;
+    float b[2];
     int32_t depth;
   };
-  Interval stack[kMaxDepth + 2];
+  Pending stack[kMaxDepth + 2];
   int32_t top = 0;
-  stack[top++] = Interval{t, t + h, 1};
-  stack[top++] = Interval{t - h, t, 1};
-  while (top > 0) {
-    const Interval interval = stack[--top];
-    float a[2], b[2];
-    BezierPoint(a, p, interval.from);
-    BezierPoint(b, p, interval.to);
+  float a[2], b[2], right[2];
+  CurvePoint(a, p, t - h);
+  CurvePoint(b, p, t);
+  CurvePoint(right, p, t + h);
+  stack[top++] = Pending{t + h, {right[0], right[1]}, 1};
+  float from = t - h, to = t;
+  int32_t depth = 1;
+  // The sums in locals (the table's growth cannot alias them), stored once.
+  float length = segment.length, cumulative = segment.cumulativeLength;
+  for (;;) {
     const float dx = b[0] - a[0];
     const float dy = b[1] - a[1];
     const float squared = dx * dx + dy * dy;
-    if (squared <= kMaxChord * kMaxChord || interval.depth >= kMaxDepth || !std::isfinite(squared)) {
+    if (squared <= kMaxChord * kMaxChord || depth >= kMaxDepth || !std::isfinite(squared)) {
       const float chord = std::isfinite(squared) ? std::sqrt(squared) : 0.0f;
-      segment.length += chord;
-      segment.cumulativeLength += chord;
-      table.Add(ArcEntry{static_cast<float>(k) + interval.to, segment.cumulativeLength});
+      length += chord;
+      cumulative += chord;
+      table.Add(ArcEntry{static_cast<float>(k) + to, cumulative});
+      if (top == 0) break;
+      const Pending& next = stack[--top];
+      a[0] = b[0];
+      a[1] = b[1];
+      from = to;
+      to = next.to;
+      b[0] = next.b[0];
+      b[1] = next.b[1];
+      depth = next.depth;
       continue;
     }
-    const float middle = (interval.from + interval.to) * 0.5f;
-    stack[top++] = Interval{middle, interval.to, interval.depth + 1};
-    stack[top++] = Interval{interval.from, middle, interval.depth + 1};
+    const float middle = (from + to) * 0.5f;
+    float m[2];
+    CurvePoint(m, p, middle);
+    ++depth;
+    stack[top++] = Pending{to, {b[0], b[1]}, depth};
+    to = middle;
+    b[0] = m[0];
+    b[1] = m[1];
   }
+  segment.length = length;
+  segment.cumulativeLength = cumulative;
 }
 
 float Path::LengthToParam(float s) const {

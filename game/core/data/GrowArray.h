@@ -2,12 +2,15 @@
 // The game's growable array of records kept by value (enemies, defenses, bugs,
 // shots, path points, arc-length tables and the other game lists).
 //
-// It grows in blocks of 64 entries, one step before it fills: adding n entries
-// to a count c makes the capacity ((c + n) / 64 + 1) * 64 whenever c + n would
-// reach the capacity. A new array reserves its first block.
+// It grows one step before it fills, in whole blocks of 64 entries and at
+// least doubling: adding n entries to a count c whenever c + n would reach the
+// capacity makes it the larger of ((c + n) / 64 + 1) * 64 and twice the
+// capacity. Filling an array one entry at a time so costs time linear in its
+// count. A new array reserves its first block.
 //
 // A pointer or reference to an entry goes stale when the array grows or is
 // emptied: owners that keep a link to an entry keep its index instead.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -31,10 +34,12 @@ class GrowArray {
   T& Back() { return _items.back(); }
   const T& Back() const { return _items.back(); }
 
-  // Makes room for n more entries in the block steps above.
+  // Makes room for n more entries in the steps above.
   void Reserve(int32_t n) {
     const size_t wanted = _items.size() + static_cast<size_t>(n < 0 ? 0 : n);
-    if (wanted >= _items.capacity()) _items.reserve((wanted / kBlock + 1) * kBlock);
+    if (wanted < _items.capacity()) return;
+    const size_t blocks = (wanted / kBlock + 1) * kBlock;
+    _items.reserve(std::max(blocks, 2 * _items.capacity()));
   }
 
   T& Add(const T& value) {

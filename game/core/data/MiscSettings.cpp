@@ -55,7 +55,9 @@ float MiscSettings::ScoreScaled(float value, int32_t difficultyIndex) const {
 
 om::Point StatBarLayout::SegmentPosition(Bar bar, int32_t segment) const {
   const om::Point& first = bar == kDamage ? damage : bar == kSlow ? slow : range;
-  return om::Point(first.x + segment * spacing, first.y);
+  // The spacing comes from the file: the product and the sum in 64 bits,
+  // held at the coordinate's range.
+  return om::Point(om::SaturateToInt(int64_t{first.x} + int64_t{segment} * spacing), first.y);
 }
 
 void TuningValues::Read(XmlMutableData& xml) {

@@ -101,7 +101,8 @@ struct StatBarLayout {
   om::Point slow{352, 561};
   om::Point range{352, 578};
 
-  // Segment 0..15 of the bar.
+  // Segment 0..15 of the bar; a position beyond the coordinate's range is held
+  // at the range.
   om::Point SegmentPosition(Bar bar, int32_t segment) const;
 };
 

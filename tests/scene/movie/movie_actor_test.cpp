@@ -237,7 +237,8 @@ TEST_F(MovieActorTest, TheEndOfAPlayCuesOnce) {
   root->AddChild(actor);
   actor->SetSize(om::Point(40, 30));
   ASSERT_TRUE(actor->Load(L"movies/test.swf", 4));
-  // Stop while not playing cues nothing.
+  // Stop while not playing cues nothing, even with a target to cue.
+  actor->SetCueName(L"MenuItem");
   actor->Stop();
   EXPECT_EQ(target.Count(), 0);
 

@@ -59,6 +59,12 @@ TEST_F(ParticleEmitterTest, AParticleMovesUntilItsLastStepAndThenDies) {
   EXPECT_FLOAT_EQ(p.GetPositionY(), 40.0f);
   EXPECT_TRUE(p.Update(40.0f));
   EXPECT_FLOAT_EQ(p.GetPositionX(), 80.0f);  // the step that reaches the lifespan does not move
+  // The velocity takes the step's acceleration before the position moves.
+  p.Spawn(0.0f, 0.0f, 0.0f, 0.0f, kind);
+  p.ApplyForce({ForceSlot::kLinear, 1000.0f, 0.0f});  // 0.001 px/ms^2
+  p.Update(10.0f);
+  EXPECT_FLOAT_EQ(p.GetVelocityX(), 0.01f);
+  EXPECT_FLOAT_EQ(p.GetPositionX(), 0.1f);
   // A long life in short steps: each step is below a thousandth of it, so the
   // curves keep their starting values.
   kind.lifespanBase = 20000;
@@ -103,6 +109,18 @@ TEST_F(ParticleEmitterTest, ForcesDivideByTheMassAndKicksPushAtRandom) {
   EXPECT_NE(kicked.GetVelocityX() * kicked.GetVelocityX() + kicked.GetVelocityY() * kicked.GetVelocityY(), 0.0f);
   EXPECT_LE(std::fabs(kicked.GetVelocityX()), 1.0f);
   EXPECT_LE(std::fabs(kicked.GetVelocityY()), 1.0f);
+  // Below saturation: frequency 10 in 10-ms steps is a 10 percent chance a step.
+  kind.lifespanBase = 1000000;
+  kicked.Spawn(0.0f, 0.0f, 0.0f, 0.0f, kind);
+  kicked.ApplyForce({ForceSlot::kNonLinear, 1.0f, 10.0f});
+  int kicks = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const float vx = kicked.GetVelocityX(), vy = kicked.GetVelocityY();
+    kicked.Update(10.0f);
+    if (kicked.GetVelocityX() != vx || kicked.GetVelocityY() != vy) ++kicks;
+  }
+  EXPECT_GT(kicks, 160);
+  EXPECT_LT(kicks, 240);
 }
 
 TEST_F(ParticleEmitterTest, BurstsFollowTheEmitRate) {
@@ -114,6 +132,10 @@ TEST_F(ParticleEmitterTest, BurstsFollowTheEmitRate) {
   ParticleEmitter slow;
   slow.Init(1);
   EXPECT_EQ(Counts(slow, 3, 250), (std::vector<size_t>{1, 2, 3}));
+  // A timer that reads exactly the step bursts on the update after.
+  ParticleEmitter even;
+  even.Init(1);
+  EXPECT_EQ(Counts(even, 5, 50), (std::vector<size_t>{1, 1, 2, 2, 3}));
 }
 
 TEST_F(ParticleEmitterTest, AnEmitterNeverOwnsMoreThanItsPool) {

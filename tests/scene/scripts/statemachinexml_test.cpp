@@ -84,6 +84,9 @@ const char kScripts[] = R"(<scripts>
     <state><RemoveItem target="loose"/><AddItem target="loose" name="kept" position="8,9"/>
            <AddItem target="nobody"/></state>
   </move-items>
+  <remove-title>
+    <init><RemoveItem target="title"/></init>
+  </remove-title>
   <outer>
     <state><RunScript script="s.xml:inner" cue="$this"/></state>
     <state><PostEvent code="2"/></state>
@@ -331,12 +334,27 @@ TEST_F(ScriptTest, RemoveItemDetachesAndAddItemAttaches) {
   Item* loose = host.FindChild(L"loose");
   ASSERT_NE(loose, nullptr);
   Frame(16);
-  // RemoveItem took it off the tree and the owner's list; AddItem (both
-  // lookups reading "target") found it nowhere in the scene.
+  // RemoveItem took it off the tree; AddItem (both lookups reading "target")
+  // found it nowhere in the scene. The script's parent, which made it, keeps
+  // it: a removed item is never left without an owner.
   EXPECT_EQ(loose->GetParent(), nullptr);
-  EXPECT_EQ(loose->GetCreator(), nullptr);
+  EXPECT_EQ(loose->GetCreator(), &host);
   EXPECT_NE(log.find(L"Could not find item to add."), std::wstring::npos) << log;
-  delete loose;
+  // An item that another item made passes to the script's parent, and can be
+  // added again.
+  Run("label");
+  Item* title = box.FindChild(L"title");
+  ASSERT_NE(title, nullptr);
+  Run("remove-title");
+  EXPECT_EQ(title->GetParent(), nullptr);
+  EXPECT_EQ(title->GetCreator(), &host);
+  EXPECT_EQ(box.GetCreatedItems().count, 0);
+  box.AddChild(title);
+  EXPECT_EQ(title->GetParent(), &box);
+  EXPECT_TRUE(host.GetCreatedItems().Contains(title));
+  Frame(16);
+  Frame(16);  // both scripts have ended
+  ASSERT_EQ(ScriptsOf(host).size(), 1u);
 
   // AddItem of an item in the scene: the destination is the same lookup.
   XmlData add;
@@ -345,7 +363,7 @@ TEST_F(ScriptTest, RemoveItemDetachesAndAddItemAttaches) {
   host.AddCreatedItem(script);
   ASSERT_TRUE(script->RunElement(&add, &host, L""));
   Frame(16);
-  EXPECT_EQ(watcher.GetName(), L"moved");
+  EXPECT_EQ(watcher.GetName(), L"moved") << log << script->GetState() << " " << (script->GetParent() == &host) << host.GetChildren().count;
   EXPECT_EQ(watcher.GetPosition(), om::Point(8, 9));
   EXPECT_EQ(watcher.GetParent(), root.get());
 }

@@ -351,8 +351,9 @@ TEST_F(SoundPlayerEngineTest, SettingEventsSetTheVolumeAtOnce) {
     intptr_t code, value;
     int32_t volume;
   };
-  for (const Case& c : {Case{100, 500, 64}, Case{100, 60, 0}, Case{100, 1000, 128},
-                        Case{7, 500, 128}}) {
+  // The cut-off: 71 gives 9, the least volume that plays; 70 gives 8, silent.
+  for (const Case& c : {Case{100, 500, 64}, Case{100, 60, 0}, Case{100, 71, 9}, Case{100, 70, 0},
+                        Case{100, 1000, 128}, Case{7, 500, 128}}) {
     om::Event event;
     event.SetType(sceneevent::kValueChanged);
     event.SetCode(c.code);

@@ -114,10 +114,12 @@ TEST_F(ButtonTest, AToggleButtonFlipsAndPostsItsStateFirst) {
   Button* button = Make("toggle='yes'");
   ClickAt(110, 110);
   EXPECT_TRUE(button->GetSelected());
+  EXPECT_FALSE(button->GetRolledOver());  // a selected toggle shows no roll-over
   EXPECT_EQ(button->GetLoop(), 1);
   Advance(1000);  // not a double click
   ClickAt(110, 110);
   EXPECT_FALSE(button->GetSelected());
+  EXPECT_TRUE(button->GetRolledOver());
   EXPECT_EQ(button->GetLoop(), 0);
   EXPECT_EQ(listener->seen, (std::vector<Seen>{{41, 5, 1}, {24, 5, 1}, {41, 5, 0}, {24, 5, 1}}));
 }

@@ -86,6 +86,9 @@ TEST_F(ClickableLabelTest, ReleasedOutsideStaysPressedUntilAPressMisses) {
   Send(5, 500, 500);
   EXPECT_FALSE(label->GetPressed());
   EXPECT_EQ(label->GetColor(), kColors[0]);
+  label->SetRolledOver(true);
+  label->SetPressed(true);
+  EXPECT_EQ(label->GetColor(), kColors[3]);  // pressed before rolled over
   label->SetEnabled(false);
   label->SetPressed(true);
   label->SetRolledOver(true);
@@ -97,9 +100,10 @@ TEST_F(ClickableLabelTest, StateColourAttributesTakeOnlyTheFiveIndexes) {
     const char* name;
     int32_t index;  // -1: nothing written, with a debug line
   };
-  const Case cases[] = {{"clickStateColor0", 0}, {"clickStateColor4", 4}, {"clickStateColor5", -1},
-                        {"clickStateColorX", -1}, {"clickStateColor", -1}, {"clickStateColor00", -1},
-                        {"clickStateColor-1", -1}};
+  // The character right after the prefix is the index, whatever follows it.
+  const Case cases[] = {{"clickStateColor0", 0},   {"clickStateColor4", 4},   {"clickStateColor5", -1},
+                        {"clickStateColorX", -1},  {"clickStateColor", -1},   {"clickStateColor00", 0},
+                        {"clickStateColor3b", 3},  {"clickStateColor51", -1}, {"clickStateColor-1", -1}};
   for (const Case& c : cases) {
     ClickableLabel fresh;
     log.clear();

@@ -137,13 +137,19 @@ TEST_F(ColorRectTest, FadeReachesTheEndAlphaThenCuesTheTarget) {
   ASSERT_EQ(watcher.Count(), 1);
   EXPECT_EQ(watcher.senders[0], &fader);
   EXPECT_EQ(fader.GetModifiers().count, 0);
+  // A cue that reaches the fader goes on with its type and data.
+  fader.Cue(nullptr, 3, 7);
+  ASSERT_EQ(watcher.Count(), 2);
+  EXPECT_EQ(watcher.senders[1], &fader);
+  EXPECT_EQ(watcher.types[1], 3);
+  EXPECT_EQ(watcher.datas[1], 7);
   // A fade back to 0 makes it clear again; a "Fade" without "cue" keeps it.
   fader.SetEndAlpha(0);
   ASSERT_TRUE(xml.Parse("<c type='Fade'/>", L""));
   fader.CommandFromXml(&xml, &fader);
   for (int i = 0; i < 40; ++i) Frame(16);
   EXPECT_EQ(fader.GetAlpha(), 0);
-  EXPECT_EQ(watcher.Count(), 2);
+  EXPECT_EQ(watcher.Count(), 3);
 }
 
 TEST_F(ColorRectTest, FaderCuesWithoutATargetOnlyWriteALine) {

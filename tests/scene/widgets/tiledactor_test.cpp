@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -102,6 +103,17 @@ TEST_F(TiledActorTest, TheMinimumSizeIsCoveredByWholeCels) {
     EXPECT_EQ(actor->GetLoop(), 2);
     EXPECT_EQ(actor->GetCel(), 2);
   }
+  // A hostile minimum size: the counts and sizes are held at the int range
+  // (not drawn: that would be a hundred million pieces a row).
+  TiledActor* huge = Make<TiledActor>("anim='nine' minSize='2147483647,2147483647'");
+  EXPECT_EQ(huge->GetTileCols(), 134217728);
+  EXPECT_EQ(huge->GetSize(), om::Point(INT32_MAX, INT32_MAX));
+  EXPECT_EQ(huge->GetContentWidth(), INT32_MAX);
+  EXPECT_EQ(huge->GetContentHeight(), INT32_MAX);
+  TiledActor* negative = Make<TiledActor>("anim='nine' minSize='-2147483648,-2147483648'");
+  EXPECT_LE(negative->GetTileCols(), 0);
+  EXPECT_LE(negative->GetTileRows(), 0);
+  EXPECT_LE(negative->GetWidth(), 0);
 }
 
 TEST_F(TiledActorTest, EachRowIsCornerEdgesCorner) {

@@ -6,6 +6,8 @@
 // descriptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,8 +46,12 @@ std::string Level01() {
 
 // A value of another kind or size than the one it replaces.
 json OtherValue() {
-  switch (FuzzBelow(12)) {
+  switch (FuzzBelow(15)) {
     case 0: return nullptr;
+    // Beyond the ranges of int, long and float.
+    case 12: return FuzzBelow(2) ? 1e10 : -1e10;
+    case 13: return uint64_t{18446744073709551615u};
+    case 14: return 1e300;
     case 1: return -1;
     case 2: return 2147483648.0;
     case 3: return -1e300;
@@ -108,6 +114,40 @@ TEST(LvlToolFuzzTest, DamagedDescriptionsAreRefusedOrRead) {
     for (uint32_t i = 0; i < changes; ++i) ReplaceSomeValue(description);
     Read(description);
     if (HasFatalFailure()) return;
+  }
+}
+
+// Numbers far beyond the field and the types' ranges in each place that takes
+// one: read (a clearance beyond the field clears all of it) or refused.
+TEST(LvlToolFuzzTest, HugeNumbersAreHeldOrRefused) {
+  struct Case {
+    const char* pointer;
+    json value;
+    bool read;
+  };
+  const Case cases[] = {
+      {"/grid/pathClearance", 1e10, true},
+      {"/grid/pathClearance", -1e10, true},
+      {"/grid/spots/0/radius", 1e10, true},
+      {"/grid/spots/0/at", json::array({1e300, -1e300}), true},
+      {"/paths/0/points/1", json::array({1e300, 1e10}), false},
+      {"/junctions/1/options/0/fromEnd", -1e300, false},
+      {"/junctions/0/options/1", json::object({{"path", 1}, {"position", 1e10}}), false},
+      {"/junctions/1/link", uint64_t{18446744073709551615u}, false},
+      {"/grid/fill", uint64_t{18446744073709551615u}, false},
+  };
+  for (const Case& c : cases) {
+    json description = json::parse(kSmall);
+    description[json::json_pointer(c.pointer)] = c.value;
+    try {
+      const LevelFile file = lvltool::FromDescription(description);
+      EXPECT_TRUE(c.read) << c.pointer;
+      if (std::string(c.pointer) == "/grid/pathClearance" && c.value.get<double>() > 0) {
+        EXPECT_EQ(std::count(file.grid.begin(), file.grid.end(), 0), static_cast<long>(file.grid.size()));
+      }
+    } catch (const lvltool::DescriptionError& e) {
+      EXPECT_FALSE(c.read) << c.pointer << ": " << e.what();
+    }
   }
 }
 

@@ -256,6 +256,12 @@ TEST(ThornwallEvents, PauseInPlayOpensTheMenuAndCursorFollowsTheMouseFocus) {
 
   app.SetNextState(TWScript::kLevelStart);
   ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 3));
+  // ... and only in the main menu.
+  app.SetNameEntryActive(true);
+  Push(om::kEventKeyDown, 0, 1, 'a');
+  game.RunFrames(1);
+  EXPECT_EQ(rec.Count(L"OnEnterNameEdit 97"), 1);
+  app.SetNameEntryActive(false);
   Push(om::kEventPaused);
   game.RunFrames(1);
   EXPECT_EQ(rec.Count(L"CmdMenu"), 1);
@@ -270,6 +276,22 @@ TEST(ThornwallEvents, TheCloseBoxQuitsWithCodeOne) {
   plat::script::Close();
   game.RunFrames(2);
   EXPECT_EQ(game.Game()->GetQuitCode(), 1);
+}
+
+TEST(ThornwallMembers, TheGamesOwnSceneItemsGoOnlyWithTheGame) {
+  GameHarness game(Quick());
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+  Thornwall& app = *game.Game();
+  TWScript& script = *app.GetScript();
+  Item* const members[] = {&app.GetMouseCursor(),    &app.GetVersionLabel(),   &app.GetObjectLayer(),
+                           &app.GetHandholdLayer(),  &app.GetLoadBar(),        &app.GetListener(),
+                           &app.GetPlayFieldActor(), &script.GetMenu(),        &script.GetMenuBackground(),
+                           &script.GetMenuFader(),   &script.GetHud(),         &script.GetSplashActor(),
+                           &script.GetLoadingScreen()};
+  for (Item* member : members) member->DeleteLater();
+  EXPECT_EQ(g_pRootItem->GetPendingDeletes().count, 0);
+  game.RunFrames(2);
+  EXPECT_EQ(app.GetListener().GetParent(), g_pRootItem);
 }
 
 TEST(ThornwallSaveFolder, IsMadeUnderTheUserDataFolderForTheOwnerOnly) {

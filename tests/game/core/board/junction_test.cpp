@@ -179,6 +179,14 @@ TEST_F(JunctionTest, ReservedPathsAndEligibility) {
     EXPECT_EQ(level.CheckEnemyJunctions(crawler, 99.0f), Junction::kStays);
     EXPECT_EQ(crawler.path, 0);
   }
+  // Not even when the branch string prefers that path.
+  level.branch = L"rrrr";
+  Enemy crawler;
+  crawler.branchCursor = 0;
+  crawler.progress = 101.0f;
+  EXPECT_EQ(level.CheckEnemyJunctions(crawler, 99.0f), Junction::kStays);
+  EXPECT_EQ(crawler.path, 0);
+  EXPECT_EQ(crawler.branchCursor, 1);  // the string was read
 }
 
 TEST_F(JunctionTest, AllOptionsIneligibleLeavesTheEnemy) {

@@ -2,7 +2,9 @@
 // changing, inserting and removing bytes of the header (the names, paths and
 // junctions) and by cutting or lengthening the file. The reader must neither
 // crash nor hang; whatever it accepts must write back to a file that reads the
-// same and build its tables. Fixed seed, so every run sees the same files.
+// same and build its tables, in time linear in the file (the largest legal
+// file is among the seeds, and the target has its time limit). Fixed seed, so
+// every run sees the same files.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,7 +90,10 @@ TEST(LevelFuzzTest, ReaderSurvivesAndRoundTrips) {
   int accepted = 0;
   for (int n = 0; n < 600; ++n) {
     SCOPED_TRACE(n);
-    const LevelFile source = Below(4) == 0 ? levelfixtures::Example() : RandomLevel();
+    // Now and then the largest legal file: its tables are the longest the
+    // reader lets a file make.
+    const uint32_t kind = Below(16);
+    const LevelFile source = kind == 0 ? levelfixtures::Largest() : kind < 4 ? levelfixtures::Example() : RandomLevel();
     const std::vector<uint8_t> valid = source.Serialize();
     ASSERT_FALSE(valid.empty());
     const size_t header = valid.size() - LevelFile::kGridBytes;

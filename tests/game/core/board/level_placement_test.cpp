@@ -152,6 +152,16 @@ TEST(GrowArrayTest, GrowsInBlocksOneStepBeforeFull) {
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.Capacity(), 128);
+
+  // Past the first blocks it at least doubles, in whole blocks, keeping the
+  // order; a reservation beyond the doubling takes the block step above it.
+  for (int i = 0; i < 128; ++i) list.Add(i);
+  EXPECT_EQ(list.Capacity(), 256);  // not 192
+  for (int i = 128; i < 256; ++i) list.Add(i);
+  EXPECT_EQ(list.Capacity(), 512);
+  list.Reserve(1000);
+  EXPECT_EQ(list.Capacity(), 1280);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(list[i], i);
 }
 
 }  // namespace

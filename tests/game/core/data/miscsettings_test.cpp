@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/system/Debug.h"
@@ -208,6 +210,8 @@ TEST_F(TuningTest, BadValuesReadAsTheXmlGettersReadThem) {
       {"damageBarPosition='junk'", 500, 475, 64, 7, {0, 0}},
       // A huge factor cannot overflow when squared.
       {"mouseFudgeFactor='99999999'", 500, 475, INT32_MAX, 7, {352, 544}},
+      {"statusBarSpacing='2147483647' damageBarPosition='2147483000,5'", 500, 475, 64, INT32_MAX, {2147483000, 5}},
+      {"statusBarSpacing='-2147483648'", 500, 475, 64, INT32_MIN, {352, 544}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(work.Write("cfg/Resources.xml", Wrap(std::string("<Miscellaneous ") + c.attributes + "/>")));
@@ -218,6 +222,10 @@ TEST_F(TuningTest, BadValuesReadAsTheXmlGettersReadThem) {
     EXPECT_EQ(t.misc.mouseFudgeFactorSquared, c.fudgeSquared) << c.attributes;
     EXPECT_EQ(t.bars.spacing, c.spacing) << c.attributes;
     EXPECT_EQ(t.bars.damage, c.damage) << c.attributes;
+    // Segment positions: the spacing's products held at the range.
+    const int64_t last = int64_t{c.damage.x} + int64_t{15} * c.spacing;
+    EXPECT_EQ(t.bars.SegmentPosition(StatBarLayout::kDamage, 15).x,
+              std::clamp<int64_t>(last, INT32_MIN, INT32_MAX)) << c.attributes;
   }
 }
 
