@@ -265,10 +265,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // (ClearSelection, below with the listener's calls, lets go of the
   // selected defense.)
 
-  // Owned lab upgrades (bits of the upgrade set) and an upgrade's factor.
-  bool HasUpgrade(uint32_t bit) const { return (_ownedUpgrades & bit) != 0; }
+  // Owned lab upgrades (any bit of the mask) and the data value of the
+  // upgrade of the mask's lowest bit (1 until the lab table is built).
+  bool HasUpgrade(uint32_t mask) const { return (_ownedUpgrades & mask) != 0; }
   void SetOwnedUpgrades(uint32_t bits) { _ownedUpgrades = bits; }
-  float UpgradeFactor(uint32_t bit) const;
+  float LabUpgradeData(uint32_t mask) const;
 
   // The best enemy for a shooter at the position within the squared range,
   // then the next ones of the same search; null when none is left. Living

@@ -34,4 +34,4 @@ void Thornwall::ClearDefenses() {
   _defenses.Clear();
 }
 
-float Thornwall::UpgradeFactor(uint32_t) const { return 1.0f; }
+float Thornwall::LabUpgradeData(uint32_t) const { return 1.0f; }

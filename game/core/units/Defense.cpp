@@ -115,7 +115,7 @@ void Defense::Create(int32_t newKind) {
     budActor = NewActor(L"Plant Bud", misc.drawOrderObjectsOffset);
   } else if (newKind == kCherub) {
     budActor = NewActor(L"Puddle", misc.drawOrderBackground + 1);
-    if (game.HasUpgrade(kGadgetRangeBit)) budActor->SetScale(game.UpgradeFactor(kGadgetRangeBit));
+    if (game.HasUpgrade(kGadgetRangeBit)) budActor->SetScale(game.LabUpgradeData(kGadgetRangeBit));
     Attach(budActor);
   }
 
@@ -153,7 +153,7 @@ void Defense::SetKind(int32_t newKind) {
   shotsLeft = stats->shotsPerBurst;
   if (body) body->SetName(type->name);
   const uint32_t rangeBit = IsPlantKind(newKind) ? kPlantRangeBit : kGadgetRangeBit;
-  const float factor = game.HasUpgrade(rangeBit) ? game.UpgradeFactor(rangeBit) : 1.0f;
+  const float factor = game.HasUpgrade(rangeBit) ? game.LabUpgradeData(rangeBit) : 1.0f;
   range = stats->attackRange * factor;
   rangeSquared = range * range;
 }
@@ -254,7 +254,7 @@ void Defense::SetSpeed(float speed) {
 float Defense::DamageScale(bool multiplyBud) const {
   Thornwall& game = Game();
   const uint32_t bit = IsPlant() ? kPlantDamageBit : kGadgetDamageBit;
-  float scale = game.HasUpgrade(bit) ? game.UpgradeFactor(bit) : 1.0f;
+  float scale = game.HasUpgrade(bit) ? game.LabUpgradeData(bit) : 1.0f;
   if (IsPlant() && bud) {
     const float modifier = game.GetMiscSettings().budDamageModifier;
     scale = multiplyBud ? scale * modifier : scale + (modifier - 1.0f);
