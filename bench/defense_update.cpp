@@ -66,6 +66,7 @@ void Run(benchmark::State& state, Scene scene) {
       Enemy e;
       e.x = 170.0f + static_cast<float>((i % 10) * 62);
       e.y = 70.0f + static_cast<float>((i / 10) * 85);
+      e.hp = e.maxHp = 1e30f;
       tw->GetEnemies().Add(e);
     }
   }

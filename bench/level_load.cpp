@@ -3,7 +3,8 @@
 // the play field, from bytes in memory and from a file; and the largest
 // legal level file (every count at its limit, every path of 253 points
 // swinging from corner to corner of the play field, or of the coordinates'
-// whole range, so that its arc-length tables are as long as they get).
+// whole range, so that its arc-length tables are as long as they get). The
+// level XML has a benchmark of its own, bench/level_wave.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -93,7 +94,10 @@ void BM_LoadFromFile(benchmark::State& state) {
   Level level;
   const std::wstring wide(path.begin(), path.end());
   for (auto _ : state) {
-    if (!level.Load(wide)) state.SkipWithError("the level was refused");
+    LevelFile file;
+    std::string error;
+    if (!file.ReadFile(wide, error)) state.SkipWithError(error.c_str());
+    level.Commit(file);
     benchmark::DoNotOptimize(level.paths[7].Length());
   }
   plat::RemoveFile(path);

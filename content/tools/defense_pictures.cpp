@@ -7,8 +7,7 @@
 //   - the sunflower's bud (a pink flower bud that sits on the stem);
 //   - the projectiles: the gnome's pebble and the sunflower's seed, spinning;
 //   - the play-field marks of a defense: its spacing ring (free, blocked),
-//     its level pips (unlit, lit), the fertilizer icon and the build
-//     stopwatch.
+//     the fertilizer icon and the build stopwatch.
 // xml/Defenses.XML declares the unit sheets (images/def/), xml/Menus.XML the
 // marks.
 //
@@ -306,11 +305,6 @@ void DrawRing(cairo_t* cr, const Rgb& colour) {
   cairo_stroke(cr);
 }
 
-void DrawPip(cairo_t* cr, bool lit) {
-  content::RoundedRect(cr, -4, -2.5, 8, 5, 2);
-  content::Paint(cr, lit ? style::kGold : content::Mix(style::kStone, style::kOutline, 0.45), Bounds{0, 0, 4}, 0.5);
-}
-
 void DrawFertilizer(cairo_t* cr) {
   // A little sack of plant food with a leaf on it.
   cairo_new_path(cr);
@@ -426,8 +420,9 @@ int main(int argc, char** argv) {
     content::DrawSheet(seed, layout, [](cairo_t* cr, const content::CelInfo& c) { DrawSeed(cr, c.phase * 2 * M_PI); });
     writer.WritePictureWithAlpha("images/def/seed.png", "images/def/seed_a.png", seed);
   }
-  // The marks: ring (2 cels of 100 x 100: free, blocked), pips (2 cels of
-  // 10 x 6: unlit, lit), fertilizer (18 x 18), stopwatch (8 cels of 28 x 28).
+  // The marks: ring (2 cels of 100 x 100: free, blocked), fertilizer
+  // (18 x 18), stopwatch (8 cels of 28 x 28). The level pips are the level
+  // objects' "levelBar" (content/tools/level_objects.cpp).
   {
     const content::SheetLayout ring{100, 100, 2, 1};
     content::Picture rings(ring.Width(), ring.Height());
@@ -435,10 +430,6 @@ int main(int argc, char** argv) {
       DrawRing(cr, c.cel == 0 ? style::kManna : style::kWarning);
     });
     writer.WritePicture("images/ui/placement_radius.png", rings);
-    const content::SheetLayout pip{10, 6, 2, 1};
-    content::Picture pips(pip.Width(), pip.Height());
-    content::DrawSheet(pips, pip, [](cairo_t* cr, const content::CelInfo& c) { DrawPip(cr, c.cel == 1); });
-    writer.WritePicture("images/ui/level_bar.png", pips);
     content::Picture bag(18, 18);
     cairo_translate(bag.Cr(), 9, 9);
     DrawFertilizer(bag.Cr());

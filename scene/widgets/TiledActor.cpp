@@ -117,31 +117,33 @@ void TiledActor::Draw(const RenderState& parentState) {
       }
     } else {
       CountTiles(celW, celH);
-      om::Rect r(0, 0, celW, celH);
-      // One row of the patch at r's height: left piece, the middle piece
-      // tileCols - 2 times, right piece.
-      auto drawRow = [&](int32_t loop) {
-        r.x = 0;
+      // Pieces are drawn only up to kMaxDrawnExtent pixels from the corner in
+      // each direction: the screen never shows more of a background, and a
+      // hostile minimum size would otherwise ask for millions of pieces a row.
+      // Positions in 64 bits, so that no sum runs over the int range.
+      const int64_t middleCols = std::max<int64_t>(_tileCols - 2, 0);
+      const int64_t middleRows = std::max<int64_t>(_tileRows - 2, 0);
+      const int64_t drawnCols = std::min<int64_t>(middleCols, kMaxDrawnExtent / celW);
+      const int64_t drawnRows = std::min<int64_t>(middleRows, kMaxDrawnExtent / celH);
+      auto draw = [&](int64_t x, int64_t y) {
+        if (_surface && x <= kMaxDrawnExtent && y <= kMaxDrawnExtent)
+          display->DrawSurface(om::Rect(static_cast<int32_t>(x), static_cast<int32_t>(y), celW, celH), _surface);
+      };
+      // One row of the patch at y: left piece, the middle piece tileCols - 2
+      // times, right piece.
+      auto drawRow = [&](int32_t loop, int64_t y) {
         SetLoop(loop);
         SetCel(0);
-        if (_surface) display->DrawSurface(r, _surface);
+        draw(0, y);
         SetCel(1);
-        for (int32_t i = 0; i < _tileCols - 2; ++i) {
-          r.x += celW;
-          if (_surface) display->DrawSurface(r, _surface);
-        }
+        for (int64_t i = 0; i < drawnCols; ++i) draw((i + 1) * celW, y);
         SetCel(2);
-        r.x += celW;
-        if (_surface) display->DrawSurface(r, _surface);
+        draw((middleCols + 1) * celW, y);
       };
-      drawRow(0);
-      for (int32_t row = 0; row < _tileRows - 2; ++row) {
-        r.y += celH;
-        drawRow(1);
-      }
-      r.y += celH;
-      drawRow(2);
-      SetSize(om::Point(_tileCols * celW, _tileRows * celH));
+      drawRow(0, 0);
+      for (int64_t row = 0; row < drawnRows; ++row) drawRow(1, (row + 1) * celH);
+      drawRow(2, (middleRows + 1) * celH);
+      SetSize(om::Point(om::SaturateToInt(int64_t(_tileCols) * celW), om::SaturateToInt(int64_t(_tileRows) * celH)));
     }
   }
   DrawChildren(local);

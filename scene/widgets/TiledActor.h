@@ -24,6 +24,10 @@
 
 class TiledActor : public Actor {
  public:
+  // Pieces further than this from the top-left corner (in either direction)
+  // are not drawn: no screen shows that much of one background.
+  static constexpr int64_t kMaxDrawnExtent = 4096;
+
   TiledActor();
   ~TiledActor() override;
 

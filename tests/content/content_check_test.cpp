@@ -2,11 +2,13 @@
 // and named by file and line; damaged XML never crashes it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "content/tools/check/ContentCheck.h"
 #include "content/tools/kit/Picture.h"
+#include "game/core/board/LevelFile.h"
 #include "platform/system/Random.h"
 #include "shell/files/EncryptedFile.h"
 #include "tests/support/TempDir.h"
@@ -170,6 +172,88 @@ TEST_F(ContentCheckTest, DamagedXmlNeverCrashesTheCheck) {
     (void)contentcheck::CheckTextKeys(dir.Path(), {"tt_play", "locked_challenge"}, "key");
   }
   SUCCEED();
+}
+
+// Levels are read as the game reads them: the level file, its picture, its
+// level XML with the templates, its music, enemy kinds and warning texts.
+class ContentCheckLevelTest : public ContentCheckTest {
+ protected:
+  void SetUp() override {
+    ContentCheckTest::SetUp();
+    LevelFile file;
+    file.screenImage = L"level01.png";
+    file.xmlName = L"level01.XML";
+    LevelFile::PathRecord path;
+    path.flags = 3;
+    path.points = {{0, 100}, {100, 100}, {200, 100}, {300, 100}};
+    file.paths.push_back(path);
+    Junction end;
+    end.optionCount = 1;
+    end.options[0] = {0, 290.0f};
+    file.junctions.push_back(end);
+    const std::vector<uint8_t> bytes = file.Serialize();
+    Put("levels/level01.lvl", std::string(bytes.begin(), bytes.end()));
+    Put("images/screens/level01.png", Png(688, 536));
+    Put("xml/levelObjTemplate.XML",
+        "<templates>\n  <levelobj id=\"2\"/><levelobj id=\"2\"/><levelobj id=\"2\"/><levelobj id=\"1\"/>\n"
+        "  <levelobj id=\"3\" maxflowers=\"5\" startingflowers=\"5\"/>\n</templates>\n");
+    Put("xml/levelObjTemplate.XMLe", Scrambled(dir.Read("xml/levelObjTemplate.XML")));
+    Put("xml/audio.XML", "<audio>\n  <sound id=\"mainTheme\" file=\"sounds/click.ogg\"/>\n</audio>\n");
+    Level("");
+  }
+
+  void Level(const std::string& rest, const std::string& attributes = "") {
+    Put("xml/level01.XML", "<level " + attributes +
+                               "><levelobj template=\"0\"/><levelobj template=\"1\"/><levelobj template=\"2\"/>"
+                               "<levelobj template=\"4\" connect=\"0\" flowerHP=\"10\"/>"
+                               "<wave number=\"1\"><enemy name=\"Beetle\"/></wave>" +
+                               rest + "</level>\n");
+  }
+
+  std::vector<std::string> CheckLevels() {
+    std::vector<std::string> found;
+    for (const auto& p : contentcheck::CheckContent(dir.Path(), {"xml", "images", "fonts", "sounds", "levels"}))
+      found.push_back(contentcheck::Describe(p));
+    return found;
+  }
+};
+
+TEST_F(ContentCheckLevelTest, ALevelInOrderPasses) { EXPECT_EQ(CheckLevels(), std::vector<std::string>{}); }
+
+TEST_F(ContentCheckLevelTest, WhatTheLevelNamesMustExist) {
+  struct Case {
+    const char* name;
+    std::string rest;
+    std::string attributes;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"refused", R"(<wave number="3"><delay/></wave>)", "",
+       "xml/level01.XML: the game refuses the level levels/level01.lvl: wave 2 of 2 is missing"},
+      {"unknown music", "", R"(music="sf_nothing")", "xml/level01.XML: its music \"sf_nothing\" is no cue of xml/audio.XML"},
+      {"unknown enemy", R"(<wave number="2"><enemy name="Dragon"/></wave>)", "",
+       "xml/level01.XML: wave 2 child 0: the enemy \"Dragon\" is of no known kind and is skipped"},
+      {"undeclared kind", R"(<wave number="2"><enemy name="ant"/></wave>)", "",
+       "xml/level01.XML: wave 2 sends enemy kind 1, which xml/Enemies.XML does not declare"},
+      {"template out of range", R"(<levelobj template="9"/>)", "",
+       "xml/level01.XML: level object 4: template 9 is not one of the 5 templates and is skipped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Level(c.rest, c.attributes);
+    EXPECT_EQ(CheckLevels(), std::vector<std::string>{c.problem});
+  }
+  Level(R"(<warning path="0"/>)");
+  const std::vector<std::string> found = CheckLevels();
+  ASSERT_EQ(found.size(), 9u);
+  EXPECT_EQ(found[0], "xml/level01.XML: its wave warnings need the text key tt_wave_boss in xml/text.XML");
+
+  Level("");
+  Put("xml/level01.XML", "<level/>");
+  std::remove((dir.Path() + "/images/screens/level01.png").c_str());
+  const std::vector<std::string> both = CheckLevels();
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0], "levels/level01.lvl: its screen picture images/screens/level01.png does not exist");
 }
 
 TEST(XmlNameTest, FollowsTheXmlNameRule) {

@@ -10,7 +10,13 @@
 #include <set>
 #include <system_error>
 
+#include "game/core/board/Level.h"
+#include "game/core/board/LevelFile.h"
+#include "game/core/board/LevelXml.h"
+#include "game/core/data/DataName.h"
+#include "game/core/units/EnemyNames.h"
 #include "platform/image/Image.h"
+#include "platform/system/Latin1.h"
 #include "platform/system/Files.h"
 #include "shell/files/EncryptedFile.h"
 
@@ -132,9 +138,122 @@ class Checker {
     }
   }
 
+  // Every level file as the game reads it: the file itself, its screen
+  // picture and level XML, what the level reader refuses or skips (with the
+  // templates of xml/levelObjTemplate.XML), its music cue in xml/audio.XML,
+  // its enemy kinds in xml/Enemies.XML (when there is one) and the text keys
+  // its wave warnings use in xml/text.XML.
+  void CheckLevels() {
+    std::vector<std::string> levels;
+    for (const std::string& file : _tree.files) {
+      if (Lower(file).rfind("levels/", 0) == 0 && EndsWith(Lower(file), ".lvl")) levels.push_back(file);
+    }
+    if (levels.empty()) return;
+    Level board;
+    const std::string templates = Resolve("xml/levelObjTemplate.XML");
+    std::string text;
+    if (templates.empty() || !ReadText(templates, text)) {
+      Add("xml/levelObjTemplate.XML", 0, "is missing: every level places its objects from it");
+    } else {
+      std::vector<std::string> notes;
+      if (!board.ReadTemplates(text, &notes)) Add(templates, 0, "the templates are not well-formed XML");
+      for (const std::string& note : notes) Add(templates, 0, note);
+    }
+    const std::set<std::string> cues = ChildAttributes("xml/audio.XML", "id");
+    const std::set<std::string> keys = ChildNames("xml/text.XML");
+    const std::set<std::string> kinds = ChildAttributes("xml/Enemies.XML", "name");
+    const bool haveKinds = !Resolve("xml/Enemies.XML").empty();
+    for (const std::string& level : levels) CheckLevel(level, board, cues, keys, kinds, haveKinds);
+  }
+
   std::vector<Problem> Take() { return std::move(_problems); }
 
  private:
+  bool ReadText(const std::string& rel, std::string& text) const {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(rel, bytes)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+  }
+
+  // The root element of an XML file of the tree, parsed into doc; null when
+  // it is missing or not well-formed (reported with the file itself).
+  const TiXmlElement* Root(const std::string& name, TiXmlDocument& doc) const {
+    const std::string rel = Resolve(name);
+    std::string text;
+    if (rel.empty() || !ReadText(rel, text)) return nullptr;
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    return doc.Error() ? nullptr : doc.RootElement();
+  }
+
+  // The values of one attribute of the root's children.
+  std::set<std::string> ChildAttributes(const std::string& name, const char* attribute) const {
+    std::set<std::string> values;
+    TiXmlDocument doc;
+    if (const TiXmlElement* root = Root(name, doc)) {
+      for (const TiXmlElement* c = root->FirstChildElement(); c; c = c->NextSiblingElement())
+        if (const char* value = c->Attribute(attribute)) values.insert(value);
+    }
+    return values;
+  }
+
+  // The tags of the root's children (the text table's keys).
+  std::set<std::string> ChildNames(const std::string& name) const {
+    std::set<std::string> tags;
+    TiXmlDocument doc;
+    if (const TiXmlElement* root = Root(name, doc)) {
+      for (const TiXmlElement* c = root->FirstChildElement(); c; c = c->NextSiblingElement()) tags.insert(c->ValueStr());
+    }
+    return tags;
+  }
+
+  void CheckLevel(const std::string& level, Level& board, const std::set<std::string>& cues,
+                  const std::set<std::string>& keys, const std::set<std::string>& kinds, bool haveKinds) {
+    std::vector<uint8_t> bytes;
+    LevelFile file;
+    std::string error;
+    if (!ReadFile(level, bytes) || !file.Parse(bytes.data(), bytes.size(), error)) {
+      Add(level, 0, "the game refuses the level file: " + (error.empty() ? std::string("cannot be read") : error));
+      return;
+    }
+    const std::string screen = "images/screens/" + MessageText(file.screenImage);
+    if (!IsSafeDataName(file.screenImage) || Resolve(screen).empty())
+      Add(level, 0, "its screen picture " + screen + " does not exist");
+    const std::string xmlName = "xml/" + MessageText(file.xmlName);
+    const std::string xmlFile = IsSafeDataName(file.xmlName) ? Resolve(xmlName) : std::string();
+    std::string text;
+    if (xmlFile.empty() || !ReadText(xmlFile, text)) {
+      Add(level, 0, "its level XML " + xmlName + " does not exist");
+      return;
+    }
+    LevelXml xml;
+    if (!xml.Read(text, board, file, error) ||
+        !Level::LinksFit(file.junctions, static_cast<int32_t>(xml.objects.size()), error)) {
+      Add(xmlFile, 0, "the game refuses the level " + level + ": " + error);
+      return;
+    }
+    for (const std::string& note : xml.notes) Add(xmlFile, 0, note);
+    const std::string music = MessageText(xml.music);
+    if (!cues.count(music)) Add(xmlFile, 0, "its music \"" + music + "\" is no cue of xml/audio.XML");
+    if (haveKinds) {
+      std::set<int32_t> declared;
+      for (const std::string& kind : kinds) declared.insert(enemykind::FromWaveName(plat::Latin1ToWide(kind)));
+      for (const WaveSpec& wave : xml.waves) {
+        for (const WaveEntry& entry : wave.entries) {
+          if (!entry.delay && !declared.count(entry.type))
+            Add(xmlFile, 0, "wave " + std::to_string(wave.number) + " sends enemy kind " + std::to_string(entry.type) +
+                                ", which xml/Enemies.XML does not declare");
+        }
+      }
+    }
+    if (xml.warnings.Count() > 0) {
+      for (const char* key : {"tt_wave_boss", "tt_wave_warning", "tt_wave_fastslow", "tt_wave_fast", "tt_wave_slow",
+                              "tt_wave_normalspeed", "tt_wave_crawfly", "tt_wave_crawler", "tt_wave_flier"}) {
+        if (!keys.count(key)) Add(xmlFile, 0, std::string("its wave warnings need the text key ") + key + " in xml/text.XML");
+      }
+    }
+  }
+
   struct Decoded {
     bool ok = false;
     plat::Image image;
@@ -350,6 +469,7 @@ std::vector<Problem> CheckContent(const std::string& root, const std::vector<std
   checker.CheckScrambledCopies();
   checker.CheckImages();
   checker.CheckXmlFiles();
+  checker.CheckLevels();
   std::vector<Problem> problems = checker.Take();
   std::stable_sort(problems.begin(), problems.end(),
                    [](const Problem& a, const Problem& b) { return a.file < b.file || (a.file == b.file && a.line < b.line); });

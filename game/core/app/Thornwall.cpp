@@ -370,31 +370,6 @@ void Thornwall::OnEnterNameEdit(int32_t) {}
 void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
-bool Thornwall::LoadLevel(const std::wstring& path) {
-  _levelEnemies = 0;
-  _levelKills = 0;
-  _levelLabPoints = 0;
-  std::fill(std::begin(_levelActionFlags), std::end(_levelActionFlags), uint8_t{0});
-  // The board picture's draw order is the tuning value "drawOrderBackground"
-  // (0 until the tuning values are read).
-  if (!_level.Start(path, &_playFieldActors[0], _misc.drawOrderBackground)) return false;
-  _enemiesAlive = 0;
-  _betweenWaves = true;
-  _placementValid = false;
-  // The bug houses' counts of bugs on the field and the money display's
-  // refresh (AddMoney(0)) come with the level objects and the economy.
-  return true;
-}
-
-void Thornwall::ClearLevel() {
-  _level.ClearObjects();
-  ClearDefenses();
-  _shots.Clear();
-  ClearEffectSlots();
-  _level.currentWave = 0;
-  _level.waveCount = 0;
-  _enemiesAlive = 0;
-}
 void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
 void Thornwall::RestoreGame() {}
@@ -413,6 +388,11 @@ void Thornwall::LoadGameDataStep(int32_t step) {
     // when this runs on the loading thread).
     g_pGameAudio->LoadAudioXml();
     g_pGameAudio->PlayAudio(L"sf_loadTheme");
+    return;
+  }
+  if (step == 6) {
+    // The movie script joins the level-object templates here.
+    _level.LoadTemplates();
     return;
   }
   if (!g_pResourceManager) return;

@@ -29,6 +29,7 @@
 #include "game/core/app/GameCollaborators.h"
 #include "game/core/app/GameCommands.h"
 #include "game/core/data/GrowArray.h"
+#include "game/core/data/StableList.h"
 #include "game/core/board/Level.h"
 #include "game/core/data/MiscSettings.h"
 #include "game/core/app/ThornwallNode.h"
@@ -190,7 +191,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The level file the next level start loads (the level's path).
   const std::wstring& GetLevelPath() const { return _level.levelFilePath; }
   void SetLevelPath(const std::wstring& path) { _level.levelFilePath = path; }
-  GrowArray<Enemy>& GetEnemies() { return _enemies; }
+  StableList<Enemy>& GetEnemies() { return _enemies; }
   GrowArray<Bug>& GetBugs() { return _bugs; }
   int32_t GetEnemiesAlive() const { return _enemiesAlive; }
   int32_t GetPlacementMode() const override { return _placementMode; }
@@ -370,8 +371,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   TWScript* _script = nullptr;
   // "Version: 1.0" at the bottom right.
   Label _versionLabel;
-  // Capacity for 256 enemies from the start.
-  GrowArray<Enemy> _enemies;
+  // Room for 256 enemies from the start; a record never moves while it lives.
+  StableList<Enemy> _enemies;
   StableList<Defense> _defenses;
   // 32 default records, reused.
   GrowArray<Bug> _bugs;
@@ -455,4 +456,29 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   Notifier _notifier;
   std::function<void()> _leaveProcess;
   uint32_t _loaderStopLimitMs = kLoaderStopLimitMs;
+
+  // --- The level's link to the application (game/core/app/ThornwallLevel.cpp) ---
+  // What the level and its objects ask of the game: the object layer, draw
+  // orders, audio, the difficulty, owned upgrades, the enemy counter. It
+  // makes itself the level's host and lets go of it when the application
+  // goes.
+  class LevelServices : public LevelHost {
+   public:
+    explicit LevelServices(Thornwall& game);
+    ~LevelServices() override;
+    Item* ObjectLayer() override;
+    int32_t DrawOrderObjectsOffset() override;
+    int32_t DrawOrderOverlays() override;
+    void PlayAudio(const std::wstring& id) override;
+    bool UpgradeFactor(uint32_t bit, float& factor) override;
+    float HealthScalar() override;
+    float ScaleBySpeedScalar(float value) override;
+    void CountLevelEnemy() override;
+    bool RadiusDisplayOn() override;
+    void StepLoadProgress() override;
+
+   private:
+    Thornwall& _game;
+  };
+  LevelServices _levelServices{*this};
 };

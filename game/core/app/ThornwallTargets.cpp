@@ -4,23 +4,15 @@
 
 #include "game/core/app/Thornwall.h"
 
-Enemy* Thornwall::GetEnemy(RecordHandle enemy) {
-  if (enemy.index < 0 || enemy.index >= _enemies.Count() || enemy.generation != 0) return nullptr;
-  return &_enemies[enemy.index];
-}
+Enemy* Thornwall::GetEnemy(RecordHandle enemy) { return _enemies.Get(enemy); }
 
-RecordHandle Thornwall::EnemyHandle(const Enemy* enemy) {
-  if (!enemy || _enemies.Empty()) return RecordHandle{};
-  const ptrdiff_t index = enemy - _enemies.Data();
-  if (index < 0 || index >= _enemies.Count()) return RecordHandle{};
-  return RecordHandle{static_cast<int32_t>(index), 0};
-}
+RecordHandle Thornwall::EnemyHandle(const Enemy* enemy) { return _enemies.HandleOf(enemy); }
 
-bool Thornwall::IsEnemyTargetable(const Enemy&) const { return true; }
+bool Thornwall::IsEnemyTargetable(const Enemy& enemy) const { return enemy.hp > 0.0f; }
 
-int32_t Thornwall::EnemyKind(const Enemy&) const { return -1; }
+int32_t Thornwall::EnemyKind(const Enemy& enemy) const { return enemy.typeId; }
 
-float Thornwall::EnemyPathSpeed(const Enemy&) const { return 0.0f; }
+float Thornwall::EnemyPathSpeed(const Enemy& enemy) const { return enemy.speed; }
 
 Enemy* Thornwall::FindFirstTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared) {
   _targetCursor = -1;
@@ -29,6 +21,7 @@ Enemy* Thornwall::FindFirstTarget(const UnitLevelStats& stats, const float posit
 
 Enemy* Thornwall::FindNextTarget(const UnitLevelStats&, const float position[2], float rangeSquared) {
   for (int32_t i = _targetCursor + 1; i < _enemies.Count(); ++i) {
+    if (!_enemies.IsLive(i)) continue;
     Enemy& enemy = _enemies[i];
     if (!IsEnemyTargetable(enemy)) continue;
     const float dx = enemy.x - position[0];
@@ -42,13 +35,18 @@ Enemy* Thornwall::FindNextTarget(const UnitLevelStats&, const float position[2],
   return nullptr;
 }
 
-bool Thornwall::ApplyHit(const AreaEffectDamage&, Enemy&, bool, float) { return false; }
+bool Thornwall::ApplyHit(const AreaEffectDamage& stats, Enemy& enemy, bool direct, float scale) {
+  if (!IsEnemyTargetable(enemy)) return false;
+  const float damage = direct ? (enemy.flying ? stats.airDamage : stats.groundDamage)
+                              : (enemy.flying ? stats.splashAirDamage : stats.splashGroundDamage);
+  enemy.hp -= damage * scale;
+  return enemy.hp <= 0.0f;
+}
 
 void Thornwall::UpdateShots(float) {
   for (const Shot& shot : _shots) {
-    if (Enemy* enemy = GetEnemy(shot.aimed)) {
-      if (shot.stats && IsEnemyTargetable(*enemy)) ApplyHit(*shot.stats, *enemy, true, shot.damageScale);
-    }
+    Enemy* enemy = GetEnemy(shot.aimed);
+    if (enemy && shot.stats) ApplyHit(*shot.stats, *enemy, true, shot.damageScale);
   }
   _shots.Clear();
 }

@@ -1,14 +1,18 @@
 #include "game/core/board/Level.h"
 
 #include <cmath>
+#include <memory>
 
 #include "game/core/units/Bug.h"
 #include "game/core/units/Defense.h"
 #include "game/core/units/Enemy.h"
 #include "game/core/board/LevelFile.h"
+#include "game/core/board/FlowerBed.h"
 #include "game/core/board/LevelObj.h"
+#include "game/core/data/DataName.h"
 #include "scene/core/Actor.h"
 #include "scene/resources/ResourceManager.h"
+#include "shell/files/EncryptedFile.h"
 #include "shell/util/DebugStream.h"
 
 Level::Level() : placementGrid(kGridBytes, 0) {}
@@ -26,11 +30,70 @@ bool Level::Load(const std::wstring& path) {
     om::DebugStream() << "Level::Load() - " << path << " refused: " << error;
     return false;
   }
+  const std::wstring name = challenge ? xmlName : file.xmlName;
+  const std::wstring xmlPath = L"xml\\" + name;
+  std::string text;
+  if (!IsSafeDataName(name)) {
+    error = "the level XML name \"" + MessageText(name) + "\" leaves the game's folder";
+  } else {
+    int32_t size = 0;
+    std::unique_ptr<uint8_t[]> data = om::EncryptedFile::LoadFile(xmlPath, size, true);
+    if (!data) {
+      error = "the level XML " + MessageText(xmlPath) + " cannot be read";
+    } else if (static_cast<size_t>(size) > LevelXml::kMaxBytes) {
+      error = "the level XML " + MessageText(xmlPath) + " is larger than " + std::to_string(LevelXml::kMaxBytes) +
+              " bytes";
+    } else {
+      text.assign(reinterpret_cast<const char*>(data.get()), static_cast<size_t>(size));
+    }
+  }
+  if (!error.empty() || !Take(file, text, error)) {
+    om::DebugStream() << "Level::Load() - " << path << " refused: " << error;
+    return false;
+  }
+  return true;
+}
+
+bool Level::Take(LevelFile& file, const std::string& xmlText, std::string& error) {
+  LevelXml xml;
+  if (!xml.Read(xmlText, *this, file, error)) return false;
+  if (!LinksFit(file.junctions, static_cast<int32_t>(xml.objects.size()), error)) return false;
+
+  // Everything is sound: the level is taken from here on.
   Commit(file);
-  // The level XML named by the file (its settings, objects, warnings and
-  // waves) is read here, then the links of the junctions are checked against
-  // the objects it made.
-  return CheckObjectLinks();
+  ClearObjects();
+  for (std::unique_ptr<LevelObj>& object : xml.objects) objects.Add(object.release());
+  flowerHealth = xml.flowerHealth;
+  flowerHealthMax = xml.flowerHealthMax;
+  startingManna = xml.startingManna;
+  recoverManna = xml.recoverManna;
+  startPath = xml.startPath;
+  branch = xml.branch;
+  musicId = xml.music;
+  waveWarning = std::move(xml.warnings);
+  waves = std::move(xml.waves);
+  waveCount = static_cast<int32_t>(waves.size());
+  currentWave = 0;
+  waveScale.Clear();
+  for (const float scale : xml.waveScale) waveScale.Add(scale);
+
+  allowMask = xml.allow;
+  _host->UnlockShopItems(xml.allow);
+  if (challenge) allowMask = kChallengeAllowMask;
+  uint32_t replayed = 0;
+  if (_host->ReplayAllowMask(replayed)) allowMask = replayed;
+
+  // The last flower bed collects the connectors.
+  for (int32_t i = objects.Count() - 1; i >= 0; --i) {
+    if (objects[i]->kind == LevelObj::kFlowerBed) {
+      static_cast<FlowerBed*>(objects[i])->CollectConnectors();
+      break;
+    }
+  }
+  Item* layer = _host->ObjectLayer();
+  for (LevelObj* object : objects) object->Attach(layer);
+  _host->PlayAudio(musicId);
+  return true;
 }
 
 void Level::Commit(const LevelFile& file) {
@@ -65,12 +128,12 @@ void Level::Commit(const LevelFile& file) {
   branchStartCursor = 0;
 }
 
-bool Level::CheckObjectLinks() const {
-  for (int32_t j = 0; j < junctionCount; ++j) {
+bool Level::LinksFit(const std::vector<Junction>& junctions, int32_t objectCount, std::string& error) {
+  for (size_t j = 0; j < junctions.size(); ++j) {
     const Junction& junction = junctions[j];
-    if (junction.linkCount > 0 && GetObject(junction.linkedObject) == nullptr) {
-      om::DebugStream() << "Level::Load() - junction " << j << " links object " << int{junction.linkedObject}
-                        << ", but the level has " << objects.Count() << " objects";
+    if (junction.linkCount > 0 && junction.linkedObject >= objectCount) {
+      error = "junction " + std::to_string(j) + " links object " + std::to_string(junction.linkedObject) +
+              ", but the level has " + std::to_string(objectCount) + " objects";
       return false;
     }
   }

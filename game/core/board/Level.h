@@ -13,7 +13,11 @@
 #include "game/core/data/GrowArray.h"
 #include "game/core/data/StableList.h"
 #include "game/core/board/Junction.h"
+#include "game/core/board/LevelHost.h"
+#include "game/core/board/LevelInfo.h"
+#include "game/core/board/LevelXml.h"
 #include "game/core/board/Path.h"
+#include "game/core/board/WaveWarning.h"
 
 class Actor;
 class LevelFile;
@@ -35,6 +39,11 @@ class Level {
   static constexpr int32_t kPlaceMargin = 24;
   // Nothing is placed within 48 pixels of a defense (the edge included).
   static constexpr float kDefenseSpacingSquared = 48.0f * 48.0f;
+  static constexpr int32_t kLevelInfos = 16;
+  // Shop items a challenge allows: all of them.
+  static constexpr uint32_t kChallengeAllowMask = 0x3FF;
+  // No more templates are read.
+  static constexpr int32_t kMaxTemplates = 256;
 
   // Bits of a placement-grid byte.
   enum Placement : uint8_t { kGadgets = 1, kPlants = 2 };
@@ -47,18 +56,45 @@ class Level {
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;
 
-  // Reads the level file at path. The whole file is checked first (LevelFile):
-  // a file that cannot be opened or is refused leaves the current level as it
-  // was, writes the reason to the debug stream and answers false. A level that
-  // is taken resets the flower-bed totals, the perfect and boss-wave flags and
-  // the shared branch cursor, and rebuilds every path's tables. A challenge
-  // keeps the XML name its start set.
+  // Reads the level file at path and the level XML it names ("xml\" + its
+  // XML name; a challenge keeps the XML name its start set), and takes the
+  // level when both are sound (Take). A file or XML that cannot be read or is
+  // refused, or an XML name that would leave the game's folder, leaves the
+  // current level as it was (paths, grid, objects, waves, settings), writes
+  // the reason to the debug stream and answers false.
   bool Load(const std::wstring& path);
-  // Takes checked geometry as Load does after reading the file.
+  // Checks the level XML text against the geometry and, when both are sound,
+  // takes them: the geometry (Commit), the objects (their actors join the
+  // host's object layer), the settings, waves and warnings; then the level's
+  // music plays. False, with the reason, and nothing changed, when refused.
+  bool Take(LevelFile& file, const std::string& xmlText, std::string& error);
+  // Takes checked geometry: resets the flower-bed totals, the perfect and
+  // boss-wave flags and the shared branch cursor, and rebuilds every path's
+  // tables.
   void Commit(const LevelFile& file);
-  // True when every junction's linked object exists in the object list; the
-  // first bad link goes to the debug stream.
-  bool CheckObjectLinks() const;
+  // True when every junction's linked object is one of `objects`; else the
+  // first bad link in error.
+  static bool LinksFit(const std::vector<Junction>& junctions, int32_t objects, std::string& error);
+
+  // Reads xml\levelObjTemplate.XML once per run (later calls do nothing),
+  // stepping the loading bar before it opens the file and once per template.
+  void LoadTemplates();
+  // The templates and level texts from the text of a template file; what was
+  // skipped goes to notes (when given). False when the text is not
+  // well-formed XML.
+  bool ReadTemplates(const std::string& text, std::vector<std::string>* notes = nullptr);
+
+  // Builds the current wave into the enemy list and the spawn gaps: every
+  // "enemy" element gives "quantity" records (a Centipede's or Millipede's
+  // first is the head, the others its body segments, which follow it and do
+  // not hurt beds), each after its interval plus any pending "delay". A wave
+  // number that no wave carries (a saved wave past the count) builds an empty
+  // wave. Hides the wave warnings.
+  void LoadWave(StableList<Enemy>& enemies);
+
+  // What the level asks of the game (a level on its own answers for itself).
+  LevelHost& Host() const { return *_host; }
+  void SetHost(LevelHost* host) { _host = host != nullptr ? host : &_ownHost; }
 
   // The level's part of starting a level from its file: Load, the screen
   // picture "images\screens\" + screen image name on the level-screen actor
@@ -116,6 +152,11 @@ class Level {
   GrowArray<LevelObj*> objects;
   GrowArray<LevelObj*> templates;
   GrowArray<float> waveScale;  // one entry per wave
+  // The gap in seconds before each enemy of the current wave becomes active.
+  GrowArray<float> spawnTimes;
+  // The waves of the level XML, in file order.
+  std::vector<WaveSpec> waves;
+  int32_t startingManna = 0;  // the money at the level's start
 
   // Flower-bed health: the sums over the level's beds, and the sum of the
   // current totals at every wave end.
@@ -139,4 +180,13 @@ class Level {
   int32_t startPath = 0;    // the path at whose end the player's bugs appear
   // The shared cursor into the branch start table (0 to 49).
   int32_t branchStartCursor = 0;
+  // The warning signs of the level XML.
+  WaveWarning waveWarning;
+  // The level-select texts, indexed by level number - 1.
+  LevelInfo levelInfo[kLevelInfos];
+  bool templatesLoaded = false;
+
+ private:
+  LevelHost _ownHost;
+  LevelHost* _host = &_ownHost;
 };

@@ -17,4 +17,19 @@ struct Enemy {
   // -1 random, -14 a start index from the branch start table, 0 or more an
   // index into the level's branch string.
   int32_t branchCursor = kBranchRandom;
+
+  // What the wave builder writes (Level::LoadWave): the kind, the numbers of
+  // the wave's "enemy" element after the wave scale and the speed scalar, and
+  // the leader, the index in the enemy list of the head a body segment
+  // follows (its own index otherwise).
+  int32_t typeId = 0;
+  float speed = 0.0f;  // pixels per second
+  float hp = 0.0f;
+  float maxHp = 0.0f;
+  int32_t reward = 0;
+  int32_t attackBug = 0;
+  int32_t attackFlower = 0;
+  bool boss = false;
+  int32_t leader = -1;
+  void SetType(int32_t id) { typeId = id; }
 };

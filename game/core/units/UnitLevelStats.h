@@ -1,9 +1,10 @@
 #pragma once
-// The combat record of one upgrade level of a unit kind (four per kind), the
-// targeting methods, and the particle-effect hook of a unit, projectile or
-// area effect. Plain data.
+// The combat record of one upgrade level of a unit kind (four per kind) and
+// the targeting methods. Plain data.
 #include <cstdint>
 #include <string>
+
+#include "game/core/combat/EffectEvent.h"
 
 struct ProjectileType;
 
@@ -25,18 +26,6 @@ constexpr int32_t kTargetMethodCount = 9;
 // "firstcomefirstserve", "First Come First Serve", "first come first serve");
 // -1 for any other text.
 int32_t ParseTargetMethod(const std::wstring& text);
-
-// The particle effect that one named event of its owner starts. A record as
-// built starts nothing (id and lowId -1).
-struct EffectEvent {
-  int32_t id = -1;     // effect id with the high-detail option on; negative: none
-  int32_t lowId = -1;  // effect id with it off; negative: none
-  int32_t offsetX = 0;
-  int32_t offsetY = 0;
-  int32_t drawOrderOffset = 1;
-  int32_t priority = 1;  // what the effect pool evicts by
-  bool loop = false;     // the pool keeps the slot of a looping effect
-};
 
 // What a hit does to an enemy: damage, splash, poison and slowing. The first
 // part of every level's stats, and all that a lingering cloud carries, so

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/core/combat/AreaEffect.h"
+#include "game/core/data/DataName.h"
 #include "scene/resources/ResAnim.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
@@ -52,24 +53,6 @@ void UnitReader::Complain(XmlData& element, const wchar_t* attribute, const std:
   om::DebugStream() << _file << L": " << element.GetElementName() << L" \"" << attribute << L"\" " << what;
 }
 
-bool UnitReader::IsSafeDataPath(const std::wstring& path) {
-  if (path.empty()) return false;
-  for (wchar_t c : path) {
-    if (c < 32 || c == 127) return false;
-  }
-  if (path[0] == L'/' || path[0] == L'\\') return false;
-  if (path.size() >= 2 && path[1] == L':') return false;
-  // ".." as a whole path component, with either separator.
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of(L"/\\", start);
-    if (end == std::wstring::npos) end = path.size();
-    if (path.compare(start, end - start, L"..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 ResAnim* UnitReader::ReadImage(XmlData& element, const wchar_t* rgbKey, const wchar_t* alphaKey,
                                int32_t cels, int32_t loops) {
   std::wstring rgb;
@@ -77,11 +60,11 @@ ResAnim* UnitReader::ReadImage(XmlData& element, const wchar_t* rgbKey, const wc
   const bool hasRgb = element.GetString(rgbKey, rgb, L"");
   element.GetString(alphaKey, alpha, L"");
   if (!hasRgb) return nullptr;
-  if (!IsSafeDataPath(rgb)) {
+  if (!IsSafeDataName(rgb)) {
     Complain(element, rgbKey, L"refused: \"" + rgb + L"\" is not a path inside the game's folder");
     return nullptr;
   }
-  if (!alpha.empty() && !IsSafeDataPath(alpha)) {
+  if (!alpha.empty() && !IsSafeDataName(alpha)) {
     Complain(element, alphaKey, L"refused: \"" + alpha + L"\" is not a path inside the game's folder");
     alpha.clear();
   }

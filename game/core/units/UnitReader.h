@@ -7,8 +7,8 @@
 // One reader serves one file. Projectiles are appended to the list it was
 // given and remembered by name for the upgrades of the same unit element
 // (BeginUnit starts a new one). Bad data is logged with the file, the element
-// and the attribute, and read as this says: image paths that are absolute or
-// hold "..", a drive letter or NUL are refused (no image); a fifth projectile
+// and the attribute, and read as this says: image paths that are not safe
+// data names (IsSafeDataName: absolute, "..", a colon, NUL) are refused; a fifth projectile
 // of one unit element is skipped; a "radius"-less projectile without an image
 // gets radius 0; an image id registered again with other cels or loops keeps
 // the first ones.
@@ -63,10 +63,6 @@ class UnitReader {
   void Complain(XmlData& element, const wchar_t* attribute, const std::wstring& what) const;
 
   const std::wstring& File() const { return _file; }
-
-  // Whether a file name from the data may be opened: relative, no "..", no
-  // drive letter, no NUL or other control character.
-  static bool IsSafeDataPath(const std::wstring& path);
 
  private:
   // Every child of the element as an event element into the event its name

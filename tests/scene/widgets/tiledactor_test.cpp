@@ -103,10 +103,19 @@ TEST_F(TiledActorTest, TheMinimumSizeIsCoveredByWholeCels) {
     EXPECT_EQ(actor->GetLoop(), 2);
     EXPECT_EQ(actor->GetCel(), 2);
   }
-  // A hostile minimum size: the counts and sizes are held at the int range
-  // (not drawn: that would be a hundred million pieces a row).
+  // A hostile minimum size: the counts and sizes are held at the int range,
+  // and only the pieces near the corner are drawn (not a hundred million a
+  // row); the far corners lie beyond the drawn extent.
   TiledActor* huge = Make<TiledActor>("anim='nine' minSize='2147483647,2147483647'");
   EXPECT_EQ(huge->GetTileCols(), 134217728);
+  EXPECT_EQ(huge->GetSize(), om::Point(INT32_MAX, INT32_MAX));
+  const std::vector<om::Rect> hugeDrawn = DrawnRects(*huge);
+  const size_t side = TiledActor::kMaxDrawnExtent / 16 + 1;  // pieces a row, the left one too
+  EXPECT_EQ(hugeDrawn.size(), side * side);
+  for (const om::Rect& r : hugeDrawn) {
+    EXPECT_LE(r.x, TiledActor::kMaxDrawnExtent);
+    EXPECT_LE(r.y, TiledActor::kMaxDrawnExtent);
+  }
   EXPECT_EQ(huge->GetSize(), om::Point(INT32_MAX, INT32_MAX));
   EXPECT_EQ(huge->GetContentWidth(), INT32_MAX);
   EXPECT_EQ(huge->GetContentHeight(), INT32_MAX);

@@ -110,8 +110,11 @@ TEST_F(LvlToolFiles, Level01LoadsInTheGame) {
   const LevelFile file = lvltool::ReadDescription(std::string(LEVEL_SOURCE_DIR) + "/level01.json");
   const std::vector<uint8_t> bytes = file.Serialize();
   ASSERT_TRUE(work.Write("level01.lvl", std::string(bytes.begin(), bytes.end())));
+  LevelFile read;
+  std::string error;
+  ASSERT_TRUE(read.ReadFile(L"level01.lvl", error)) << error;
   Level level;
-  ASSERT_TRUE(level.Load(L"level01.lvl"));
+  level.Commit(read);
   EXPECT_EQ(level.screenImage, L"level01.png");
   EXPECT_EQ(level.xmlName, L"level01.XML");
   ASSERT_GE(level.junctionCount, 1);

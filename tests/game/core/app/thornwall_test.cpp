@@ -369,7 +369,7 @@ TEST(ThornwallLevel, TheLevelStartLoadsTheFirstLevelAndPlays) {
   ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
   Thornwall& app = *game.Game();
   EXPECT_EQ(app.GetLevelPath(), L"levels\\level01.lvl");
-  EXPECT_EQ(app.GetEnemies().Capacity(), 320);  // 256 reserved: one step before it fills
+  EXPECT_EQ(app.GetEnemies().Capacity(), 256);  // 256 reserved, in blocks that never move
   EXPECT_EQ(app.GetBugs().Count(), Thornwall::kBugRecords);
   app.SetNextState(TWScript::kLevelStart);
   ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 3));
@@ -381,6 +381,49 @@ TEST(ThornwallLevel, TheLevelStartLoadsTheFirstLevelAndPlays) {
   EXPECT_NE(field.GetAnimRes(), nullptr);
   EXPECT_EQ(field.GetPosition(), om::Point(112, 0));
   EXPECT_TRUE(game.Notices().size() == 2);  // only the two loading notices
+}
+
+TEST(ThornwallLevel, LevelOneStartsWithItsObjectsAndBuildsItsWaves) {
+  testsupport::GameHarness game(Quick());
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+  Thornwall& app = *game.Game();
+  Level& level = app.GetLevel();
+  // The loader read the templates and the level texts.
+  EXPECT_EQ(level.templates.Count(), 7);
+  EXPECT_EQ(level.levelInfo[0].name, L"Front Lawn");
+  app.SetNextState(TWScript::kLevelStart);
+  ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 3));
+  EXPECT_EQ(app.GetMoney(), 150);
+  EXPECT_EQ(level.allowMask, 1u);  // the gnome
+  EXPECT_EQ(level.waveCount, 3);
+  EXPECT_EQ(level.musicId, L"mainTheme");
+  ASSERT_EQ(level.objects.Count(), 6);
+  const int32_t kinds[] = {LevelObj::kBugHouse, LevelObj::kBugHouse, LevelObj::kBugHouse, LevelObj::kFlowerBed,
+                           LevelObj::kFlowerConnector, LevelObj::kPlain};
+  for (int32_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(level.objects[i]->kind, kinds[i]);
+    EXPECT_NE(level.objects[i]->actor.GetAnimRes(), nullptr);
+    EXPECT_EQ(level.objects[i]->actor.GetParent(), &app.GetObjectLayer());
+  }
+  // The pinwheel turns without end; the pictures of one cel per loop stand.
+  EXPECT_NE(level.objects[5]->actor.FindModifierByClass(classid::kCycler), nullptr);
+  EXPECT_EQ(level.objects[3]->actor.FindModifierByClass(classid::kCycler), nullptr);
+  // The bed at the path's end takes the pests there.
+  ASSERT_EQ(level.junctionCount, 1);
+  EXPECT_EQ(level.junctions[0].linkCount, 1);
+  EXPECT_EQ(level.junctions[0].linkedObject, 3);
+  EXPECT_EQ(level.flowerHealth, 50);
+  // Three short waves of beetles.
+  const int32_t counts[] = {5, 8, 5};
+  for (int32_t wave = 1; wave <= 3; ++wave) {
+    level.currentWave = wave;
+    level.LoadWave(app.GetEnemies());
+    EXPECT_EQ(app.GetEnemies().Count(), counts[wave - 1]);
+    EXPECT_EQ(app.GetEnemies()[0].typeId, 0);
+  }
+  EXPECT_TRUE(game.Log().find(L"Unable to load") == std::wstring::npos) << "a resource is missing";
+  EXPECT_TRUE(game.Log().find(L"refused") == std::wstring::npos);
 }
 
 TEST(ThornwallLevel, AMissingLevelFileIsNotPlayed) {

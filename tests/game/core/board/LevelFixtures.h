@@ -1,9 +1,13 @@
 #pragma once
 // Level files for the tests, made with the same writer as the level tool.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/core/board/LevelFile.h"
+#include "game/core/board/LevelHost.h"
+#include "game/core/combat/EffectEvent.h"
+#include "game/core/units/Enemy.h"
 
 namespace levelfixtures {
 
@@ -27,6 +31,44 @@ inline LevelFile Example() {
   file.junctions.push_back(junction);
   for (size_t i = 0; i < file.grid.size(); ++i) file.grid[i] = static_cast<uint8_t>(i % 4);
   return file;
+}
+
+// The example with its junction unlinked: the level XML's flower bed links
+// itself there ("connect").
+inline LevelFile ExampleForBed() {
+  LevelFile file = Example();
+  file.junctions[0].linkCount = 0;
+  return file;
+}
+
+// A template file in the order levels rely on: three bug houses, a sign, a
+// flower bed, a connector and a decoration; and one level's texts.
+constexpr const char* kTemplates = R"(<templates>
+  <levelobj name="StinkBugHouse" id="2" radius="30">
+    <fx event="Create" id="5" offset="1,2" drawOrderOffset="3" loop="true" lowId="6"/>
+    <fx event="Sparkle" id="9"/>
+  </levelobj>
+  <levelobj name="DragonflyHouse" id="2" radius="30"/>
+  <levelobj name="LadybugHouse" id="2" radius="30"/>
+  <levelobj name="Sign" id="1" radius="16" priority="70"/>
+  <levelobj name="FlowerBed" id="3" radius="40" startingflowers="5" maxflowers="5" recovery="2"/>
+  <levelobj name="Hedge" id="4" invisible="10" fx1="3" fx2="4"/>
+  <levelobj name="Stone" id="0" radius="10"/>
+  <levelinfo lvl="1" name="Front Lawn" area="Garden" waves="3" info="Keep the beetles off the tulips."/>
+  <levelinfo lvl="17" name="Nowhere"/>
+</templates>)";
+
+// The three houses as a level XML's first objects.
+constexpr const char* kHouses =
+    R"(<levelobj template="0" pos="20,500"/><levelobj template="1" pos="60,500"/>)"
+    R"(<levelobj template="2" pos="100,500"/>)";
+// A bed at the example's junction.
+constexpr const char* kBed = R"(<levelobj template="4" pos="600,100" connect="0" flowerHP="10"/>)";
+
+// A level XML: the root's attributes, then the houses, the bed and the rest.
+inline std::string LevelXmlText(const std::string& rest = R"(<wave number="1"><enemy name="Beetle"/></wave>)",
+                                const std::string& attributes = "", const std::string& bed = kBed) {
+  return "<level " + attributes + ">" + kHouses + bed + rest + "</level>";
 }
 
 // The largest legal file: names, paths, points and junctions all at their
@@ -72,5 +114,40 @@ constexpr size_t kJunctionCountAt = kFirstPointAt + 7 * 8;
 constexpr size_t kOptionCountAt = kJunctionCountAt + 2;
 constexpr size_t kOptionPathAt = kOptionCountAt + 1;
 constexpr size_t kLinkCountAt = kOptionPathAt + 8;
+
+// A host that records what the level asks and answers with set values.
+struct RecordingHost : LevelHost {
+  void PlayAudio(const std::wstring& id) override { audio.push_back(id); }
+  bool UpgradeFactor(uint32_t bit, float& factor) override {
+    factor = upgradeFactor;
+    return (owned & bit) != 0;
+  }
+  float HealthScalar() override { return healthScalar; }
+  float ScaleBySpeedScalar(float value) override { return value * speedScalar; }
+  void CountLevelEnemy() override { ++enemies; }
+  void UnlockShopItems(uint32_t bits) override { unlocked |= bits; }
+  bool ReplayAllowMask(uint32_t& mask) override {
+    mask = replayMask;
+    return replayed;
+  }
+  void StartEffect(const EffectEvent& event, Actor&) override { effects.push_back(event.id); }
+  void EnemyReachedBed(Enemy& enemy) override { reached.push_back(enemy.typeId); }
+  void StepLoadProgress() override { ++steps; }
+  bool RadiusDisplayOn() override { return radiusDisplay; }
+
+  std::vector<std::wstring> audio;
+  std::vector<int32_t> effects;
+  std::vector<int32_t> reached;
+  uint32_t owned = 0;
+  float upgradeFactor = 1.0f;
+  float healthScalar = 1.0f;
+  float speedScalar = 1.0f;
+  int32_t enemies = 0;
+  uint32_t unlocked = 0;
+  bool replayed = false;
+  uint32_t replayMask = 0;
+  int32_t steps = 0;
+  bool radiusDisplay = false;
+};
 
 }  // namespace levelfixtures

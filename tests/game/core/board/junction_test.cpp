@@ -3,6 +3,8 @@
 // table, random choices) and the bugs following a sign's switch.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/core/units/Bug.h"
 #include "game/core/units/Enemy.h"
 #include "game/core/board/Level.h"
@@ -82,7 +84,8 @@ TEST_F(JunctionTest, MissingLinkedObjectTakesNothing) {
   Junction& junction = AddJunction(0, {0, 100.0f}, {}, 1);
   junction.linkCount = 1;
   junction.linkedObject = 4;
-  EXPECT_FALSE(level.CheckObjectLinks());
+  std::string error;
+  EXPECT_FALSE(Level::LinksFit({junction}, level.objects.Count(), error));
   Enemy enemy;
   enemy.progress = 105.0f;
   EXPECT_EQ(level.CheckEnemyJunctions(enemy, 95.0f), Junction::kNothing);

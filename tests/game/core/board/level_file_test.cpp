@@ -9,6 +9,7 @@
 #include "game/core/board/Level.h"
 #include "game/core/board/LevelFile.h"
 #include "game/core/board/LevelObj.h"
+#include "platform/system/Files.h"
 #include "tests/game/core/board/LevelFixtures.h"
 #include "tests/support/ShellFileTest.h"
 
@@ -19,10 +20,16 @@ using levelfixtures::Example;
 
 class LevelFileTest : public testsupport::PlainFileTest {
  protected:
-  // The level in play: the example, with one object for its link.
+  void SetUp() override {
+    testsupport::PlainFileTest::SetUp();
+    ASSERT_TRUE(level.ReadTemplates(levelfixtures::kTemplates));
+    ASSERT_TRUE(plat::MakeDirectories(work.File("xml")));
+    for (const char* name : {"xml/level01.XML", "xml/level02.XML", "xml/challenge03.XML"})
+      ASSERT_TRUE(work.Write(name, levelfixtures::LevelXmlText()));
+  }
+  // The level in play: the example and its level XML.
   void LoadExample() {
     ASSERT_TRUE(work.Write("level.lvl", Bytes(Example())));
-    level.objects.Add(new LevelObj(LevelObj::kFlowerBed));
     ASSERT_TRUE(level.Load(L"level.lvl"));
   }
 
@@ -143,10 +150,13 @@ TEST_F(LevelFileTest, WriterRefusesWhatTheReaderWould) {
 }
 
 TEST_F(LevelFileTest, LinksAreCheckedAgainstTheObjects) {
-  ASSERT_TRUE(work.Write("level.lvl", Bytes(Example())));
-  EXPECT_FALSE(level.Load(L"level.lvl"));  // junction 0 links object 0, and there is none
-  level.objects.Add(new LevelObj(LevelObj::kFlowerBed));
+  LevelFile file = Example();
+  file.junctions[0].linkedObject = 3;  // the bed: the fourth object
+  ASSERT_TRUE(work.Write("level.lvl", Bytes(file)));
   EXPECT_TRUE(level.Load(L"level.lvl"));
+  file.junctions[0].linkedObject = 4;  // there are four
+  ASSERT_TRUE(work.Write("level.lvl", Bytes(file)));
+  EXPECT_FALSE(level.Load(L"level.lvl"));
 }
 
 TEST_F(LevelFileTest, SecondLevelRebuildsEveryPath) {
@@ -172,7 +182,7 @@ TEST_F(LevelFileTest, SecondLevelRebuildsEveryPath) {
   }
   EXPECT_EQ(level.paths[2].points.Count(), 0);
   EXPECT_EQ(level.junctionCount, 0);
-  EXPECT_EQ(level.flowerHealth, 0);
+  EXPECT_EQ(level.flowerHealth, 50);  // the new level's bed
   EXPECT_FALSE(level.bossWave);
   EXPECT_EQ(level.branchStartCursor, 0);
   EXPECT_EQ(level.xmlName, L"level02.XML");
@@ -181,7 +191,6 @@ TEST_F(LevelFileTest, SecondLevelRebuildsEveryPath) {
 TEST_F(LevelFileTest, ChallengeKeepsItsXmlName) {
   level.challenge = true;
   level.xmlName = L"challenge03.XML";
-  level.objects.Add(new LevelObj(LevelObj::kFlowerBed));
   ASSERT_TRUE(work.Write("level.lvl", Bytes(Example())));
   ASSERT_TRUE(level.Load(L"level.lvl"));
   EXPECT_EQ(level.xmlName, L"challenge03.XML");

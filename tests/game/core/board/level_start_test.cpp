@@ -30,8 +30,10 @@ TEST_F(LevelStartTest, ScreenPictureAndWaveState) {
   ASSERT_TRUE(work.Write("images/screens/l1.png", std::string(png.begin(), png.end())));
   ASSERT_TRUE(work.Write("level.lvl", levelfixtures::Bytes(file)));
 
+  ASSERT_TRUE(plat::MakeDirectories(work.File("xml")));
+  ASSERT_TRUE(work.Write("xml/level01.XML", levelfixtures::LevelXmlText()));
   Level level;
-  level.objects.Add(new LevelObj(LevelObj::kFlowerBed));
+  ASSERT_TRUE(level.ReadTemplates(levelfixtures::kTemplates));
   level.currentWave = 4;
   level.nextEnemy = 17;
   Actor screen;

@@ -112,6 +112,7 @@ class DefenseFixture : public ::testing::Test {
     Enemy e;
     e.x = x;
     e.y = y;
+    e.hp = e.maxHp = 100.0f;
     return tw->GetEnemies().Add(e);
   }
   // One frame: the scene (animations) on by 16 ms, then every defense.

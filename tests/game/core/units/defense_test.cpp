@@ -164,6 +164,30 @@ TEST_F(DefenseTest, AMultiShotAimsBetweenItsTargetsAndShootsEachOnce) {
   EXPECT_EQ(tw->GetShots()[1].aimed.index, 1);
 }
 
+TEST_F(DefenseTest, AnInstantAttackHitsEveryEnemyInReachOnce) {
+  Defense& f = Place(kFlamingo, 300, 300);
+  AddEnemy(330.0f, 300.0f);
+  AddEnemy(300.0f, 340.0f).flying = true;  // splashAirDamage 0
+  AddEnemy(260.0f, 300.0f);
+  AddEnemy(300.0f, 500.0f);  // out of reach
+  AddEnemy(320.0f, 310.0f).hp = 0.0f;  // dead: skipped
+  f.state = DefenseState::RampUp;
+  f.body->DeleteAllModifiers();  // the ramp-up is over
+  f.Update(0.016f);
+  ASSERT_EQ(f.state, DefenseState::Attacking);
+  StableList<Enemy>& enemies = tw->GetEnemies();
+  EXPECT_FLOAT_EQ(enemies[0].hp, 98.0f);
+  EXPECT_FLOAT_EQ(enemies[1].hp, 100.0f);
+  EXPECT_FLOAT_EQ(enemies[2].hp, 98.0f);
+  EXPECT_FLOAT_EQ(enemies[3].hp, 100.0f);
+  EXPECT_TRUE(f.target.IsNull());
+  // The next attack waits for the rate of fire.
+  f.Update(0.1f);
+  EXPECT_FLOAT_EQ(enemies[0].hp, 98.0f);
+  f.Update(0.2f);
+  EXPECT_FLOAT_EQ(enemies[0].hp, 96.0f);
+}
+
 TEST_F(DefenseTest, ALockedTargetOutOfTheBaseRangeIsDropped) {
   Defense& g = Place(kGnome, 300, 300);
   ASSERT_TRUE(g.stats->targetLock);

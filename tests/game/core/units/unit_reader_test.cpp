@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/combat/AreaEffect.h"
+#include "game/core/data/DataName.h"
 #include "game/core/units/UnitReader.h"
 #include "scene/resources/XmlData.h"
 #include "tests/game/core/units/UnitFixture.h"
@@ -184,10 +185,10 @@ TEST_F(UnitReaderTest, ImagePathsFromTheDataStayInsideTheGameFolder) {
       {L"ok.png", true},         {L"images/a b.png", true}, {L"images\\x.png", true},
       {L"/etc/passwd", false},   {L"\\x.png", false},       {L"C:x.png", false},
       {L"../x.png", false},      {L"a/../x.png", false},    {L"a\\..\\x.png", false},
-      {L"..", false},            {L"a..b.png", true},       {std::wstring(L"a\0b", 3), false},
+      {L"..", false},            {L"a..b.png", false},      {std::wstring(L"a\0b", 3), false},
       {L"a\nb.png", false},      {L"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(UnitReader::IsSafeDataPath(c.path), c.safe) << c.path.size();
+  for (const Case& c : cases) EXPECT_EQ(IsSafeDataName(c.path), c.safe) << c.path.size();
 
   UnitReader d = Reader(Kind::Defenses);
   std::unique_ptr<XmlData> xml = Parse("<p rgb='../ok.png'/>");

@@ -1,0 +1,70 @@
+// Starting and leaving a level, and what the level asks of the application.
+#include <algorithm>
+
+#include "game/core/app/Thornwall.h"
+#include "game/core/board/BugHouse.h"
+#include "game/core/data/GameAudio.h"
+
+bool Thornwall::LoadLevel(const std::wstring& path) {
+  _levelEnemies = 0;
+  _levelKills = 0;
+  _levelLabPoints = 0;
+  std::fill(std::begin(_levelActionFlags), std::end(_levelActionFlags), uint8_t{0});
+  // The board picture's draw order is the tuning value "drawOrderBackground"
+  // (0 until the tuning values are read).
+  if (!_level.Start(path, &_playFieldActors[0], _misc.drawOrderBackground)) return false;
+  _money = _level.startingManna;
+  _enemiesAlive = 0;
+  _betweenWaves = true;
+  _placementValid = false;
+  for (int32_t i = 0; i < 3; ++i) {
+    LevelObj* object = _level.GetObject(i);
+    if (object != nullptr && object->kind == LevelObj::kBugHouse) static_cast<BugHouse*>(object)->bugsOnField = 0;
+  }
+  // The money display's refresh (AddMoney(0)) comes with the economy.
+  return true;
+}
+
+void Thornwall::ClearLevel() {
+  _level.ClearObjects();
+  ClearDefenses();
+  _shots.Clear();
+  ClearEffectSlots();
+  _level.currentWave = 0;
+  _level.waveCount = 0;
+  _enemiesAlive = 0;
+}
+
+// --- the level's host ---------------------------------------------------------
+
+Thornwall::LevelServices::LevelServices(Thornwall& game) : _game(game) { _game._level.SetHost(this); }
+
+Thornwall::LevelServices::~LevelServices() { _game._level.SetHost(nullptr); }
+
+Item* Thornwall::LevelServices::ObjectLayer() { return &_game._objectLayer; }
+
+int32_t Thornwall::LevelServices::DrawOrderObjectsOffset() { return _game._misc.drawOrderObjectsOffset; }
+
+int32_t Thornwall::LevelServices::DrawOrderOverlays() { return _game._misc.drawOrderOverlays; }
+
+void Thornwall::LevelServices::PlayAudio(const std::wstring& id) {
+  if (g_pGameAudio) g_pGameAudio->PlayAudio(id);
+}
+
+bool Thornwall::LevelServices::UpgradeFactor(uint32_t bit, float& factor) {
+  // The lab's table brings each upgrade's factor.
+  factor = 1.0f;
+  return (_game._ownedUpgrades & bit) != 0;
+}
+
+float Thornwall::LevelServices::HealthScalar() {
+  return _game._misc.Scalars(_game.CurrentDifficulty()).health;
+}
+
+float Thornwall::LevelServices::ScaleBySpeedScalar(float value) { return _game.ScaleBySpeedScalar(value); }
+
+void Thornwall::LevelServices::CountLevelEnemy() { ++_game._levelEnemies; }
+
+bool Thornwall::LevelServices::RadiusDisplayOn() { return _game._radiusDisplay; }
+
+void Thornwall::LevelServices::StepLoadProgress() { _game.StepLoadProgress(); }
