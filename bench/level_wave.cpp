@@ -67,7 +67,7 @@ void BM_LoadWave300(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  StableList<Enemy> enemies;
+  EnemyList enemies;
   enemies.Reserve(256);
   int32_t wave = 0;
   for (auto _ : state) {

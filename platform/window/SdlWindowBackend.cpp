@@ -10,7 +10,10 @@
 //   a software OpenGL), our own scaler writes the frame straight into SDL's
 //   window surface (X shared memory), with no rasteriser in between; the
 //   device paces the frames.
-// THORNWALL_PRESENT=renderer or =surface chooses one of them.
+// THORNWALL_PRESENT=renderer or =surface chooses one of them; otherwise a
+// machine without a graphics device takes the surface without trying a
+// renderer, and one with a device tries one and keeps it unless it draws in
+// software.
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +94,17 @@ bool RendersInSoftware(SDL_Renderer* renderer, const SDL_RendererInfo& info) {
   std::transform(driver.begin(), driver.end(), driver.begin(), [](unsigned char c) { return std::tolower(c); });
   return driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos ||
          driver.find("software") != std::string::npos || driver.find("swrast") != std::string::npos;
+}
+
+// Whether the machine has a graphics device a renderer could use: a DRM node
+// or NVIDIA's device. Without one every OpenGL is a software one.
+bool MayHaveGraphicsDevice() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidiactl", error);
 }
 
 int MessageBoxWithSdl(const std::wstring& text, const std::wstring& caption, unsigned flags) {
@@ -255,11 +270,19 @@ class SdlWindowBackend final : public WindowBackend {
   // A GPU renderer with vertical sync where there is one; otherwise none
   // (frames go to the window surface).
   void ChooseRenderer(SdlWindow& native) {
-    if (_choice != PresentChoice::Surface) {
+    // A probe that finds a software OpenGL is thrown away: it need not start
+    // that rasteriser's threads (the user's own setting stays as it is).
+    const bool probing = _choice == PresentChoice::Automatic && !std::getenv("LP_NUM_THREADS");
+    if (probing) setenv("LP_NUM_THREADS", "0", 1);
+    // Without a graphics device any OpenGL draws in software: no probe at all
+    // (its driver, once loaded, stays loaded with its memory).
+    const bool gpu = _choice == PresentChoice::Renderer || MayHaveGraphicsDevice();
+    if (_choice != PresentChoice::Surface && gpu) {
       native.renderer =
           SDL_CreateRenderer(native.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       if (!native.renderer) native.renderer = SDL_CreateRenderer(native.window, -1, SDL_RENDERER_ACCELERATED);
     }
+    if (probing) unsetenv("LP_NUM_THREADS");
     SDL_RendererInfo info{};
     if (native.renderer && SDL_GetRendererInfo(native.renderer, &info) != 0) info = SDL_RendererInfo{};
     if (native.renderer && _choice == PresentChoice::Automatic && RendersInSoftware(native.renderer, info)) {

@@ -49,6 +49,7 @@ class GameRecorder : public GameCollaborators {
   void BuildHud() override { Record(L"BuildHud"); }
   void RestoreGame() override { Record(L"RestoreGame"); }
   void UpdateShopButtons() override { Record(L"UpdateShopButtons"); }
+  void ShowBedPanel() override { Record(L"ShowBedPanel"); }
   void ShowWavesLeft(int32_t wave, int32_t waves) override {
     Record(L"ShowWavesLeft " + std::to_wstring(wave) + L" " + std::to_wstring(waves));
   }

@@ -86,22 +86,27 @@ void DrawFlower(cairo_t* cr, double r, const Rgb& petal, const Rgb& heart) {
 // A beetle seen from above, centred on the origin, facing along `facing`
 // (radians, 0 = right, y down), its legs at walk phase 0..1. `size` is the
 // body length.
+void TripodLegs(cairo_t* cr, double phase, const LegShape& legs) {
+  cairo_new_path(cr);
+  for (int side : {-1, 1}) {
+    for (int i = 0; i < 3; ++i) {
+      const double swing =
+          std::sin(2 * M_PI * phase + (i % 2 == 0 ? 0 : M_PI) + (side > 0 ? M_PI : 0)) * legs.swing;
+      const double y0 = legs.firstY + i * legs.spacing;
+      cairo_move_to(cr, side * legs.hipX, y0);
+      cairo_curve_to(cr, side * legs.knee1X, y0 + legs.knee1Y + swing * 0.3, side * legs.knee2X,
+                     y0 + (i - 1) * legs.knee2Spread + swing, side * legs.footX, y0 + (i - 1) * legs.footSpread + swing);
+    }
+  }
+}
+
 void DrawBeetle(cairo_t* cr, double size, double phase, double facing) {
   const double s = size / 44.0;  // drawn at a body length of 44 units
   cairo_save(cr);
   cairo_rotate(cr, facing + M_PI / 2);  // drawn facing up (-y)
   cairo_scale(cr, s, s);
   // Legs: three a side, swinging in the alternating tripod gait.
-  cairo_new_path(cr);
-  for (int side : {-1, 1}) {
-    for (int i = 0; i < 3; ++i) {
-      const double swing = std::sin(2 * M_PI * phase + (i % 2 == 0 ? 0 : M_PI) + (side > 0 ? M_PI : 0)) * 4.0;
-      const double y0 = -6 + i * 8;
-      cairo_move_to(cr, side * 10, y0);
-      cairo_curve_to(cr, side * 17, y0 - 2 + swing * 0.3, side * 19, y0 + (i - 1) * 4 + swing,
-                     side * 23, y0 + (i - 1) * 7 + swing);
-    }
-  }
+  TripodLegs(cr, phase, LegShape{10, -6, 8, 4.0, 17, -2, 19, 4, 23, 7});
   content::SetColour(cr, style::kOutline);
   cairo_set_line_width(cr, 3.0);
   cairo_stroke(cr);

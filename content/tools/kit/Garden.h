@@ -19,4 +19,17 @@ void DrawFlower(cairo_t* cr, double r, const style::Rgb& petal, const style::Rgb
 // body length.
 void DrawBeetle(cairo_t* cr, double size, double phase, double facing);
 
+// The path of six legs in the alternating tripod gait at walk phase 0..1,
+// three a side of a body drawn facing up (-y); the caller strokes it. Leg i
+// (0 the front one) starts at the hip (side x hipX, y0 = firstY + i x
+// spacing) and bends out through two knees to its foot, each point swinging
+// by up to `swing` along y.
+struct LegShape {
+  double hipX, firstY, spacing, swing;
+  double knee1X, knee1Y;       // y0 + knee1Y + swing x 0.3
+  double knee2X, knee2Spread;  // y0 + (i - 1) x knee2Spread + swing
+  double footX, footSpread;    // y0 + (i - 1) x footSpread + swing
+};
+void TripodLegs(cairo_t* cr, double phase, const LegShape& legs);
+
 }  // namespace content

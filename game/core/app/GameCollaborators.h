@@ -52,6 +52,9 @@ class GameCollaborators {
   virtual void ResetNames() = 0;                          // NameList::ResetUsed
   virtual void CheckWaveTrigger(int32_t level, int32_t wave) = 0;  // TutorialManager
 
+  // Play: the HUD shows the flower-bed panel (nothing selected).
+  virtual void ShowBedPanel() = 0;  // HUD::ShowBedPanel
+
   // What the entries read of the level and the profile.
   virtual int32_t CurrentWave() = 0;   // the level's current wave (1 = the first)
   virtual int32_t WaveCount() = 0;     // the level's number of waves

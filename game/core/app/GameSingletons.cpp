@@ -7,6 +7,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/units/FieldGuide.h"
 #include "scene/core/RootItem.h"
 #include "scene/particles/ParticleLibrary.h"
 #include "scene/core/VarnModifierFactory.h"
@@ -53,12 +54,16 @@ om::Application* CreateApplication() {
   g_pTextTable = new TextTable();  // reads xml\text.XML
   order.push_back(L"TextTable");
   // The game's other singletons follow here, in this order, as their parts
-  // are built: GardenCatalogMenu, FieldGuide, ChallengeList (reads its XML),
-  // LevelSelect.
+  // are built: GardenCatalogMenu (before the field guide), ChallengeList
+  // (reads its XML), LevelSelect.
+  g_pFieldGuide = new FieldGuide();
+  order.push_back(L"FieldGuide");
   return g_pThornwall;
 }
 
 void DestroySingletonsForTests() {
+  delete g_pFieldGuide;
+  g_pFieldGuide = nullptr;
   delete g_pTextTable;
   g_pTextTable = nullptr;
   delete g_pGameAudio;

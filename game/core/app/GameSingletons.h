@@ -6,7 +6,8 @@
 // the widget item factory (g_pItemFactory, a VarnItemFactory), the modifier
 // factory (g_pModifierFactory), the sound player (g_pSoundPlayer), the
 // application (g_pThornwall), then the game's own singletons: game audio
-// (g_pGameAudio) and the text table (g_pTextTable, which reads xml\text.XML).
+// (g_pGameAudio), the text table (g_pTextTable, which reads xml\text.XML)
+// and the field guide (g_pFieldGuide).
 // All but the application live until the process ends.
 #include <string>
 #include <vector>

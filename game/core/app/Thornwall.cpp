@@ -6,6 +6,7 @@
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
 #include "game/core/units/DefenseType.h"
+#include "game/core/units/EnemyType.h"
 #include "platform/system/Files.h"
 #include "platform/system/Latin1.h"
 #include "platform/system/System.h"
@@ -70,6 +71,7 @@ Thornwall::Thornwall() {
 }
 
 Thornwall::~Thornwall() {
+  ClearEnemies();
   // The actors of the defenses and effects are the game's, not the tree's.
   ClearDefenses();
   ClearEffectSlots();
@@ -374,6 +376,7 @@ void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
 void Thornwall::RestoreGame() {}
 void Thornwall::UpdateShopButtons() {}
+void Thornwall::ShowBedPanel() {}
 void Thornwall::ShowWavesLeft(int32_t, int32_t) {}
 void Thornwall::PrepareWaveWarning() {}
 void Thornwall::ResetNames() {}
@@ -407,9 +410,10 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
       break;
     case 10:
-      // The effects, then the unit readers (enemies and bugs join here).
+      // The effects, then the unit readers (bugs join here).
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       LoadDefenseTypes();
+      LoadEnemyTypes();
       break;
     default:
       break;

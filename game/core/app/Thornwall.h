@@ -42,6 +42,7 @@
 
 class Cycler;
 class TWScript;
+struct EffectEvent;
 
 class Thornwall : public Kesh3Application, public GameCollaborators, public GameCommands {
  public:
@@ -114,6 +115,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void BuildHud() override;
   void RestoreGame() override;
   void UpdateShopButtons() override;
+  void ShowBedPanel() override;
   void ShowWavesLeft(int32_t wave, int32_t waves) override;
   void PrepareWaveWarning() override;
   void ResetNames() override;
@@ -191,7 +193,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The level file the next level start loads (the level's path).
   const std::wstring& GetLevelPath() const { return _level.levelFilePath; }
   void SetLevelPath(const std::wstring& path) { _level.levelFilePath = path; }
-  StableList<Enemy>& GetEnemies() { return _enemies; }
   GrowArray<Bug>& GetBugs() { return _bugs; }
   int32_t GetEnemiesAlive() const { return _enemiesAlive; }
   int32_t GetPlacementMode() const override { return _placementMode; }
@@ -213,6 +214,53 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t GetLoadItemsDone() const { return _loadItemsDone.load(); }
   // The steps that fill the load bar (the tuning value "loadItems").
   int32_t GetLoadItemsExpected() const { return _loadItemsExpected; }
+
+  // --- Enemies: the enemy list and what the pests reach of the game ------
+  // The records of the running wave, in wave order; they never move while
+  // they live (links to them are handles).
+  StableList<Enemy>& GetEnemies() { return _enemies; }
+  // Appends a copy of a spawned record (Enemy::AddTo).
+  Enemy& AddEnemy(const Enemy& record);
+  // Deletes every record's actors and empties the list (no counter changes).
+  void ClearEnemies();
+  // The pests on the field: Enemy::Remove lowers it, the spawner raises it.
+  void AddEnemiesAlive(int32_t delta) { _enemiesAlive += delta; }
+  int32_t GetLevelKills() const { return _levelKills; }
+  void AddLevelKill() { ++_levelKills; }
+  // The player's forced target (a clicked enemy), the hovered and the
+  // selected enemy: handles into the enemy list, null for none.
+  RecordHandle GetForcedTarget() const { return _forcedTarget; }
+  void SetForcedTargetHandle(RecordHandle target) { _forcedTarget = target; }
+  RecordHandle GetHoverEnemy() const { return _hoverEnemy; }
+  void SetHoverEnemy(RecordHandle enemy) { _hoverEnemy = enemy; }
+  RecordHandle GetSelectedEnemy() const { return _selectedEnemy; }
+  void SetSelectedEnemy(RecordHandle enemy) { _selectedEnemy = enemy; }
+  // What a pest leaving the field releases: the forced target and the
+  // selection when its leader is the forced target (the target marker
+  // hides), and every hover, selection or forced target on the pest or on a
+  // segment it leads.
+  void ReleaseEnemy(const Enemy& enemy);
+  // The selection marker "Glowy Aura".
+  Actor& GetTargetMarker() { return _playFieldActors[3]; }
+  // Money: delta is added when the result is not negative (true); else
+  // nothing changes (false).
+  bool AddMoney(int32_t delta);
+  void SetMoney(int32_t money) { _money = money; }
+  // Decorative coins thrown from (x, y); only with high detail on. The coin
+  // list comes with the flying coins; until then nothing is thrown.
+  void SpawnCoins(int32_t count, float x, float y, float height);
+  // An owned lab upgrade (any bit of mask).
+  bool HasUpgrade(uint32_t mask) const { return (_ownedUpgrades & mask) != 0; }
+  void SetOwnedUpgrades(uint32_t bits) { _ownedUpgrades = bits; }
+  // The data value of the lab upgrade of mask's lowest bit (1 until the lab
+  // table sets it).
+  float LabUpgradeData(uint32_t mask) const;
+  void SetLabUpgradeData(uint32_t mask, float data);
+  // (SpawnEffect: with the effect pool, below.)
+  // A running cycle's new length, keeping its phase within the current loop.
+  static void RetimeAnimation(Cycler* cycler, int32_t durationMs);
+  void SetHighDetail(bool on) { _highDetail = on; }
+  // --- end of the enemies' block --------------------------------------------
 
   // The tuning values (cfg/Resources.xml, "Miscellaneous"), read by
   // LoadTuning. The HUD's values and the stat-bar layout wait here for the
@@ -266,11 +314,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // (ClearSelection, below with the listener's calls, lets go of the
   // selected defense.)
 
-  // Owned lab upgrades (any bit of the mask) and the data value of the
-  // upgrade of the mask's lowest bit (1 until the lab table is built).
-  bool HasUpgrade(uint32_t mask) const { return (_ownedUpgrades & mask) != 0; }
-  void SetOwnedUpgrades(uint32_t bits) { _ownedUpgrades = bits; }
-  float LabUpgradeData(uint32_t mask) const;
+  // (Lab upgrades: HasUpgrade and LabUpgradeData, with the enemies' block.)
 
   // The best enemy for a shooter at the position within the squared range,
   // then the next ones of the same search; null when none is left. Living
@@ -304,8 +348,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // Finished effects are killed; the others age by dt.
   void UpdateEffectSlots(float dt);
   void ClearEffectSlots();
-  // A running cycle re-timed to a new duration keeping its phase.
-  void RetimeAnimation(Cycler* cycler, int32_t newDurationMs);
+  // (RetimeAnimation: with the enemies' block.)
   // --- end of units and combat --------------------------------------------
 
   // --- Commands and the event listener's calls ----------------------------
@@ -372,7 +415,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // "Version: 1.0" at the bottom right.
   Label _versionLabel;
   // Room for 256 enemies from the start; a record never moves while it lives.
-  StableList<Enemy> _enemies;
+  EnemyList _enemies;
   StableList<Defense> _defenses;
   // 32 default records, reused.
   GrowArray<Bug> _bugs;
@@ -457,6 +500,14 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   std::function<void()> _leaveProcess;
   uint32_t _loaderStopLimitMs = kLoaderStopLimitMs;
 
+  // The enemies' links (see GetForcedTarget) and the lab data values by bit.
+  RecordHandle _forcedTarget;
+  RecordHandle _hoverEnemy;
+  RecordHandle _selectedEnemy;
+  float _labData[32] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                        1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                        1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+
   // --- The level's link to the application (game/core/app/ThornwallLevel.cpp) ---
   // What the level and its objects ask of the game: the object layer, draw
   // orders, audio, the difficulty, owned upgrades, the enemy counter. It
@@ -476,6 +527,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
     void CountLevelEnemy() override;
     bool RadiusDisplayOn() override;
     void StepLoadProgress() override;
+    void StartEffect(const EffectEvent& event, Actor& owner) override;
+    void EnemyReachedBed(Enemy& enemy) override;
 
    private:
     Thornwall& _game;

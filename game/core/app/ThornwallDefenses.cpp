@@ -33,5 +33,3 @@ void Thornwall::ClearDefenses() {
   }
   _defenses.Clear();
 }
-
-float Thornwall::LabUpgradeData(uint32_t) const { return 1.0f; }

@@ -1,9 +1,7 @@
-// The application's pool of running particle effects, and the re-timing of
-// running animations.
+// The application's pool of running particle effects.
 #include <cstdint>
 
 #include "game/core/app/Thornwall.h"
-#include "scene/modifiers/Cycler.h"
 #include "scene/particles/ParticleEmitter.h"
 #include "scene/particles/ParticleRect.h"
 
@@ -104,20 +102,4 @@ void Thornwall::UpdateEffectSlots(float dt) {
 
 void Thornwall::ClearEffectSlots() {
   for (int32_t i = 0; i < kEffectSlots; ++i) KillEffectSlot(i);
-}
-
-void Thornwall::RetimeAnimation(Cycler* cycler, int32_t newDurationMs) {
-  if (!cycler) return;
-  const int64_t d = cycler->GetDuration();
-  if (d == 0) return;
-  Item* owner = cycler->GetOwner();
-  const int32_t now = owner ? owner->GetTime() : cycler->GetTime();
-  const int64_t e = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(cycler->GetStartTime()));
-  if (e >= d && cycler->GetLoops() < 2) return;
-  const int64_t phase = ((e % d) + d) % d;
-  const int64_t shift = phase * newDurationMs / d;
-  cycler->SetDuration(newDurationMs);
-  int32_t start = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(shift));
-  if (start == 0) start = -1;  // 0 means "not started"
-  cycler->SetStartTime(start);
 }

@@ -4,6 +4,7 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/BugHouse.h"
 #include "game/core/data/GameAudio.h"
+#include "game/core/units/EnemyType.h"
 
 bool Thornwall::LoadLevel(const std::wstring& path) {
   _levelEnemies = 0;
@@ -52,9 +53,8 @@ void Thornwall::LevelServices::PlayAudio(const std::wstring& id) {
 }
 
 bool Thornwall::LevelServices::UpgradeFactor(uint32_t bit, float& factor) {
-  // The lab's table brings each upgrade's factor.
-  factor = 1.0f;
-  return (_game._ownedUpgrades & bit) != 0;
+  factor = _game.LabUpgradeData(bit);
+  return _game.HasUpgrade(bit);
 }
 
 float Thornwall::LevelServices::HealthScalar() {
@@ -68,3 +68,18 @@ void Thornwall::LevelServices::CountLevelEnemy() { ++_game._levelEnemies; }
 bool Thornwall::LevelServices::RadiusDisplayOn() { return _game._radiusDisplay; }
 
 void Thornwall::LevelServices::StepLoadProgress() { _game.StepLoadProgress(); }
+
+void Thornwall::LevelServices::StartEffect(const EffectEvent& event, Actor& owner) { _game.SpawnEffect(event, &owner); }
+
+void Thornwall::LevelServices::EnemyReachedBed(Enemy& enemy) {
+  if (enemy.type != nullptr) _game.SpawnEffect(enemy.type->events[EnemyType::kFlowerEvent], enemy.body);
+  // A head's segments lose the hover highlight they shared with it.
+  if (enemy.IsHead() && !enemy.self.IsNull()) {
+    for (int32_t i = 0; i < _game._enemies.Count(); ++i) {
+      Enemy& segment = _game._enemies[i];
+      if (_game._enemies.IsLive(i) && &segment != &enemy && segment.leader == enemy.self && segment.body != nullptr)
+        segment.body->SetAddColor(om::Color(0, 0, 0, 255));
+    }
+  }
+  enemy.Remove();
+}

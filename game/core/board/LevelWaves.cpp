@@ -4,6 +4,7 @@
 #include "game/core/board/Level.h"
 #include "game/core/units/Enemy.h"
 #include "game/core/units/EnemyNames.h"
+#include "scene/core/Actor.h"
 #include "shell/util/DebugStream.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr float kMillisecond = 1.0f / 1000.0f;
 
 void Level::LoadWave(StableList<Enemy>& enemies) {
   waveDamage = false;
-  enemies.Clear();
+  Enemy::DiscardAll(enemies);
   spawnTimes.Clear();
   nextEnemy = 0;
   waveRecovery = 0;
@@ -39,7 +40,7 @@ void Level::LoadWave(StableList<Enemy>& enemies) {
 
   const float healthScalar = _host->HealthScalar();
   float pending = 0.0f;
-  int32_t lastHead = -1;
+  RecordHandle lastHead;
   for (const WaveEntry& entry : wave->entries) {
     if (entry.delay) {
       pending = entry.length * kMillisecond;  // a later delay replaces one not yet applied
@@ -63,18 +64,20 @@ void Level::LoadWave(StableList<Enemy>& enemies) {
     float gap = interval * kMillisecond;
     if (!std::isfinite(gap)) gap = entry.interval * kMillisecond;
     for (int32_t k = 0; k < entry.quantity; ++k) {
+      e.leader.Reset();
+      e.Spawn();
       if (k == 1 && e.typeId == enemykind::kCentipede) e.SetType(enemykind::kCentipedeBody);
       if (k == 1 && e.typeId == enemykind::kMillipede) e.SetType(enemykind::kMillipedeBody);
-      Enemy& added = enemies.Add(e);
-      const int32_t index = enemies.LastAdded();
-      if (added.typeId == enemykind::kCentipedeBody || added.typeId == enemykind::kMillipedeBody) {
-        added.leader = lastHead;
+      if (e.body != nullptr) e.body->SetName(entry.name);
+      const bool body = e.typeId == enemykind::kCentipedeBody || e.typeId == enemykind::kMillipedeBody;
+      if (body) e.leader = lastHead;
+      Enemy& added = Enemy::AddTo(enemies, e);
+      if (body) {
         added.attackFlower = 0;
       } else {
-        added.leader = index;
         _host->CountLevelEnemy();
       }
-      if (added.typeId == enemykind::kCentipede || added.typeId == enemykind::kMillipede) lastHead = index;
+      if (added.typeId == enemykind::kCentipede || added.typeId == enemykind::kMillipede) lastHead = added.self;
       spawnTimes.Add(gap + pending);
       pending = 0.0f;
     }

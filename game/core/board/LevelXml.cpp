@@ -186,6 +186,7 @@ bool LevelXml::ReadWave(XmlMutableData& xml, int32_t pathCount, std::string& err
       std::wstring name;
       xml.GetString(L"name", name, L"");
       entry.type = enemykind::FromWaveName(name);
+      entry.name = name;
       if (entry.type < 0) {
         Note(where + ": the enemy \"" + MessageText(name) + "\" is of no known kind and is skipped");
         continue;

@@ -49,6 +49,7 @@ struct WaveEntry {
   bool delay = false;
   float length = 1.0f;  // a delay's milliseconds
   int32_t type = 0;     // the enemy kind
+  std::wstring name;    // as the element spells it (the body actor's name)
   float speed = 2.0f;   // pixels per second, before the speed scalar
   int32_t path = 0;
   float hp = 50.0f;     // before the wave scale and the health scalar

@@ -6,6 +6,8 @@
 // plus drawOrderOffset.
 #include <cstdint>
 
+class XmlData;
+
 struct EffectEvent {
   int32_t id = -1;
   int32_t lowId = -1;
@@ -15,3 +17,7 @@ struct EffectEvent {
   int32_t priority = 1;
   bool loop = false;
 };
+
+// Reads the current element as an event element: "id" (0), "lowId" (-1),
+// "offset" (0,0), "drawOrderOffset" (0), "loop" (false); the priority stays.
+void ReadEffectEvent(XmlData& element, EffectEvent& event);

@@ -4,6 +4,8 @@
 // adds the rest of the record.
 #include <cstdint>
 
+#include "game/core/data/StableList.h"
+
 struct Bug {
   // Kinds that always walk (they never follow a sign onto a fliers' path).
   static constexpr int32_t kStinkBug = 0;
@@ -16,4 +18,5 @@ struct Bug {
   int32_t kind = kUnused;
   float progress = 0.0f;  // arc length on its path; it decreases as the bug walks
   int32_t path = 0;       // index of the level path it walks
+  RecordHandle engagedEnemy;  // the enemy it fights (a handle into the enemy list)
 };

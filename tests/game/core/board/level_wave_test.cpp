@@ -35,7 +35,7 @@ class LevelWaveTest : public ::testing::Test {
 
   levelfixtures::RecordingHost host;
   Level level;
-  StableList<Enemy> enemies;
+  EnemyList enemies;
 };
 
 TEST_F(LevelWaveTest, RecordsCarryTheElementsScaledNumbers) {
@@ -58,7 +58,7 @@ TEST_F(LevelWaveTest, RecordsCarryTheElementsScaledNumbers) {
   EXPECT_TRUE(ant.flying);
   EXPECT_EQ(ant.branchCursor, Enemy::kBranchFromTable);
   EXPECT_TRUE(ant.boss);
-  EXPECT_EQ(ant.leader, 0);
+  EXPECT_EQ(ant.leader, enemies.HandleOf(0));  // its own leader
   EXPECT_EQ(level.waveRecovery, 4);
   EXPECT_EQ(level.waveAllow, 2u);
   EXPECT_EQ(host.enemies, 1);
@@ -124,7 +124,7 @@ TEST_F(LevelWaveTest, ALongPestIsOneHeadAndItsSegments) {
   for (int32_t i = 0; i < 9; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(enemies[i].typeId, types[i]);
-    EXPECT_EQ(enemies[i].leader, leaders[i]);
+    EXPECT_EQ(enemies[i].leader, enemies.HandleOf(leaders[i]));
   }
   EXPECT_EQ(enemies[1].attackFlower, 8);  // the head hurts the bed
   for (int32_t i = 2; i < 6; ++i) EXPECT_EQ(enemies[i].attackFlower, 0);

@@ -115,7 +115,7 @@ TEST(LevelXmlFuzzTest, ReaderRefusesOrTakesASoundLevel) {
   Level level;
   level.SetHost(&host);
   ASSERT_TRUE(level.ReadTemplates(levelfixtures::kTemplates));
-  StableList<::Enemy> enemies;
+  ::EnemyList enemies;
   int taken = 0;
   for (int n = 0; n < 700; ++n) {
     SCOPED_TRACE(n);
@@ -153,8 +153,8 @@ TEST(LevelXmlFuzzTest, ReaderRefusesOrTakesASoundLevel) {
       EXPECT_EQ(level.spawnTimes.Count(), enemies.Count());
       for (const float gap : level.spawnTimes) EXPECT_TRUE(std::isfinite(gap));
       for (int32_t i = 0; i < enemies.Count(); ++i) {
-        EXPECT_GE(enemies[i].leader, 0);
-        EXPECT_LE(enemies[i].leader, i);
+        ASSERT_NE(enemies.Get(enemies[i].leader), nullptr);
+        EXPECT_LE(enemies[i].leader.index, i);
         EXPECT_LT(enemies[i].path, level.pathCount);
         EXPECT_GT(enemies[i].speed, 0.0f);
       }
