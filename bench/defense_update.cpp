@@ -67,7 +67,8 @@ void Run(benchmark::State& state, Scene scene) {
       e.x = 170.0f + static_cast<float>((i % 10) * 62);
       e.y = 70.0f + static_cast<float>((i / 10) * 85);
       e.hp = e.maxHp = 1e30f;
-      tw->GetEnemies().Add(e);
+      e.active = true;
+      tw->AddEnemy(e);
     }
   }
   // Settle: the first attacks, ramp-ups and effects.

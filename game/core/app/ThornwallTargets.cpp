@@ -8,11 +8,16 @@ Enemy* Thornwall::GetEnemy(RecordHandle enemy) { return _enemies.Get(enemy); }
 
 RecordHandle Thornwall::EnemyHandle(const Enemy* enemy) { return _enemies.HandleOf(enemy); }
 
-bool Thornwall::IsEnemyTargetable(const Enemy& enemy) const { return enemy.hp > 0.0f; }
+bool Thornwall::IsEnemyTargetable(const Enemy& enemy) const {
+  if (!enemy.active || enemy.dead) return false;
+  // A segment is a target while the pest it follows is on the field.
+  const Enemy* leader = _enemies.Get(enemy.leader);
+  return leader == nullptr || leader == &enemy || leader->active;
+}
 
 int32_t Thornwall::EnemyKind(const Enemy& enemy) const { return enemy.typeId; }
 
-float Thornwall::EnemyPathSpeed(const Enemy& enemy) const { return enemy.speed; }
+float Thornwall::EnemyPathSpeed(const Enemy& enemy) const { return enemy.slow * enemy.speed; }
 
 Enemy* Thornwall::FindFirstTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared) {
   _targetCursor = -1;
@@ -40,7 +45,9 @@ bool Thornwall::ApplyHit(const AreaEffectDamage& stats, Enemy& enemy, bool direc
   const float damage = direct ? (enemy.flying ? stats.airDamage : stats.groundDamage)
                               : (enemy.flying ? stats.splashAirDamage : stats.splashGroundDamage);
   enemy.hp -= damage * scale;
-  return enemy.hp <= 0.0f;
+  // The pest's next update runs its death.
+  if (enemy.hp <= 0.0f) enemy.dead = true;
+  return enemy.dead;
 }
 
 void Thornwall::UpdateShots(float) {

@@ -12,6 +12,7 @@
 #include "game/core/units/DefenseType.h"
 #include "game/core/units/Enemy.h"
 #include "game/core/units/ProjectileType.h"
+#include "game/screens/HealthBar.h"
 #include "scene/core/Actor.h"
 #include "scene/core/ClassIds.h"
 #include "scene/modifiers/Cycler.h"
@@ -136,6 +137,14 @@ void Defense::Create(int32_t newKind) {
     iconActor->SetOrigin(om::Point(-misc.fertilizerXOffset, -misc.fertilizerYOffset));
     iconActor->SetVisible(false);
     Attach(iconActor);
+    // The growth meter under the pips, as wide as their row.
+    const int32_t pipWidth = levelPips[0] ? levelPips[0]->GetWidth() : 0;
+    growthBar = new HealthBar(&growth, &growthMaximum, om::Color(255, 100, 0, 255), om::Color(64, 200, 100, 255),
+                              om::Point(kPips * pipWidth + 6, kGrowthBarHeight), body, om::Point(0, 0),
+                              HealthBar::kRight);
+    growthBar->SetPriority(misc.drawOrderOverlays);
+    growthBar->SetVisible(false);
+    Game().GetObjectLayer().AddChild(growthBar);
   } else {
     iconActor = NewActor(L"Stopwatch", misc.drawOrderObjectsOffset + 1);
     iconActor->SetAnim(L"stopWatch", 0, 0);
@@ -265,6 +274,7 @@ float Defense::DamageScale(bool multiplyBud) const {
 void Defense::Update(float dt) {
   if (!type || !stats) return;
   Thornwall& game = Game();
+  if (growthBar) growthBar->SetSources(&growth, &growthMaximum);
   switch (state) {
     case DefenseState::Building:
       fireTimer -= dt;
@@ -358,8 +368,14 @@ void Defense::Attack(float dt) {
   if (fireTimer <= 0.0f) {
     // The target: a locked one is kept while it lives and stays in reach.
     if (stats->targetLock) {
+      // The player's forced target within reach first (whether the stats
+      // can hurt it or not), then the locked one while it stays in the base
+      // reach, then a new search.
+      Enemy* forced = game.GetEnemy(game.GetForcedTarget());
       Enemy* current = game.GetEnemy(target);
-      if (current && game.IsEnemyTargetable(*current) && IsInBaseRange(*current)) {
+      if (forced && game.IsEnemyTargetable(*forced) && DistanceSquared(*forced) <= rangeSquared) {
+        found = forced;
+      } else if (current && game.IsEnemyTargetable(*current) && IsInBaseRange(*current)) {
         found = current;
       } else {
         found = game.FindFirstTarget(*stats, position, rangeSquared);
@@ -486,6 +502,12 @@ void Defense::SetPosition(float px, float py) {
     const int32_t h = levelPips[i]->GetHeight();
     levelPips[i]->SetPosition(om::Point(ix + (i - 2) * w + 2 * i - 3, std::max(0, iy - centreY - h)));
   }
+  if (growthBar && levelPips[0]) {
+    // One pixel below the pip row, from its left end.
+    const int32_t w = levelPips[0]->GetWidth();
+    const int32_t pipY = std::max(0, iy - centreY - levelPips[0]->GetHeight());
+    growthBar->SetOffset(om::Point(-2 * w - 3, pipY + levelPips[0]->GetHeight() + 1 - iy));
+  }
   if (companion) companion->SetPosition(px, py);
   if (budActor) budActor->SetPosition(om::Point(ix, iy + 1));
   if (iconActor) iconActor->SetPosition(om::Point(ix, iy + 1));
@@ -532,12 +554,17 @@ void Defense::ShowLevelIndicators(bool show) {
   for (Actor* pip : levelPips) {
     if (pip) pip->SetVisible(show);
   }
+  if (growthBar && level < 3) growthBar->SetVisible(show);
+}
+
+float Defense::DistanceSquared(const Enemy& enemy) const {
+  const float dx = enemy.x - x;
+  const float dy = enemy.y - y;
+  return dx * dx + dy * dy;
 }
 
 bool Defense::IsInBaseRange(const Enemy& enemy) const {
-  const float dx = enemy.x - x;
-  const float dy = enemy.y - y;
-  return stats && dx * dx + dy * dy <= stats->attackRangeSquared;
+  return stats && DistanceSquared(enemy) <= stats->attackRangeSquared;
 }
 
 void Defense::DestroyActors() {
@@ -549,6 +576,11 @@ void Defense::DestroyActors() {
   Discard(budActor);
   for (Actor*& pip : levelPips) Discard(pip);
   Discard(iconActor);
+  if (growthBar) {
+    if (Item* parent = growthBar->GetParent()) parent->DetachChild(growthBar);
+    delete growthBar;
+    growthBar = nullptr;
+  }
   if (!displayName.empty() && type) {
     game.GetNames().ReleaseName(type->namertag, displayName);
     displayName.clear();

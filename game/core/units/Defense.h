@@ -40,6 +40,7 @@ enum class DefenseState : int32_t { Idle, Building, RampUp, Attacking, RampDown 
 struct Defense {
   static constexpr int32_t kPips = 4;
   static constexpr int32_t kGrowthThreshold = 100;
+  static constexpr int32_t kGrowthBarHeight = 4;
   // Lab upgrades the defenses ask for.
   static constexpr uint32_t kGadgetRangeBit = 0x10;
   static constexpr uint32_t kGadgetDamageBit = 0x20;
@@ -81,6 +82,7 @@ struct Defense {
   int32_t invested = 0;
   int32_t effectSlot = -1;  // the running attack effect
   int32_t growth = 0;
+  int32_t growthMaximum = kGrowthThreshold;  // what the growth bar fills to
   bool fertilized = false;
   bool bud = false;
   bool shotReleased = false;
@@ -108,6 +110,7 @@ struct Defense {
   void ShowLevelIndicators(bool show);
   // Within the stats' own attack range (without the lab factor).
   bool IsInBaseRange(const Enemy& enemy) const;
+  float DistanceSquared(const Enemy& enemy) const;
   void DestroyActors();
 
   // The body's animation is over (no cel cycle runs).

@@ -113,7 +113,8 @@ class DefenseFixture : public ::testing::Test {
     e.x = x;
     e.y = y;
     e.hp = e.maxHp = 100.0f;
-    return tw->GetEnemies().Add(e);
+    e.active = true;
+    return tw->AddEnemy(e);
   }
   // One frame: the scene (animations) on by 16 ms, then every defense.
   void Frame(float dt = 0.016f) {

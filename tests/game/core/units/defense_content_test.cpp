@@ -96,7 +96,7 @@ TEST_F(DefenseContentTest, TheThreeKindsTurnAnimateAndFire) {
   }
   EXPECT_EQ(fired, (std::set<std::wstring>{L"pebble", L"seed"}));
   // The enemies leave: the flamingo ramps down and its spray stops.
-  tw->GetEnemies().Clear();
+  tw->ClearEnemies();
   for (int i = 0; i < 60; ++i) Frame();
   EXPECT_EQ(flamingo.state, DefenseState::Idle);
   EXPECT_FALSE(flamingo.fireSoundOn);

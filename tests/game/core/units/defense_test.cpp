@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/units/ProjectileType.h"
+#include "game/screens/HealthBar.h"
 #include "scene/core/Actor.h"
 #include "tests/game/core/units/DefenseFixture.h"
 
@@ -58,6 +59,25 @@ TEST_F(DefenseTest, CreateBuildsTheActorsAndTheRecord) {
   EXPECT_EQ(s.budActor->GetName(), L"Plant Bud");
   EXPECT_EQ(s.iconActor->GetName(), L"Fertilizer");
   EXPECT_TRUE(s.displayName.empty());  // no name category
+  // The plant's growth meter: under the pip row, as wide as it, hidden
+  // until the level pips show.
+  ASSERT_NE(s.growthBar, nullptr);
+  EXPECT_EQ(g.growthBar, nullptr);
+  const int32_t pipWidth = s.levelPips[0]->GetWidth();
+  EXPECT_EQ(s.growthBar->GetSize().x, 4 * pipWidth + 6);
+  EXPECT_EQ(s.growthBar->GetFollowed(), s.body);
+  EXPECT_EQ(s.growthBar->GetOffset().x, -2 * pipWidth - 3);
+  EXPECT_EQ(s.growthBar->GetOffset().y, s.levelPips[0]->GetPosition().y + s.levelPips[0]->GetHeight() + 1 - 300);
+  EXPECT_FALSE(s.growthBar->GetVisible());
+  s.growth = 50;
+  s.Update(0.016f);
+  EXPECT_FLOAT_EQ(s.growthBar->Fraction(), 0.5f);
+  s.ShowLevelIndicators(true);
+  EXPECT_TRUE(s.growthBar->GetVisible());
+  s.ShowLevelIndicators(false);
+  s.level = 3;
+  s.ShowLevelIndicators(true);
+  EXPECT_FALSE(s.growthBar->GetVisible());  // fully grown: no meter
 
   for (int kind = 0; kind <= 14; ++kind) {
     const bool plant = kind == 4 || kind == 5 || kind == 6 || kind == 11 || kind == 12 || kind == 13;
@@ -92,7 +112,7 @@ TEST_F(DefenseTest, StateMachineTable) {
   };
   for (const Case& c : cases) {
     tw->ClearDefenses();
-    tw->GetEnemies().Clear();
+    tw->ClearEnemies();
     Defense& d = Place(c.kind);
     if (c.target) AddEnemy(d.x + 30.0f, d.y);
     d.state = c.state;
@@ -170,7 +190,7 @@ TEST_F(DefenseTest, AnInstantAttackHitsEveryEnemyInReachOnce) {
   AddEnemy(300.0f, 340.0f).flying = true;  // splashAirDamage 0
   AddEnemy(260.0f, 300.0f);
   AddEnemy(300.0f, 500.0f);  // out of reach
-  AddEnemy(320.0f, 310.0f).hp = 0.0f;  // dead: skipped
+  AddEnemy(320.0f, 310.0f).dead = true;  // skipped
   f.state = DefenseState::RampUp;
   f.body->DeleteAllModifiers();  // the ramp-up is over
   f.Update(0.016f);
@@ -204,6 +224,12 @@ TEST_F(DefenseTest, ALockedTargetOutOfTheBaseRangeIsDropped) {
   g.fireTimer = 0.0f;
   g.Update(0.016f);
   EXPECT_EQ(g.target.index, 0);
+  // The player's forced target in reach comes before the locked one.
+  tw->SetForcedTargetHandle(tw->EnemyHandle(&tw->GetEnemies()[1]));
+  g.fireTimer = 0.0f;
+  g.Update(0.016f);
+  EXPECT_EQ(g.target.index, 1);
+  tw->SetForcedTargetHandle(RecordHandle{});
   // A locked target inside the base range is kept, though another comes
   // first in the list.
   tw->GetEnemies()[1].x = 340.0f;
