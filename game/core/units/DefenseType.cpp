@@ -112,7 +112,7 @@ void ReadUnit(XmlData& unit, UnitReader& reader, bool seen[DefenseType::kKinds],
       child->GetString(L"event", event, L"");
       const int32_t index = EventIndex(event);
       if (index >= 0) {
-        UnitReader::ReadEvent(*child, type.events[index]);
+        ReadEffectEvent(*child, type.events[index]);
       } else {
         reader.Complain(*child, L"event", L"skipped: \"" + event + L"\" is no defense event");
       }

@@ -150,17 +150,6 @@ bool UnitReader::ReadUpgrade(XmlData& element, UnitLevelStats levels[kLevels]) {
   return true;
 }
 
-void UnitReader::ReadEvent(XmlData& element, EffectEvent& event) {
-  element.GetInt(L"id", event.id, 0);
-  om::Point offset;
-  element.GetPoint(L"offset", offset, om::Point());
-  event.offsetX = offset.x;
-  event.offsetY = offset.y;
-  element.GetInt(L"drawOrderOffset", event.drawOrderOffset, 0);
-  element.GetBool(L"loop", event.loop, false);
-  element.GetInt(L"lowId", event.lowId, -1);
-}
-
 void UnitReader::ReadEvents(XmlData& element, const wchar_t* owner,
                             const std::function<EffectEvent*(const std::wstring&)>& select) const {
   std::unique_ptr<XmlData> child(element.CreateFromChild(L""));
@@ -168,7 +157,7 @@ void UnitReader::ReadEvents(XmlData& element, const wchar_t* owner,
     std::wstring name;
     child->GetString(L"event", name, L"");
     if (EffectEvent* target = select(name)) {
-      ReadEvent(*child, *target);
+      ReadEffectEvent(*child, *target);
     } else {
       Complain(*child, L"event", L"skipped: \"" + name + L"\" is no " + owner + L" event");
     }

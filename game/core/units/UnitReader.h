@@ -46,9 +46,7 @@ class UnitReader {
   bool ReadUpgrade(XmlData& element, UnitLevelStats levels[kLevels]);
   // A "projectile" element, appended to the list; null when skipped.
   const ProjectileType* ReadProjectile(XmlData& element);
-  // The attributes of an event element into event (its name is the caller's
-  // business).
-  static void ReadEvent(XmlData& element, EffectEvent& event);
+  // (An event element's attributes: ReadEffectEvent, EffectEvent.h.)
   // An area-effect element (bug file), appended to the template list; null
   // when it could not be read.
   AreaEffectType* ReadAreaEffect(XmlData& element);
