@@ -32,6 +32,10 @@ int32_t Trunc(float v) {
   return static_cast<int32_t>(v);
 }
 
+int32_t ClampToInt(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 Actor* NewActor(const wchar_t* name, int32_t priority) {
   Actor* actor = new Actor();
   actor->SetName(name);
@@ -413,9 +417,13 @@ void Defense::Attack(float dt) {
         SetAnimState(DefenseType::kFire);
       }
       fireTimer = stats->rateOfFire;
-      if (--shotsLeft == 0) {
+      // The last shot of the burst (a burst of less than one from the file
+      // reloads after every shot).
+      if (shotsLeft <= 1) {
         shotsLeft = stats->shotsPerBurst;
         fireTimer += stats->reloadTime;
+      } else {
+        --shotsLeft;
       }
     }
   }
@@ -432,7 +440,7 @@ void Defense::Attack(float dt) {
   if (g_pGameAudio) g_pGameAudio->PlayAudio(type->fireSFX);
   // Further shots go to the next targets of a new search, passing over the
   // one just shot at.
-  int32_t extra = stats->multiShot - 1;
+  int32_t extra = stats->multiShot > 1 ? stats->multiShot - 1 : 0;
   for (Enemy* other = game.FindFirstTarget(*stats, position, rangeSquared); other && extra > 0;
        other = game.FindNextTarget(*stats, position, rangeSquared)) {
     if (other == aimed) continue;
@@ -500,13 +508,14 @@ void Defense::SetPosition(float px, float py) {
     if (!levelPips[i]) continue;
     const int32_t w = levelPips[i]->GetWidth();
     const int32_t h = levelPips[i]->GetHeight();
-    levelPips[i]->SetPosition(om::Point(ix + (i - 2) * w + 2 * i - 3, std::max(0, iy - centreY - h)));
+    levelPips[i]->SetPosition(om::Point(ClampToInt(int64_t{ix} + int64_t{i - 2} * w + 2 * i - 3),
+                                        ClampToInt(std::max<int64_t>(0, int64_t{iy} - centreY - h))));
   }
   if (growthBar && levelPips[0]) {
     // One pixel below the pip row, from its left end.
     const int32_t w = levelPips[0]->GetWidth();
-    const int32_t pipY = std::max(0, iy - centreY - levelPips[0]->GetHeight());
-    growthBar->SetOffset(om::Point(-2 * w - 3, pipY + levelPips[0]->GetHeight() + 1 - iy));
+    const int64_t pipY = std::max<int64_t>(0, int64_t{iy} - centreY - levelPips[0]->GetHeight());
+    growthBar->SetOffset(om::Point(ClampToInt(-2 * int64_t{w} - 3), ClampToInt(pipY + levelPips[0]->GetHeight() + 1 - iy)));
   }
   if (companion) companion->SetPosition(px, py);
   if (budActor) budActor->SetPosition(om::Point(ix, iy + 1));

@@ -73,7 +73,7 @@ void ReadUnit(XmlData& unit, UnitReader& reader, bool seen[DefenseType::kKinds],
   unit.GetString(L"namertag", type.namertag, L"");
   int32_t degrees = 180;
   unit.GetInt(L"startDirection", degrees, 180);
-  type.startDirection = static_cast<float>(static_cast<double>(degrees - 90) * (-std::numbers::pi / 180.0));
+  type.startDirection = static_cast<float>((static_cast<double>(degrees) - 90.0) * (-std::numbers::pi / 180.0));
   if (ResAnim* image = reader.ReadImage(unit, L"rgb", L"alpha", 1, 1)) type.image = image;
   unit.GetString(L"fireSFX", type.fireSFX, L"gnomeFire");
   unit.GetInt(L"damageBarMax1", type.damageBarMax1, 0);

@@ -21,7 +21,7 @@ namespace {
 uint32_t Below(uint32_t n) { return testsupport::FuzzBelow(n); }
 
 const std::vector<std::string> kValues = {"0",  "1",   "-1", "3",    "4",     "13", "14",  "99999999999", "nan",
-                                          "inf", "1e39", "",   "abc", "#none", "2,3", "-5,x", "0.5", "16",
+                                          "inf", "1e39", "",   "abc", "#none", "2,3", "-5,x", "0.5", "16", "-2147483648", "2147483647", "-2147483648,5",
                                           "gnome.png", "../up.png", "/abs.png", "C:x.png", "idle", "Fire",
                                           "first come first serve", "Area dispersal", "pebble"};
 
