@@ -31,11 +31,20 @@ std::filesystem::path FsPath(const std::wstring& path) { return std::filesystem:
 
 uint16_t Held16(int64_t value) { return static_cast<uint16_t>(std::clamp<int64_t>(value, 0, Profile::kMaxCounter)); }
 
-// The defense as its saved record: what the defense list holds of it.
-SavedObject SaveDefense(const Defense& defense) {
+// The defense as its saved record; a defense being moved is saved where it
+// stood (its home position).
+SavedObject SaveDefense(const Defense& defense, bool moving) {
   SavedObject object;
-  object.x = Held16(static_cast<int64_t>(defense.x));
-  object.y = Held16(static_cast<int64_t>(defense.y));
+  object.kind = static_cast<uint8_t>(std::clamp(defense.kind, 0, 255));
+  object.level = static_cast<uint8_t>(std::clamp(defense.level, 0, 3));
+  if (Profile::IsPlantKind(defense.kind)) {
+    object.growthQuarters = defense.growth >= 75 ? 3 : defense.growth >= 50 ? 2 : defense.growth >= 25 ? 1 : 0;
+    object.bud = defense.bud;
+  }
+  object.x = Held16(static_cast<int64_t>(moving ? defense.homeX : defense.x));
+  object.y = Held16(static_cast<int64_t>(moving ? defense.homeY : defense.y));
+  object.value = static_cast<uint16_t>(defense.savedValue & 0xFFFF);
+  object.name = defense.displayName.substr(0, SavedObject::kNameUnits - 1);
   return object;
 }
 
@@ -236,11 +245,13 @@ void Profile::SaveGame() {
   savedGame.enemies = game._levelEnemies;
   std::copy(std::begin(game._levelActionFlags), std::end(game._levelActionFlags), savedGame.actionFlags);
   savedObjects.clear();
-  GrowArray<Defense>& defenses = game.GetDefenses();
-  const int32_t count = std::min(defenses.Count(), kMaxObjects);
-  savedObjects.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) savedObjects.push_back(SaveDefense(defenses[i]));
-  savedGame.objectCount = static_cast<uint8_t>(count);
+  const auto& defenses = game.GetDefenses();
+  const RecordHandle moved = game.GetMoveMode() != 0 ? game.GetSelectedDefense() : RecordHandle{};
+  for (int32_t i = 0; i < defenses.Count() && static_cast<int32_t>(savedObjects.size()) < kMaxObjects; ++i) {
+    if (!defenses.IsLive(i)) continue;
+    savedObjects.push_back(SaveDefense(defenses[i], moved != RecordHandle{} && defenses.HandleOf(i) == moved));
+  }
+  savedGame.objectCount = static_cast<uint8_t>(savedObjects.size());
 }
 
 std::vector<int32_t> Profile::ShareBedTotal(int32_t total, const std::vector<int32_t>& maxima) {
@@ -259,10 +270,19 @@ void Profile::RestoreGame() {
   if (savedGame.level != game.GetCurrentLevel()) return;
   Level& level = game.GetLevel();
   level.currentWave = savedGame.wave;
-  // The defenses are placed here (Thornwall::PlaceObject with level and bud,
-  // then growth, value and name) once placement is built; the money covers
-  // them while they are placed.
+  // The money covers the defenses while they are placed.
   game.SetMoney(1000000);
+  for (const SavedObject& object : savedObjects) {
+    Defense* defense = game.AddDefense(object.kind, om::Point(object.x, object.y));
+    if (!defense) continue;
+    defense->level = object.level;
+    if (IsPlantKind(object.kind)) {
+      defense->growth = object.growthQuarters * 25;
+      defense->bud = object.bud;
+    }
+    defense->savedValue = object.value;
+    defense->displayName = object.name;
+  }
   game.SetMoney(savedGame.money);
   // The saved total is shared over the flower beds in list order, each
   // filled to its maximum before the next.

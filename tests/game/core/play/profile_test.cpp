@@ -17,6 +17,7 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/BugHouse.h"
 #include "game/core/board/FlowerBed.h"
+#include "game/core/units/Defense.h"
 #include "game/core/play/Profile.h"
 #include "game/core/units/FieldGuide.h"
 #include "platform/system/Files.h"
@@ -461,6 +462,16 @@ TEST(ProfilePlay, ALevelLeftAtAWaveEndIsResumedByTheNextRun) {
     ASSERT_EQ(level.GetObject(0)->kind, LevelObj::kBugHouse);
     static_cast<BugHouse*>(level.GetObject(0))->SetRank(2);
     static_cast<BugHouse*>(level.GetObject(2))->SetRank(6);
+    Defense* gnome = app.AddDefense(1, om::Point(300, 200));
+    ASSERT_NE(gnome, nullptr);
+    gnome->level = 2;
+    gnome->displayName = L"Gnorbert";
+    Defense* plant = app.AddDefense(4, om::Point(450.7f, 333));
+    ASSERT_NE(plant, nullptr);
+    plant->growth = 60;
+    plant->bud = true;
+    plant->savedValue = 7;
+    plant->displayName = L"Sunny";
     app.AddMoney(70000);
     ASSERT_TRUE(app.AutosaveProfile(true));
     file = ReadBytes(game.DataHome() + "/Thornwall/profiles/profile0.dat");
@@ -493,6 +504,18 @@ TEST(ProfilePlay, ALevelLeftAtAWaveEndIsResumedByTheNextRun) {
   EXPECT_EQ(static_cast<BugHouse*>(level.GetObject(0))->GetRank(), 2);
   EXPECT_EQ(static_cast<BugHouse*>(level.GetObject(1))->GetRank(), 0);
   EXPECT_EQ(static_cast<BugHouse*>(level.GetObject(2))->GetRank(), 6);
+  ASSERT_EQ(app.GetDefenses().LiveCount(), 2);
+  const Defense& gnome = app.GetDefenses()[0];
+  const Defense& plant = app.GetDefenses()[1];
+  EXPECT_EQ(gnome.kind, 1);
+  EXPECT_EQ(gnome.level, 2);
+  EXPECT_EQ(gnome.displayName, L"Gnorbert");
+  EXPECT_EQ(plant.kind, 4);
+  EXPECT_EQ(plant.growth, 50);  // in steps of 25
+  EXPECT_TRUE(plant.bud);
+  EXPECT_EQ(plant.savedValue, 7);
+  EXPECT_EQ(plant.displayName, L"Sunny");
+  EXPECT_EQ(static_cast<int>(plant.x), 450);
 
   // Two beds: the first is filled to its maximum before the second.
   auto* second = new FlowerBed();
