@@ -1,8 +1,7 @@
 // The game's answers to the results screen: the level that ended, the
 // application's money and kills, the score scalars, game audio, the text
-// table, the challenge list, the current profile's lab points and the menu
-// that builds the page. The profile keeps no level records yet: a level's
-// best and last results are neither read nor written.
+// table, the challenge list, the current profile's lab points and level
+// records, and the menu that builds the page.
 #include <algorithm>
 #include <climits>
 
@@ -10,9 +9,9 @@
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/data/GameAudio.h"
-#include "game/core/data/Profile.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/core/play/Profile.h"
 #include "game/screens/Menu.h"
 #include "game/screens/ResultsScreen.h"
 #include "scene/core/RootItem.h"
@@ -35,8 +34,23 @@ class Host : public ResultsHost {
     Thornwall* game = GetThornwall();
     return game ? game->CurrentDifficulty() : 2;
   }
-  bool GetRecord(int32_t, LevelRecordView&) override { return false; }
-  void PutRecord(int32_t, const LevelRecordView&) override {}
+  bool GetRecord(int32_t level, LevelRecordView& view) override {
+    const LevelRecord* record = Record(level);
+    if (record == nullptr) return false;
+    for (int32_t d = 0; d < LevelSelect::kDifficulties; ++d) view.best[d] = ResultView(record->best[d]);
+    view.last = ResultView(record->last);
+    view.lastDifficulty = record->lastDifficulty;
+    view.enemies = record->enemies;
+    return true;
+  }
+  void PutRecord(int32_t level, const LevelRecordView& view) override {
+    LevelRecord* record = Record(level);
+    if (record == nullptr) return;
+    for (int32_t d = 0; d < LevelSelect::kDifficulties; ++d) record->best[d] = ResultEntry(view.best[d]);
+    record->last = ResultEntry(view.last);
+    record->lastDifficulty = view.lastDifficulty;
+    record->enemies = view.enemies;
+  }
   int32_t LabPoints() override {
     const Profile* current = CurrentProfile();
     return current ? current->labPoints : 0;
@@ -93,6 +107,11 @@ class Host : public ResultsHost {
  private:
   static Thornwall* Game() { return GetThornwall(); }
   static Profile* CurrentProfile() { return Game() ? Game()->CurrentProfile() : nullptr; }
+  static LevelRecord* Record(int32_t level) {
+    Profile* current = CurrentProfile();
+    if (current == nullptr || level < 0 || level >= Profile::kLevels) return nullptr;
+    return &current->levels[level];
+  }
   static Menu* TheMenu() {
     TWScript* script = Game() ? Game()->GetScript() : nullptr;
     return script ? &script->GetMenu() : nullptr;

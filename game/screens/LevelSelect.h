@@ -24,6 +24,12 @@ struct LevelResultView {
   int32_t bonusFlags = 0;  // LevelSelect::kHealthBonus, kPerfectBonus
 };
 
+struct LevelResultEntry;
+// A profile's stored result as the screens read it, and back (the stored
+// health percentage and perfect flag are bytes: held at 0..255 and 0/1).
+LevelResultView ResultView(const LevelResultEntry& entry);
+LevelResultEntry ResultEntry(const LevelResultView& view);
+
 class LevelSelectHost {
  public:
   virtual ~LevelSelectHost() = default;

@@ -5,6 +5,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
+#include "game/core/units/DefenseType.h"
 #include "game/core/units/EnemyType.h"
 #include "platform/system/Files.h"
 #include "platform/system/Latin1.h"
@@ -65,14 +66,16 @@ Thornwall::Thornwall() {
   _objectLayer.SetName(L"Game Objects Tree");
   _listener.SetTarget(this);
   if (g_pRootItem) g_pRootItem->AddChild(&_listener);
-  // A new game sees only the profiles written in its own run.
-  Profile::ForgetStored();
   _handholdLayer.SetName(L"handholdTree");
   _handholdLayer.SetPriority(kHandholdPriority);
 }
 
 Thornwall::~Thornwall() {
   ClearEnemies();
+  // The actors of the defenses and effects are the game's, not the tree's.
+  ClearDefenses();
+  ClearEffectSlots();
+  FreeAreaEffectDamage();
   // Take the script and the application's items out of the tree before they
   // go (the root outlives the application).
   if (_script) {
@@ -364,13 +367,11 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::OnEnterNameEdit(int32_t) {}
 void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
-void Thornwall::RestoreGame() {}
 void Thornwall::UpdateShopButtons() {}
 void Thornwall::ShowBedPanel() {}
 void Thornwall::ShowWavesLeft(int32_t, int32_t) {}
@@ -409,8 +410,9 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
       break;
     case 10:
-      // The unit readers (defenses, enemies, bugs) follow the effects.
+      // The effects, then the unit readers (bugs join here).
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
+      LoadDefenseTypes();
       LoadEnemyTypes();
       break;
     default:

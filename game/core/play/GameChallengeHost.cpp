@@ -1,12 +1,11 @@
 // The game's answers to the challenge list: the application's level, state
-// script, tuning values and audio, the current profile (its saved game,
-// difficulty and save), the text table and the menu being shown. The garden
-// catalog's and the field guide's entries answer as locked until the
-// profiles keep them.
+// script, tuning values and audio, the current profile (its catalog and
+// field-guide entries, saved game, difficulty and save), the text table and
+// the menu being shown.
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/data/GameAudio.h"
-#include "game/core/data/Profile.h"
+#include "game/core/play/Profile.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/play/ChallengeHost.h"
 #include "game/core/play/ChallengeList.h"
@@ -17,8 +16,14 @@ namespace {
 
 class Host : public ChallengeHost {
  public:
-  bool GardenEntryUnlocked(int32_t) override { return false; }
-  bool BugEntryUnlocked(int32_t) override { return false; }
+  bool GardenEntryUnlocked(int32_t n) override {
+    const Profile* current = CurrentProfile();
+    return current && current->IsGardenEntryUnlocked(n);
+  }
+  bool BugEntryUnlocked(int32_t n) override {
+    const Profile* current = CurrentProfile();
+    return current && current->IsBugEntryUnlocked(n);
+  }
   bool OwnsUpgrades(uint32_t mask) override {
     Thornwall* game = GetThornwall();
     if (game == nullptr) return false;

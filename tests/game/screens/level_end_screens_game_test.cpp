@@ -1,7 +1,7 @@
 // The level select, the results screen and the challenges page in the whole
 // game, headless, on the shipped menus: a gardener wins level 1 (lab points
 // credited once, a challenge unlocked on the chalkboard), the level menu then
-// offers level 2 with its difficulty marker, and the unlocked challenge is
+// offers level 2 and shows level 1's badge, and the unlocked challenge is
 // tried and won from its page. With THORNWALL_TEST_FRAMES set to a folder,
 // each screen's frame is saved there as a picture.
 #include <gtest/gtest.h>
@@ -12,9 +12,11 @@
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/core/play/Profile.h"
 #include "game/screens/LevelSelect.h"
 #include "game/screens/Menu.h"
 #include "game/screens/ResultsScreen.h"
+#include "scene/core/Actor.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/SceneEvents.h"
 #include "scene/widgets/Label.h"
@@ -130,6 +132,13 @@ TEST_F(LevelEndScreensTest, AWonLevelCreditsOnceUnlocksAChallengeAndItIsTriedAnd
   EXPECT_TRUE(Visible(L"levelSelect02"));
   EXPECT_FALSE(Visible(L"levelSelect03"));
   EXPECT_EQ(app->GetCurrentLevel(), 1);
+  // Level 1's badge: won on hard (3) without a lost petal (rank 2).
+  auto* badge = dynamic_cast<Actor*>(Find(L"levelSelect01"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->GetLoop(), 3 * 3 + 2);
+  EXPECT_EQ(Rose().levels[0].best[3].bonusFlags, 2 | 4);
+  EXPECT_EQ(Rose().levels[0].lastDifficulty, 3);
+  SaveFrame("level_menu_after_win");
 
   Click(171);  // the challenges page: the first one, unlocked
   EXPECT_EQ(Text(L"name"), challenges.At(0).name);
@@ -150,9 +159,10 @@ TEST_F(LevelEndScreensTest, AWonLevelCreditsOnceUnlocksAChallengeAndItIsTriedAnd
   EXPECT_TRUE(Visible(L"trophy"));
   SaveFrame("challenge_beaten");
   EXPECT_EQ(Rose().difficulty, 3) << "the gardener's difficulty comes back";
-  ASSERT_NE(Profile::Stored(0), nullptr);
-  EXPECT_EQ(Profile::Stored(0)->labPoints, 30);
-  EXPECT_EQ(Profile::Stored(0)->difficulty, 3);
+  Profile stored;
+  ASSERT_TRUE(stored.Load(0));
+  EXPECT_EQ(stored.labPoints, 30);
+  EXPECT_EQ(stored.difficulty, 3);
 }
 
 }  // namespace
