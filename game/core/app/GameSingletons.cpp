@@ -3,6 +3,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/units/EnemyType.h"
 #include "game/core/units/FieldGuide.h"
 #include "scene/core/RootItem.h"
 #include "scene/core/VarnModifierFactory.h"
@@ -75,4 +76,6 @@ void DestroySingletonsForTests() {
   delete g_pRootItem;
   g_pRootItem = nullptr;
   Order().clear();
+  // The pest kinds hold pictures of the resource manager that just went.
+  ResetEnemyTypesForTests();
 }

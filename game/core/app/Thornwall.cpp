@@ -358,7 +358,6 @@ void Thornwall::ShowMainMenu() {
   if (g_pGameAudio) g_pGameAudio->PlayAudio(L"sf_mainTheme");
 }
 
-void Thornwall::GameStep(float) {}
 void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);

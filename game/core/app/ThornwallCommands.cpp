@@ -72,7 +72,18 @@ void Thornwall::CmdObjectUpgradeBug() {}
 void Thornwall::CmdRadius() {}
 
 // The ready button: starts the next wave.
-void Thornwall::CmdReady() {}
+void Thornwall::CmdReady() {
+  // Only a wave that is not running starts: a new wave would empty the list
+  // of pests on the field.
+  if (!_betweenWaves) return;
+  if (_handholdStep != 0) {
+    FastVector<Item*>& children = _handholdLayer.GetChildren();
+    while (children.count > 0) _handholdLayer.DetachChild(children.data[children.count - 1]);
+    if (Item* parent = _handholdLayer.GetParent()) parent->DetachChild(&_handholdLayer);
+    _handholdStep = 0;
+  }
+  StartWave();
+}
 
 // The in-game menu and its confirmations.
 void Thornwall::CmdIngameResume() {}
