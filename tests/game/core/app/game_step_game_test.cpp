@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ Outcome Play(GameHarness& harness, bool win, bool copy) {
     }
     if (win) harness.KillActiveEnemies();
     trace.Record(game);
+    // A look at the field in the second wave.
+    if (out.frames == 3000 && copy && !win) {
+      if (const char* path = std::getenv("THORNWALL_STEP_FRAME")) harness.Frame().SavePng(path);
+    }
   }
   out.calls = rec.Calls();
   out.trace = trace.Text();
