@@ -22,28 +22,58 @@ auto Key(const raster::BlendSetup& b) {
 
 }  // namespace
 
-void DeferredQuad::Record(const raster::DrawSetup& setup, const raster::RasterVertex vertices[4]) {
+void DeferredQuad::Record(const raster::DrawSetup& setup, const raster::RasterVertex vertices[4], bool inPlace) {
+  std::lock_guard<std::mutex> hold(_mutex);
   _setup = setup;
   _setup.target = nullptr;
   _setup.targetPitch = 0;
   std::copy(vertices, vertices + 4, _vertices);
+  _inPlace = false;
   raster::TexelSource& src = _setup.textures[0].source;
   if (_setup.textures[0].present && src.pixels) {
-    const size_t width = static_cast<size_t>(std::max(src.width, 0));
-    _texels.resize(width * static_cast<size_t>(std::max(src.height, 0)));
-    for (int y = 0; y < src.height; ++y)
-      std::memcpy(_texels.data() + y * width, src.pixels + static_cast<size_t>(y) * src.pitch, width * 4);
-    src.pixels = _texels.data();
-    src.pitch = static_cast<int>(width);
+    if (inPlace) {
+      _inPlace = true;
+    } else {
+      CopyTexels(src.pixels, src.pitch);
+    }
   }
   _setup.textures[1] = raster::StageTexture();
 }
 
+void DeferredQuad::CopyTexels(const uint32_t* pixels, int pitch) {
+  raster::TexelSource& src = _setup.textures[0].source;
+  const size_t width = static_cast<size_t>(std::max(src.width, 0));
+  _texels.resize(width * static_cast<size_t>(std::max(src.height, 0)));
+  for (int y = 0; y < src.height; ++y)
+    std::memcpy(_texels.data() + y * width, pixels + static_cast<size_t>(y) * pitch, width * 4);
+  src.pixels = _texels.data();
+  src.pitch = static_cast<int>(width);
+}
+
+void DeferredQuad::SourceChanging(std::vector<uint32_t>& storage, int pitchInPixels, bool mayTake) {
+  std::lock_guard<std::mutex> hold(_mutex);
+  raster::TexelSource& src = _setup.textures[0].source;
+  // A quad drawn since it began reading this texture reads another buffer.
+  if (!_inPlace || src.pixels != storage.data()) return;
+  _inPlace = false;
+  if (mayTake) {
+    _texels.resize(storage.size());
+    _texels.swap(storage);
+    src.pixels = _texels.data();
+    src.pitch = pitchInPixels;
+  } else {
+    CopyTexels(storage.data(), pitchInPixels);
+  }
+}
+
 void DeferredQuad::Fill(uint32_t* pixels, int pitchInPixels) {
+  std::lock_guard<std::mutex> hold(_mutex);
   _setup.target = pixels;
   _setup.targetPitch = pitchInPixels;
   _rasterizer.DrawTriangleStrip(_setup, _vertices, 2);
   _setup.target = nullptr;
+  // Drawn: the texture's later changes are no longer this quad's concern.
+  _inPlace = false;
 }
 
 bool DeferredQuad::Covers(const GfxDeferredFill& earlier) const {

@@ -44,6 +44,22 @@ void ToDouble(const GfxMatrix& m, double out[4][4]) {
     for (int j = 0; j < 4; ++j) out[i][j] = m.m[i][j];
 }
 
+// A clear of a whole target, waiting like a deferred draw: a draw that writes
+// every pixel whatever was there drops it undone.
+class ClearFill : public GfxDeferredFill {
+ public:
+  explicit ClearFill(uint32_t color, int width, int height) : _color(color), _width(width), _height(height) {}
+  void Fill(uint32_t* pixels, int pitchInPixels) override {
+    for (int y = 0; y < _height; ++y) raster::FillSpan(pixels + static_cast<size_t>(y) * pitchInPixels, _width, _color);
+  }
+  bool Covers(const GfxDeferredFill&) const override { return true; }
+  bool OverwritesAll() const override { return true; }
+
+ private:
+  uint32_t _color;
+  int _width, _height;
+};
+
 void CopyToImage(GfxTexture* texture, Image& out, bool opaque) {
   raster::TexelSource src;
   if (!texture || !texture->BeginRead(0, src)) {
@@ -334,10 +350,15 @@ GfxResult GfxDevice::Clear(uint32_t count, const GfxRect* rects, uint32_t flags,
   if (!(flags & GFXCLEAR_TARGET) || _state != State::Ok) return GFX_OK;
   GfxTexture* target = TargetTexture();
   if (!target) return GFXERR_INVALIDCALL;
-  // A clear of the whole target leaves nothing of a draw still waiting there.
+  // A clear of the whole target leaves nothing of a draw still waiting there,
+  // and waits itself: the pixels are filled when next needed, unless a draw
+  // that covers them all comes first.
   if (count == 0 && _viewport.x == 0 && _viewport.y == 0 && _viewport.width >= target->Width() &&
-      _viewport.height >= target->Height())
-    target->DropDeferredFill();
+      _viewport.height >= target->Height() && _fastPaths) {
+    target->DeferFill(std::make_shared<ClearFill>(color, static_cast<int>(target->Width()),
+                                                  static_cast<int>(target->Height())));
+    if (target->PendingFill()) return GFX_OK;
+  }
   uint32_t* pixels = nullptr;
   int pitch = 0;
   if (!target->BeginWrite(0, &pixels, &pitch)) return GFXERR_INVALIDCALL;
@@ -541,9 +562,6 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
                      _renderStates[GFXRS_ALPHATESTENABLE] == 0 && _textures[0] &&
                      (_textures[0]->Usage() & GFXUSAGE_RENDERTARGET) != 0 && _textures[1] == nullptr;
   raster::DrawSetup setup;
-  int pitch = 0;
-  if (!defer && !target->BeginWrite(0, &setup.target, &pitch)) return GFXERR_INVALIDCALL;
-  setup.targetPitch = pitch;
   setup.clipLeft = static_cast<int>(_viewport.x);
   setup.clipTop = static_cast<int>(_viewport.y);
   setup.clipRight = static_cast<int>(std::min<uint64_t>(uint64_t{_viewport.x} + _viewport.width, target->Width()));
@@ -578,6 +596,28 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
                                        target->Format() == GFXFMT_X8R8G8B8);
   setup.cullMode = _renderStates[GFXRS_CULLMODE];
   setup.fastPaths = _fastPaths;
+  auto endReads = [&]() {
+    for (GfxTexture* t : reading)
+      if (t) t->EndRead();
+  };
+  if (!defer) {
+    // A clear still waiting on the target that this draw overwrites whole is
+    // never done.
+    const std::shared_ptr<GfxDeferredFill> pending = target->PendingFill();
+    if (pending && dynamic_cast<const ClearFill*>(pending.get()) && type == GFXPT_TRIANGLESTRIP &&
+        primitiveCount == 2 && setup.clipLeft == 0 && setup.clipTop == 0 &&
+        setup.clipRight == static_cast<int>(target->Width()) && setup.clipBottom == static_cast<int>(target->Height()) &&
+        _rasterizer.StripCoversClip(setup, _vertices.data(), [&] { return _textures[0]->IsOpaque(); })) {
+      target->DropDeferredFill();
+      ++_droppedClears;
+    }
+    int pitch = 0;
+    if (!target->BeginWrite(0, &setup.target, &pitch)) {
+      endReads();
+      return GFXERR_INVALIDCALL;
+    }
+    setup.targetPitch = pitch;
+  }
 
   if (defer) {
     std::shared_ptr<DeferredQuad> quad;
@@ -588,9 +628,12 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
       }
     }
     if (!quad) quad = _deferredQuads.emplace_back(std::make_shared<DeferredQuad>());
-    quad->Record(setup, _vertices.data());
-    for (GfxTexture* t : reading)
-      if (t) t->EndRead();
+    // A 32-bit source is read in place until it changes (the quad is told
+    // first); others are copied now.
+    const bool inPlace = _textures[0]->Format() == GFXFMT_A8R8G8B8;
+    quad->Record(setup, _vertices.data(), inPlace);
+    if (inPlace) _textures[0]->AddReader(quad);
+    endReads();
     target->DeferFill(std::move(quad));
     return GFX_OK;
   }
@@ -600,8 +643,7 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
     case GFXPT_TRIANGLESTRIP: _rasterizer.DrawTriangleStrip(setup, _vertices.data(), n); break;
     default: _rasterizer.DrawTriangleFan(setup, _vertices.data(), n); break;
   }
-  for (GfxTexture* t : reading)
-    if (t) t->EndRead();
+  endReads();
   target->EndWrite(0);
   return GFX_OK;
 }

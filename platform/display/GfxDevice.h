@@ -115,8 +115,11 @@ class GfxDevice : public GfxObject {
   const CursorState& GetCursorState() const { return _cursor; }
   const raster::RasterStats& GetRasterStats() const { return _rasterizer.Stats(); }
   void ResetRasterStats() { _rasterizer.ResetStats(); }
-  // False sends every quad through the general triangle path (to compare).
+  // False sends every quad through the general triangle path and clears at
+  // once (to compare).
   void SetFastPathsEnabled(bool enabled) { _fastPaths = enabled; }
+  // Clears of a whole target that a covering draw made unneeded.
+  uint64_t DroppedClears() const { return _droppedClears; }
 
   // ---------------------------------------------------------------- utility library
   bool IsLost() const { return _state != State::Ok; }
@@ -160,6 +163,7 @@ class GfxDevice : public GfxObject {
   uint64_t _presentCount = 0;
   CursorState _cursor;
   bool _fastPaths = true;
+  uint64_t _droppedClears = 0;
   bool _pacing = true;
   FramePacer _pacer;
   raster::Rasterizer _rasterizer;

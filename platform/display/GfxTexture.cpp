@@ -87,6 +87,11 @@ GfxResult GfxTexture::Create(const std::shared_ptr<GfxResourceRegistry>& registr
 }
 
 GfxTexture::~GfxTexture() {
+  {
+    // A reader may keep the texels of a texture that goes.
+    ScopedLock lock(_mutex);
+    NotifyReaders(true);
+  }
   if (_registry && !_internal) {
     ScopedLock lock(_registry->mutex);
     --_registry->live[_pool];
@@ -147,6 +152,7 @@ GfxResult GfxTexture::LockRect(uint32_t level, GfxLockedRect* locked, const GfxR
     return GFXERR_INVALIDCALL;
   }
   DoPendingFill(l);
+  if (level == 0) NotifyReaders(false);
   l.locked = true;
   // The lock stays held until UnlockRect.
   uint8_t* base = reinterpret_cast<uint8_t*>(l.storage.data());
@@ -163,19 +169,64 @@ GfxResult GfxTexture::UnlockRect(uint32_t level) {
   Level& l = _levels[level];
   if (!l.locked) return GFXERR_INVALIDCALL;
   l.locked = false;
-  l.argbStale = true;
+  MarkChanged(l);
   _mutex.Unlock();  // the hold taken by LockRect
   return GFX_OK;
 }
 
 bool GfxTexture::NeedsCopy() const { return _format != GFXFMT_A8R8G8B8; }
 
+void GfxTexture::MarkChanged(Level& l) {
+  l.argbStale = true;
+  l.opaqueKnown = false;
+}
+
+bool GfxTexture::IsOpaque() {
+  ScopedLock lock(_mutex);
+  if (_levels.empty()) return false;
+  Level& l = _levels[0];
+  if (l.opaqueKnown && !l.pending) return l.opaque;
+  raster::TexelSource src;
+  if (!BeginRead(0, src)) return false;
+  bool opaque = true;
+  for (int y = 0; y < src.height && opaque; ++y) {
+    const uint32_t* row = src.pixels + static_cast<size_t>(y) * src.pitch;
+    uint32_t all = 0xFF000000u;
+    for (int x = 0; x < src.width; ++x) all &= row[x];
+    opaque = all == 0xFF000000u;
+  }
+  EndRead();
+  l.opaque = opaque;
+  l.opaqueKnown = true;
+  return opaque;
+}
+
 void GfxTexture::DoPendingFill(Level& l) {
   if (!l.pending) return;
   const std::shared_ptr<GfxDeferredFill> fill = std::move(l.pending);
   l.pending.reset();
+  NotifyReaders(fill->OverwritesAll());
   fill->Fill(l.storage.data(), static_cast<int>(l.pitch / 4));
-  l.argbStale = true;
+  MarkChanged(l);
+}
+
+void GfxTexture::AddReader(const std::shared_ptr<GfxDeferredFill>& reader) {
+  ScopedLock lock(_mutex);
+  std::erase_if(_readers, [&](const std::weak_ptr<GfxDeferredFill>& r) {
+    const std::shared_ptr<GfxDeferredFill> held = r.lock();
+    return !held || held == reader;
+  });
+  _readers.push_back(reader);
+}
+
+void GfxTexture::NotifyReaders(bool overwritesAll) {
+  if (_readers.empty() || _levels.empty()) return;
+  std::vector<std::weak_ptr<GfxDeferredFill>> readers;
+  readers.swap(_readers);
+  Level& l = _levels[0];
+  for (const std::weak_ptr<GfxDeferredFill>& r : readers)
+    if (const std::shared_ptr<GfxDeferredFill> reader = r.lock())
+      reader->SourceChanging(l.storage, static_cast<int>(l.pitch / 4), overwritesAll);
 }
 
 void GfxTexture::DeferFill(std::shared_ptr<GfxDeferredFill> fill) {
@@ -183,8 +234,14 @@ void GfxTexture::DeferFill(std::shared_ptr<GfxDeferredFill> fill) {
   ScopedLock lock(_mutex);
   Level& l = _levels[0];
   if (l.pending && !(fill && fill->Covers(*l.pending))) DoPendingFill(l);
+  NotifyReaders(fill && fill->OverwritesAll());
   l.pending = std::move(fill);
-  l.argbStale = true;
+  MarkChanged(l);
+}
+
+std::shared_ptr<GfxDeferredFill> GfxTexture::PendingFill() const {
+  ScopedLock lock(_mutex);
+  return _levels.empty() ? nullptr : _levels[0].pending;
 }
 
 void GfxTexture::DropDeferredFill() {
@@ -234,13 +291,14 @@ bool GfxTexture::BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixel
   _mutex.Lock();
   Level& l = _levels[level];
   DoPendingFill(l);
+  if (level == 0) NotifyReaders(false);
   *pixels = l.storage.data();
   *pitchInPixels = static_cast<int>(l.pitch / 4);
   return true;
 }
 
 void GfxTexture::EndWrite(uint32_t level) {
-  if (level < _levels.size()) _levels[level].argbStale = true;
+  if (level < _levels.size()) MarkChanged(_levels[level]);
   _mutex.Unlock();
 }
 
@@ -249,10 +307,13 @@ void GfxTexture::SwapLevel0(GfxTexture& a, GfxTexture& b) {
   ScopedLock la(a._mutex);
   ScopedLock lb(b._mutex);
   if (a._levels.empty() || b._levels.empty()) return;
+  a.NotifyReaders(false);
+  b.NotifyReaders(false);
   std::swap(a._levels[0].storage, b._levels[0].storage);
   std::swap(a._levels[0].argb, b._levels[0].argb);
   std::swap(a._levels[0].pending, b._levels[0].pending);
-  a._levels[0].argbStale = b._levels[0].argbStale = true;
+  MarkChanged(a._levels[0]);
+  MarkChanged(b._levels[0]);
 }
 
 // ---------------------------------------------------------------- surfaces

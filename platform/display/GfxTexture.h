@@ -32,6 +32,15 @@ class GfxDeferredFill {
   // True when this draw writes every pixel `earlier` would have written,
   // whatever was there before, so that `earlier` need not be done.
   virtual bool Covers(const GfxDeferredFill& earlier) const = 0;
+  // True when the draw writes every pixel of the level whatever was there.
+  virtual bool OverwritesAll() const { return false; }
+  // For a draw that reads another texture's level 0 in place (AddReader):
+  // that level is about to change, so the draw takes its texels now. They
+  // are in `storage` (pitch in pixels); with `mayTake` the level is about to
+  // be overwritten whole and the draw may swap `storage` for a buffer of the
+  // same size whose contents do not matter. Called with the texture's lock
+  // held; the draw must not call the texture back.
+  virtual void SourceChanging(std::vector<uint32_t>& /*storage*/, int /*pitchInPixels*/, bool /*mayTake*/) {}
 };
 
 // Counts of live textures per pool, shared by a device and the textures it made
@@ -90,6 +99,15 @@ class GfxTexture : public GfxObject {
   bool HasDeferredFill() const;
   // Level 0 is about to be overwritten whole: its deferred draw is dropped.
   void DropDeferredFill();
+  // A deferred draw (on another texture) reads level 0 in place: it is told
+  // before the level next changes or the texture goes (SourceChanging). Held
+  // weakly; each reader once.
+  void AddReader(const std::shared_ptr<GfxDeferredFill>& reader);
+  // The deferred draw waiting on level 0 (null when none).
+  std::shared_ptr<GfxDeferredFill> PendingFill() const;
+  // Whether every texel of level 0 reads with alpha 255 (worked out once
+  // until the level changes).
+  bool IsOpaque();
 
  private:
   struct Level {
@@ -98,6 +116,7 @@ class GfxTexture : public GfxObject {
     std::vector<uint32_t> storage;   // pitch * height bytes
     std::vector<uint32_t> argb;      // the samplers' copy, when the format needs one
     bool argbStale = true;
+    bool opaqueKnown = false, opaque = false;  // IsOpaque's answer while nothing changes
     bool locked = false;
     std::shared_ptr<GfxDeferredFill> pending;  // level 0: a draw not done yet
   };
@@ -105,8 +124,12 @@ class GfxTexture : public GfxObject {
   GfxTexture() = default;
   ~GfxTexture() override;
   bool NeedsCopy() const;
+  // The level's samplers' copy and what is known of its texels are out of date.
+  static void MarkChanged(Level& l);
   // Does the level's deferred draw, if any (the texture's lock held).
   void DoPendingFill(Level& l);
+  // Tells the readers of level 0 that it is about to change (the lock held).
+  void NotifyReaders(bool overwritesAll);
 
   std::shared_ptr<GfxResourceRegistry> _registry;
   bool _internal = false;
@@ -114,6 +137,7 @@ class GfxTexture : public GfxObject {
   GfxPool _pool = GFXPOOL_DEFAULT;
   uint32_t _usage = 0;
   std::vector<Level> _levels;
+  std::vector<std::weak_ptr<GfxDeferredFill>> _readers;  // of level 0
   mutable RecursiveMutex _mutex;
 };
 

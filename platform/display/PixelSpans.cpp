@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -72,9 +73,10 @@ void BlendPlain(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod)
 
 // ---------------------------------------------------------------- SSE2
 #if PLAT_RASTER_SSE2
+// Div255 lane by lane: with y = x + 128, (y + (y >> 8)) >> 8 is (y x 257) >> 16
+// for every x up to 255 x 255.
 inline __m128i Div255x8(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 struct ModLanes {
@@ -143,8 +145,7 @@ void BlendSse2(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod) 
 #if PLAT_RASTER_AVX2
 // The same as BlendSse2, eight pixels at a time.
 __attribute__((target("avx2"), always_inline)) inline __m256i Div255x16(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256i ApplyModx16(__m256i lanes, __m256i mul,
@@ -152,55 +153,108 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ApplyModx16(__m256
   return _mm256_min_epi16(_mm256_add_epi16(Div255x16(_mm256_mullo_epi16(lanes, mul)), add), max);
 }
 
+// The colour stage and blend of eight pixels: s the source texels, d the
+// target's pixels; answers the target's new pixels.
+struct BlendLanes {
+  __m256i mul, add;
+  bool opaqueMod;
+};
+
+__attribute__((target("avx2"), always_inline)) inline BlendLanes MakeBlendLanes(const SourceMod& mod, bool hasMod) {
+  const __m256i zero = _mm256_setzero_si256();
+  return {_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod.modulate)), zero),
+          _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod.add & 0x00FFFFFFu)), zero),
+          !hasMod || (mod.modulate >> 24) == 255};
+}
+
 template <BlendKind kKind, bool kMod>
-__attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* src, int n,
-                                               const SourceMod& mod) {
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i s, __m256i d, const BlendLanes& l) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i c255 = _mm256_set1_epi16(255);
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i mul = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod.modulate)), zero);
-  const __m256i add = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod.add & 0x00FFFFFFu)), zero);
-  const bool opaqueMod = !kMod || (mod.modulate >> 24) == 255;
+  bool opaque = false;
+  if constexpr (kKind == BlendKind::Alpha) {
+    // Wholly transparent texels leave the target as it is; wholly opaque ones
+    // (with an opaque modulation) replace it.
+    const __m256i alpha = _mm256_and_si256(s, alphaMask);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) return d;
+    opaque = l.opaqueMod && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
+  }
+  // Each 128-bit half unpacks and packs on its own, so pixel order survives.
+  __m256i slo = _mm256_unpacklo_epi8(s, zero);
+  __m256i shi = _mm256_unpackhi_epi8(s, zero);
+  if constexpr (kMod) {
+    slo = ApplyModx16(slo, l.mul, l.add, c255);
+    shi = ApplyModx16(shi, l.mul, l.add, c255);
+  }
+  if (kKind == BlendKind::Replace || opaque) return _mm256_packus_epi16(slo, shi);
+  if constexpr (kKind == BlendKind::Additive) {
+    return _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), d);
+  } else {
+    const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)),
+                                               _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)),
+                                               _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+    const __m256i rlo = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
+                                                   _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo))));
+    const __m256i rhi = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
+                                                   _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi))));
+    return _mm256_packus_epi16(rlo, rhi);
+  }
+}
+
+// The lanes below count set.
+__attribute__((target("avx2"), always_inline)) inline __m256i FirstLanes(int count) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The first count (< 8) of eight lanes to out, in plain stores (a masked store
+// is slow to read back on some processors).
+__attribute__((target("avx2"), always_inline)) inline void StoreFirst(uint32_t* out, int count, __m256i lanes) {
+  __m128i part = _mm256_castsi256_si128(lanes);
+  if (count & 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), part);
+    part = _mm256_extracti128_si256(lanes, 1);
+    out += 4;
+  }
+  if (count & 2) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), part);
+    part = _mm_srli_si128(part, 8);
+    out += 2;
+  }
+  if (count & 1) *out = static_cast<uint32_t>(_mm_cvtsi128_si32(part));
+}
+
+// Eight lanes to out, or the first `count` of them when fewer.
+__attribute__((target("avx2"), always_inline)) inline void StoreLanes(uint32_t* out, int count, __m256i lanes) {
+  if (count >= 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), lanes);
+  } else {
+    StoreFirst(out, count, lanes);
+  }
+}
+
+template <BlendKind kKind, bool kMod>
+__attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* src, int n,
+                                               const SourceMod& mod) {
+  const BlendLanes lanes = MakeBlendLanes(mod, kMod);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    bool opaque = false;
-    if constexpr (kKind == BlendKind::Alpha) {
-      const __m256i alpha = _mm256_and_si256(s, alphaMask);
-      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
-      opaque = opaqueMod && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
-    }
-    // Each 128-bit half unpacks and packs on its own, so pixel order survives.
-    __m256i slo = _mm256_unpacklo_epi8(s, zero);
-    __m256i shi = _mm256_unpackhi_epi8(s, zero);
-    if constexpr (kMod) {
-      slo = ApplyModx16(slo, mul, add, c255);
-      shi = ApplyModx16(shi, mul, add, c255);
-    }
     __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-    if (kKind == BlendKind::Replace || opaque) {
-      _mm256_storeu_si256(out, _mm256_packus_epi16(slo, shi));
-    } else if constexpr (kKind == BlendKind::Additive) {
-      const __m256i d = _mm256_loadu_si256(out);
-      _mm256_storeu_si256(out, _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), d));
-    } else {
-      const __m256i d = _mm256_loadu_si256(out);
-      const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)),
-                                                 _MM_SHUFFLE(3, 3, 3, 3));
-      const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)),
-                                                 _MM_SHUFFLE(3, 3, 3, 3));
-      const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-      const __m256i rlo = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
-                                                     _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo))));
-      const __m256i rhi = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
-                                                     _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi))));
-      _mm256_storeu_si256(out, _mm256_packus_epi16(rlo, rhi));
-    }
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    _mm256_storeu_si256(out, BlendEight<kKind, kMod>(s, _mm256_loadu_si256(out), lanes));
+  }
+  // The last few pixels as one more group of eight.
+  if (i < n) {
+    const __m256i mask = FirstLanes(n - i);
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+    StoreFirst(dst + i, n - i, BlendEight<kKind, kMod>(s, d, lanes));
   }
   // Back to plain SSE code: clear the upper halves first, or every SSE
   // instruction after this pays for the mixed state.
   _mm256_zeroupper();
-  if (i < n) BlendSse2<kKind, kMod>(dst + i, src + i, n - i, mod);
 }
 #endif
 
@@ -358,6 +412,13 @@ inline int Address(int64_t i, int size, bool wrap) {
   return static_cast<int>(i < 0 ? 0 : (i >= size ? size - 1 : i));
 }
 
+// floor(a / b) and ceil(a / b) for b > 0.
+inline int64_t FloorDivPositive(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+inline int64_t CeilDivPositive(int64_t a, int64_t b) { return -FloorDivPositive(-a, b); }
+
 }  // namespace
 
 uint32_t SamplePoint(const TexelSource& tex, int64_t u, int64_t v) {
@@ -377,8 +438,16 @@ uint32_t SampleLinear(const TexelSource& tex, int64_t u, int64_t v) {
   return Lerp(Lerp(r0[x0], r1[x0], fv), Lerp(r0[x1], r1[x1], fv), fu);
 }
 
-void SamplePointSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
-                     uint32_t* out) {
+namespace {
+
+// The four texels at (iu, iv) .. (iu + 1, iv + 1), all inside the texture.
+inline uint32_t BilinearInside(const uint32_t* r0, const uint32_t* r1, uint32_t fu, uint32_t fv) {
+  return Lerp(Lerp(r0[0], r1[0], fv), Lerp(r0[1], r1[1], fv), fu);
+}
+
+// The plain samplers, sample by sample: the reference every vector level
+// matches. Samples whose texels all lie inside the texture need no addressing.
+void PointPlain(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out) {
   if (dv == 0 && !tex.wrapU) {
     // One row: only the column moves.
     const uint32_t* row =
@@ -393,63 +462,462 @@ void SamplePointSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, i
   for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = SamplePoint(tex, u, v);
 }
 
-namespace {
+void LinearPlain(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out) {
+  const int64_t maxU = (static_cast<int64_t>(tex.width) - 1) << 16;
+  const int64_t maxV = (static_cast<int64_t>(tex.height) - 1) << 16;
+  for (int i = 0; i < n; ++i, u += du, v += dv) {
+    if (u >= 0 && v >= 0 && u < maxU && v < maxV) {
+      const uint32_t* r0 = tex.pixels + static_cast<size_t>(v >> 16) * tex.pitch + (u >> 16);
+      out[i] = BilinearInside(r0, r0 + tex.pitch, static_cast<uint32_t>((u >> 8) & 255),
+                              static_cast<uint32_t>((v >> 8) & 255));
+    } else {
+      out[i] = SampleLinear(tex, u, v);
+    }
+  }
+}
 
-// The four texels at (iu, iv) .. (iu + 1, iv + 1), all inside the texture.
-inline uint32_t BilinearInside(const uint32_t* r0, const uint32_t* r1, uint32_t fu, uint32_t fv) {
-  return Lerp(Lerp(r0[0], r1[0], fv), Lerp(r0[1], r1[1], fv), fu);
+// Narrows [first, last) to the samples i with lo <= a + i d <= hi.
+void NarrowRun(int64_t a, int64_t d, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
+  if (d == 0) {
+    if (a < lo || a > hi) last = first;
+    return;
+  }
+  int64_t from, to;  // inclusive
+  if (d > 0) {
+    from = CeilDivPositive(lo - a, d);
+    to = FloorDivPositive(hi - a, d);
+  } else {
+    from = CeilDivPositive(a - hi, -d);
+    to = FloorDivPositive(a - lo, -d);
+  }
+  first = std::max(first, from);
+  last = std::min(last, to + 1);
+  if (last < first) last = first;
+}
+
+// The samples [first, last) of a span whose texels (the taps' 2 x 2 when
+// linear) all lie inside the texture; empty when they are too few to matter.
+// Inside that run every coordinate, and every step of up to seven samples,
+// fits in 32 bits.
+void InsideRun(const TexelSource& tex, bool linear, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+               int& first, int& last) {
+  const int64_t extra = linear ? 1 : 0;
+  int64_t a = 0, b = n;
+  NarrowRun(u, du, 0, ((static_cast<int64_t>(tex.width) - extra) << 16) - 1, a, b);
+  NarrowRun(v, dv, 0, ((static_cast<int64_t>(tex.height) - extra) << 16) - 1, a, b);
+  if (b - a < 4 || static_cast<int64_t>(tex.pitch) * tex.height >= (int64_t{1} << 31)) a = b = 0;
+  first = static_cast<int>(a);
+  last = static_cast<int>(b);
 }
 
 #if PLAT_RASTER_SSE2
-inline uint32_t BilinearInsideSse2(const uint32_t* r0, const uint32_t* r1, uint32_t fu, uint32_t fv) {
+// Four pixels of 16-bit channels: round((a (256 - w) + b w) / 256), as Lerp.
+inline __m128i LerpLanes(__m128i a, __m128i b, __m128i w) {
+  const __m128i g = _mm_sub_epi16(_mm_set1_epi16(256), w);
+  return _mm_srli_epi16(
+      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, w)), _mm_set1_epi16(128)), 8);
+}
+
+// Bilinear blends of four samples from their four texels each and their
+// weights (0..255 in the low half of each lane).
+inline __m128i BilinearX4(__m128i tl, __m128i tr, __m128i bl, __m128i br, __m128i fu, __m128i fv) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i half = _mm_set1_epi16(128);
-  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), zero);
-  const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)), zero);
-  const __m128i full = _mm_set1_epi16(256);
-  const __m128i weights = _mm_cvtsi32_si128(static_cast<int>(fv | (fu << 16)));
-  const __m128i wv = _mm_unpacklo_epi64(_mm_shufflelo_epi16(weights, 0x00), _mm_shufflelo_epi16(weights, 0x00));
-  const __m128i wv1 = _mm_sub_epi16(full, wv);
-  // Both columns blended down the rows: (c0 | c1).
-  const __m128i col = _mm_srli_epi16(
-      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, wv1), _mm_mullo_epi16(bottom, wv)), half), 8);
-  const __m128i right = _mm_unpackhi_epi64(col, col);
-  const __m128i wu = _mm_shufflelo_epi16(weights, 0x55);  // fu in the four lanes that count
-  const __m128i wu1 = _mm_sub_epi16(full, wu);
-  const __m128i px = _mm_srli_epi16(
-      _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(col, wu1), _mm_mullo_epi16(right, wu)), half), 8);
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(px, px)));
+  fu = _mm_or_si128(fu, _mm_slli_epi32(fu, 16));
+  fv = _mm_or_si128(fv, _mm_slli_epi32(fv, 16));
+  const __m128i ulo = _mm_unpacklo_epi32(fu, fu), uhi = _mm_unpackhi_epi32(fu, fu);
+  const __m128i vlo = _mm_unpacklo_epi32(fv, fv), vhi = _mm_unpackhi_epi32(fv, fv);
+  const __m128i leftLo = LerpLanes(_mm_unpacklo_epi8(tl, zero), _mm_unpacklo_epi8(bl, zero), vlo);
+  const __m128i leftHi = LerpLanes(_mm_unpackhi_epi8(tl, zero), _mm_unpackhi_epi8(bl, zero), vhi);
+  const __m128i rightLo = LerpLanes(_mm_unpacklo_epi8(tr, zero), _mm_unpacklo_epi8(br, zero), vlo);
+  const __m128i rightHi = LerpLanes(_mm_unpackhi_epi8(tr, zero), _mm_unpackhi_epi8(br, zero), vhi);
+  return _mm_packus_epi16(LerpLanes(leftLo, rightLo, ulo), LerpLanes(leftHi, rightHi, uhi));
+}
+
+// Linear samples inside the texture, four at a time (the texel addresses are
+// worked out lane by lane); answers how many it did.
+int LinearInsideSse2(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out) {
+  const uint32_t* pixels = tex.pixels;
+  const int pitch = tex.pitch;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    alignas(16) uint32_t tl[4], tr[4], bl[4], br[4], fu[4], fv[4];
+    for (int k = 0; k < 4; ++k) {
+      const int64_t uu = u + du * (i + k), vv = v + dv * (i + k);
+      const uint32_t* r0 = pixels + static_cast<size_t>(vv >> 16) * pitch + (uu >> 16);
+      tl[k] = r0[0];
+      tr[k] = r0[1];
+      bl[k] = r0[pitch];
+      br[k] = r0[pitch + 1];
+      fu[k] = static_cast<uint32_t>((uu >> 8) & 255);
+      fv[k] = static_cast<uint32_t>((vv >> 8) & 255);
+    }
+    auto load = [](const uint32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     BilinearX4(load(tl), load(tr), load(bl), load(br), load(fu), load(fv)));
+  }
+  return i;
+}
+#endif
+
+#if PLAT_RASTER_AVX2
+__attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesX16(__m256i a, __m256i b, __m256i w) {
+  const __m256i g = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, w)), _mm256_set1_epi16(128)),
+      8);
+}
+
+// Eight bilinear blends from their four texels and their 16.16 coordinates
+// (the weights are the fractions' top eight bits), rounded as Lerp rounds.
+__attribute__((target("avx2"), always_inline)) inline __m256i BilinearEight(__m256i tl, __m256i tr, __m256i bl,
+                                                                            __m256i br, __m256i uu, __m256i vv) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i byte = _mm256_set1_epi32(255);
+  __m256i fu = _mm256_and_si256(_mm256_srli_epi32(uu, 8), byte);
+  __m256i fv = _mm256_and_si256(_mm256_srli_epi32(vv, 8), byte);
+  fu = _mm256_or_si256(fu, _mm256_slli_epi32(fu, 16));
+  fv = _mm256_or_si256(fv, _mm256_slli_epi32(fv, 16));
+  const __m256i ulo = _mm256_unpacklo_epi32(fu, fu), uhi = _mm256_unpackhi_epi32(fu, fu);
+  const __m256i vlo = _mm256_unpacklo_epi32(fv, fv), vhi = _mm256_unpackhi_epi32(fv, fv);
+  const __m256i leftLo = LerpLanesX16(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(bl, zero), vlo);
+  const __m256i leftHi = LerpLanesX16(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(bl, zero), vhi);
+  const __m256i rightLo = LerpLanesX16(_mm256_unpacklo_epi8(tr, zero), _mm256_unpacklo_epi8(br, zero), vlo);
+  const __m256i rightHi = LerpLanesX16(_mm256_unpackhi_epi8(tr, zero), _mm256_unpackhi_epi8(br, zero), vhi);
+  return _mm256_packus_epi16(LerpLanesX16(leftLo, rightLo, ulo), LerpLanesX16(leftHi, rightHi, uhi));
+}
+
+// The lane offsets k x step of eight samples (k = 0..7), in 32 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i LaneSteps(int64_t step) {
+  return _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(step)));
+}
+
+// Linear samples inside the texture, eight at a time with gathered texels;
+// answers how many it did. The caller's run guarantees every coordinate of
+// these samples fits in 32 bits.
+__attribute__((target("avx2"))) int LinearInsideAvx2(const TexelSource& tex, int64_t u, int64_t v, int64_t du,
+                                                     int64_t dv, int n, uint32_t* out) {
+  if (n < 8) return 0;
+  const __m256i stepU = LaneSteps(du), stepV = LaneSteps(dv);
+  const __m256i pitch = _mm256_set1_epi32(tex.pitch);
+  const int* top = reinterpret_cast<const int*>(tex.pixels);
+  const int* bottom = top + tex.pitch;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u + du * i)), stepU);
+    const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v + dv * i)), stepV);
+    const __m256i index =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), pitch), _mm256_srai_epi32(uu, 16));
+    const __m256i tl = _mm256_i32gather_epi32(top, index, 4);
+    const __m256i tr = _mm256_i32gather_epi32(top + 1, index, 4);
+    const __m256i bl = _mm256_i32gather_epi32(bottom, index, 4);
+    const __m256i br = _mm256_i32gather_epi32(bottom + 1, index, 4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), BilinearEight(tl, tr, bl, br, uu, vv));
+  }
+  _mm256_zeroupper();
+  return i;
+}
+
+// Clamped addressing of eight lanes: min(max(i, 0), size - 1).
+__attribute__((target("avx2"), always_inline)) inline __m256i ClampLanes(__m256i i, __m256i last) {
+  return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
+}
+
+// Eight samples at a time along a span with clamped addressing: the texels
+// off the edges are the edge texels, as SampleLinear and SamplePoint take
+// them. Made only for spans whose every coordinate, and those of up to seven
+// steps past the end, fit in 32 bits (ClampedSpanFits).
+struct ClampedLanes {
+  __m256i lastX, lastY, stepU, stepV, pitch;
+  const int* texels;
+  bool pairs;  // rows of two texels or more: each row's two taps in one load
+};
+
+__attribute__((target("avx2"), always_inline)) inline ClampedLanes MakeClampedLanes(const TexelSource& tex,
+                                                                                   int64_t du, int64_t dv) {
+  return {_mm256_set1_epi32(tex.width - 1), _mm256_set1_epi32(tex.height - 1), LaneSteps(du), LaneSteps(dv),
+          _mm256_set1_epi32(tex.pitch), reinterpret_cast<const int*>(tex.pixels), tex.width >= 2};
+}
+
+// The coordinates of eight samples from (u, v) on, in 32 bits (wrapping where
+// they do not fit: only lanes that do are used).
+__attribute__((target("avx2"), always_inline)) inline __m256i LanesFrom(int64_t start, __m256i steps) {
+  return _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)), steps);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i PointLanes(const ClampedLanes& c, __m256i uu, __m256i vv) {
+  const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(ClampLanes(_mm256_srai_epi32(vv, 16), c.lastY), c.pitch),
+                                         ClampLanes(_mm256_srai_epi32(uu, 16), c.lastX));
+  return _mm256_i32gather_epi32(c.texels, index, 4);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i PointEight(const ClampedLanes& c, int64_t u, int64_t v) {
+  return PointLanes(c, LanesFrom(u, c.stepU), LanesFrom(v, c.stepV));
+}
+
+// The texels at columns c and c + 1 of the rows at `row` (offsets in texels)
+// of eight lanes, as (c | c + 1), in lane order.
+// With `four`, only the first four lanes are wanted (the rest repeat them).
+__attribute__((target("avx2"), always_inline)) inline void GatherPairs(const int* texels, __m256i index, bool four,
+                                                                      __m256i& left, __m256i& right) {
+  const long long* base = reinterpret_cast<const long long*>(texels);
+  const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4));
+  const __m256 b =
+      four ? a : _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4));
+  // (l0 r0 l1 r1 | l2 r2 l3 r3) and the same for 4..7: evens and odds, then
+  // the 64-bit quarters back in order.
+  left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8);
+  right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
+}
+
+// Eight linear samples; with `four` only the first four count.
+__attribute__((target("avx2"), always_inline)) inline __m256i LinearLanes(const ClampedLanes& c, __m256i uu, __m256i vv,
+                                                                          bool four) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i iu = _mm256_srai_epi32(uu, 16), iv = _mm256_srai_epi32(vv, 16);
+  const __m256i y0 = _mm256_mullo_epi32(ClampLanes(iv, c.lastY), c.pitch);
+  const __m256i y1 = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(iv, one), c.lastY), c.pitch);
+  __m256i tl, tr, bl, br;
+  if (c.pairs) {
+    // Both columns in one load from column min(max(iu, 0), width - 2); off
+    // the left edge both taps are that pair's first, off the right its second.
+    const __m256i x = ClampLanes(iu, _mm256_sub_epi32(c.lastX, one));
+    GatherPairs(c.texels, _mm256_add_epi32(y0, x), four, tl, tr);
+    GatherPairs(c.texels, _mm256_add_epi32(y1, x), four, bl, br);
+    const __m256i pastRight = _mm256_cmpgt_epi32(iu, _mm256_sub_epi32(c.lastX, one));
+    const __m256i pastLeft = _mm256_cmpgt_epi32(zero, iu);
+    tl = _mm256_blendv_epi8(tl, tr, pastRight);
+    bl = _mm256_blendv_epi8(bl, br, pastRight);
+    tr = _mm256_blendv_epi8(tr, tl, pastLeft);
+    br = _mm256_blendv_epi8(br, bl, pastLeft);
+  } else {
+    const __m256i x0 = ClampLanes(iu, c.lastX), x1 = ClampLanes(_mm256_add_epi32(iu, one), c.lastX);
+    tl = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y0, x0), 4);
+    tr = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y0, x1), 4);
+    bl = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y1, x0), 4);
+    br = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y1, x1), 4);
+  }
+  return BilinearEight(tl, tr, bl, br, uu, vv);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i LinearEight(const ClampedLanes& c, int64_t u, int64_t v,
+                                                                          bool four = false) {
+  return LinearLanes(c, LanesFrom(u, c.stepU), LanesFrom(v, c.stepV), four);
+}
+
+template <bool kLinear>
+__attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, int64_t u, int64_t v, int64_t du,
+                                                       int64_t dv, int n, uint32_t* out) {
+  const ClampedLanes c = MakeClampedLanes(tex, du, dv);
+  for (int i = 0; i < n; i += 8) {
+    const __m256i px =
+        kLinear ? LinearEight(c, u + du * i, v + dv * i, n - i <= 4) : PointEight(c, u + du * i, v + dv * i);
+    StoreLanes(out + i, n - i, px);
+  }
+  _mm256_zeroupper();
+}
+
+// Samples and blends in one pass, eight pixels at a time: the pixels of `a`,
+// then those of `b` (which may be empty) right after them, each segment with
+// its own coordinates.
+template <bool kLinear, BlendKind kKind, bool kMod>
+__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& tex, const SpanSegment& a,
+                                                            const SpanSegment& b, uint32_t* dst, const SourceMod& mod) {
+  const ClampedLanes ca = MakeClampedLanes(tex, a.du, a.dv);
+  const ClampedLanes cb = MakeClampedLanes(tex, b.du, b.dv);
+  const BlendLanes lanes = MakeBlendLanes(mod, kMod);
+  const int n = a.n + b.n;
+  for (int i = 0; i < n; i += 8) {
+    __m256i uu, vv;
+    if (i + 8 <= a.n) {
+      uu = LanesFrom(a.u + a.du * i, ca.stepU);
+      vv = LanesFrom(a.v + a.dv * i, ca.stepV);
+    } else {
+      uu = LanesFrom(b.u + b.du * (i - a.n), cb.stepU);
+      vv = LanesFrom(b.v + b.dv * (i - a.n), cb.stepV);
+      if (i < a.n) {  // the group where a ends and b begins
+        const __m256i first = FirstLanes(a.n - i);
+        uu = _mm256_blendv_epi8(uu, LanesFrom(a.u + a.du * i, ca.stepU), first);
+        vv = _mm256_blendv_epi8(vv, LanesFrom(a.v + a.dv * i, ca.stepV), first);
+      }
+    }
+    const __m256i px = kLinear ? LinearLanes(ca, uu, vv, n - i <= 4) : PointLanes(ca, uu, vv);
+    if (i + 8 <= n) {
+      __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+      _mm256_storeu_si256(out, BlendEight<kKind, kMod>(px, _mm256_loadu_si256(out), lanes));
+    } else {
+      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), FirstLanes(n - i));
+      StoreFirst(dst + i, n - i, BlendEight<kKind, kMod>(px, d, lanes));
+    }
+  }
+  _mm256_zeroupper();
+}
+
+// Point samples inside the texture, eight at a time; answers how many it did.
+__attribute__((target("avx2"))) int PointInsideAvx2(const TexelSource& tex, int64_t u, int64_t v, int64_t du,
+                                                    int64_t dv, int n, uint32_t* out) {
+  if (n < 8) return 0;
+  const __m256i stepU = LaneSteps(du), stepV = LaneSteps(dv);
+  const __m256i pitch = _mm256_set1_epi32(tex.pitch);
+  const int* texels = reinterpret_cast<const int*>(tex.pixels);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u + du * i)), stepU);
+    const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v + dv * i)), stepV);
+    const __m256i index =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), pitch), _mm256_srai_epi32(uu, 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_i32gather_epi32(texels, index, 4));
+  }
+  _mm256_zeroupper();
+  return i;
+}
+#endif
+
+// Point samples inside the texture, no addressing.
+void PointInside(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out) {
+  for (int i = 0; i < n; ++i, u += du, v += dv)
+    out[i] = tex.pixels[static_cast<size_t>(v >> 16) * tex.pitch + (u >> 16)];
+}
+
+// Whether the clamped vector samplers may take the span: clamped on both axes,
+// every coordinate of the span and of seven steps past its end in 32 bits.
+bool ClampedSpanFits(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+  if (tex.wrapU || tex.wrapV || n < 1 || static_cast<int64_t>(tex.pitch) * tex.height >= (int64_t{1} << 31))
+    return false;
+  constexpr int64_t kRange = int64_t{1} << 29, kStep = int64_t{1} << 27;
+  if (std::max(std::abs(du), std::abs(dv)) >= kStep) return false;
+  const int64_t lastU = u + du * (n - 1), lastV = v + dv * (n - 1);
+  return std::max({u, lastU, v, lastV}) < kRange && std::min({u, lastU, v, lastV}) > -kRange;
+}
+
+// The samples of a span in three runs: before the part inside the texture,
+// inside it (vector code), after it.
+template <bool kLinear>
+void SampleSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out) {
+  const int level = g_level.load(std::memory_order_relaxed);
+  auto plain = [&](int from, int to) {
+    if (to <= from) return;
+    const int64_t uu = u + du * from, vv = v + dv * from;
+    if constexpr (kLinear) {
+      LinearPlain(tex, uu, vv, du, dv, to - from, out + from);
+    } else {
+      PointPlain(tex, uu, vv, du, dv, to - from, out + from);
+    }
+  };
+#if PLAT_RASTER_AVX2
+  // Clamped on both axes with every coordinate in 32 bits: the whole span in
+  // vector code, the edges included.
+  if (level >= 2 && ClampedSpanFits(tex, u, v, du, dv, n)) {
+    SampleClampedAvx2<kLinear>(tex, u, v, du, dv, n, out);
+    return;
+  }
+#endif
+  int first = 0, last = 0;
+  if (level >= 1) InsideRun(tex, kLinear, u, v, du, dv, n, first, last);
+  if (first == last) {
+    plain(0, n);
+    return;
+  }
+  plain(0, first);
+  const int64_t uu = u + du * first, vv = v + dv * first;
+  const int count = last - first;
+  uint32_t* to = out + first;
+  int done = 0;
+#if PLAT_RASTER_AVX2
+  if (level >= 2)
+    done = kLinear ? LinearInsideAvx2(tex, uu, vv, du, dv, count, to) : PointInsideAvx2(tex, uu, vv, du, dv, count, to);
+#endif
+  if constexpr (kLinear) {
+#if PLAT_RASTER_SSE2
+    done += LinearInsideSse2(tex, uu + du * done, vv + dv * done, du, dv, count - done, to + done);
+#endif
+    plain(first + done, last);
+  } else {
+    PointInside(tex, uu + du * done, vv + dv * done, du, dv, count - done, to + done);
+  }
+  plain(last, n);
+}
+
+}  // namespace
+
+void SamplePointSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                     uint32_t* out) {
+  SampleSpan<false>(tex, u, v, du, dv, n, out);
+}
+
+void SampleLinearSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                      uint32_t* out) {
+  SampleSpan<true>(tex, u, v, du, dv, n, out);
+}
+
+namespace {
+
+#if PLAT_RASTER_AVX2
+template <bool kLinear>
+bool SampleBlendFused(const TexelSource& tex, const SpanSegment& a, const SpanSegment& b, uint32_t* dst,
+                      const SourceMod& mod, const BlendSetup& blend) {
+  const bool hasMod = !mod.IsIdentity();
+  switch (blend.kind) {
+    case BlendKind::Replace:
+      if (hasMod) {
+        SampleBlendClampedAvx2<kLinear, BlendKind::Replace, true>(tex, a, b, dst, mod);
+      } else {
+        SampleClampedAvx2<kLinear>(tex, a.u, a.v, a.du, a.dv, a.n, dst);
+        if (b.n > 0) SampleClampedAvx2<kLinear>(tex, b.u, b.v, b.du, b.dv, b.n, dst + a.n);
+      }
+      return true;
+    case BlendKind::Alpha:
+      hasMod ? SampleBlendClampedAvx2<kLinear, BlendKind::Alpha, true>(tex, a, b, dst, mod)
+             : SampleBlendClampedAvx2<kLinear, BlendKind::Alpha, false>(tex, a, b, dst, mod);
+      return true;
+    case BlendKind::Additive:
+      hasMod ? SampleBlendClampedAvx2<kLinear, BlendKind::Additive, true>(tex, a, b, dst, mod)
+             : SampleBlendClampedAvx2<kLinear, BlendKind::Additive, false>(tex, a, b, dst, mod);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool FusedFits(const TexelSource& tex, const SpanSegment& s) {
+  return s.n == 0 || ClampedSpanFits(tex, s.u, s.v, s.du, s.dv, s.n);
 }
 #endif
 
 }  // namespace
 
-void SampleLinearSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
-                      uint32_t* out) {
-  const int64_t maxU = (static_cast<int64_t>(tex.width) - 1) << 16;
-  const int64_t maxV = (static_cast<int64_t>(tex.height) - 1) << 16;
-#if PLAT_RASTER_SSE2
-  const bool simd = g_simd.load(std::memory_order_relaxed);
-#else
-  const bool simd = false;
+void SampleBlendSpans(const TexelSource& tex, bool linear, const SpanSegment& first, const SpanSegment& second,
+                      uint32_t* dst, const SourceMod& mod, const BlendSetup& blend) {
+#if PLAT_RASTER_AVX2
+  if (g_level.load(std::memory_order_relaxed) >= 2 && first.n > 0 && FusedFits(tex, first) && FusedFits(tex, second) &&
+      (linear ? SampleBlendFused<true>(tex, first, second, dst, mod, blend)
+              : SampleBlendFused<false>(tex, first, second, dst, mod, blend)))
+    return;
 #endif
-  for (int i = 0; i < n; ++i, u += du, v += dv) {
-    // Texels whose four neighbours all lie inside the texture need no addressing.
-    if (u >= 0 && v >= 0 && u < maxU && v < maxV) {
-      const uint32_t* r0 = tex.pixels + static_cast<size_t>(v >> 16) * tex.pitch + (u >> 16);
-      const uint32_t fu = static_cast<uint32_t>((u >> 8) & 255);
-      const uint32_t fv = static_cast<uint32_t>((v >> 8) & 255);
-#if PLAT_RASTER_SSE2
-      if (simd) {
-        out[i] = BilinearInsideSse2(r0, r0 + tex.pitch, fu, fv);
-        continue;
-      }
+  SampleBlendSpan(tex, linear, first.u, first.v, first.du, first.dv, first.n, dst, mod, blend);
+  SampleBlendSpan(tex, linear, second.u, second.v, second.du, second.dv, second.n, dst + first.n, mod, blend);
+}
+
+void SampleBlendSpan(const TexelSource& tex, bool linear, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                     uint32_t* dst, const SourceMod& mod, const BlendSetup& blend) {
+#if PLAT_RASTER_AVX2
+  const SpanSegment span{u, v, du, dv, n}, none{0, 0, 0, 0, 0};
+  if (g_level.load(std::memory_order_relaxed) >= 2 && ClampedSpanFits(tex, u, v, du, dv, n) &&
+      (linear ? SampleBlendFused<true>(tex, span, none, dst, mod, blend)
+              : SampleBlendFused<false>(tex, span, none, dst, mod, blend)))
+    return;
 #endif
-      (void)simd;
-      out[i] = BilinearInside(r0, r0 + tex.pitch, fu, fv);
+  constexpr int kPiece = 256;
+  uint32_t buffer[kPiece];
+  for (int done = 0; done < n; done += kPiece) {
+    const int count = std::min(kPiece, n - done);
+    const int64_t uu = u + du * done, vv = v + dv * done;
+    if (linear) {
+      SampleLinearSpan(tex, uu, vv, du, dv, count, buffer);
     } else {
-      out[i] = SampleLinear(tex, u, v);
+      SamplePointSpan(tex, uu, vv, du, dv, count, buffer);
     }
+    BlendSpan(dst + done, buffer, count, mod, blend);
   }
 }
 

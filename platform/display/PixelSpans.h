@@ -84,6 +84,21 @@ void SamplePointSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, i
 void SampleLinearSpan(const TexelSource& tex, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
                       uint32_t* out);
 uint32_t SamplePoint(const TexelSource& tex, int64_t u, int64_t v);
+// Samples n texels along the span (linear or point) and blends them into dst:
+// the same pixels as sampling into a buffer and BlendSpan, in one pass where
+// the vector code can.
+void SampleBlendSpan(const TexelSource& tex, bool linear, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                     uint32_t* dst, const SourceMod& mod, const BlendSetup& blend);
+// n samples from (u, v) in steps of (du, dv), 16.16 texels.
+struct SpanSegment {
+  int64_t u, v, du, dv;
+  int n;
+};
+// Two spans side by side (the second's pixels follow the first's), each with
+// its own coordinates: the same pixels as two SampleBlendSpan calls, in one
+// pass where the vector code can.
+void SampleBlendSpans(const TexelSource& tex, bool linear, const SpanSegment& first, const SpanSegment& second,
+                      uint32_t* dst, const SourceMod& mod, const BlendSetup& blend);
 uint32_t SampleLinear(const TexelSource& tex, int64_t u, int64_t v);
 
 // Blend of two pixels with weight f (0..256) on b.

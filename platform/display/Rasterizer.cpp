@@ -20,7 +20,13 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }  // b > 0
 
-int64_t Snap(double v) { return static_cast<int64_t>(std::floor(v * static_cast<double>(kOne) + 0.5)); }
+// floor(v) for |v| < 2^62, without a library call.
+inline int64_t FloorToInt(double v) {
+  const int64_t t = static_cast<int64_t>(v);
+  return static_cast<double>(t) > v ? t - 1 : t;
+}
+
+int64_t Snap(double v) { return FloorToInt(v * static_cast<double>(kOne) + 0.5); }
 
 // A double in texel units to 16.16 fixed point, kept in a safe range.
 int64_t ToFixed(double v) {
@@ -28,14 +34,22 @@ int64_t ToFixed(double v) {
   v = v * 65536.0;
   if (!(v > -kLimit)) v = -kLimit;
   if (v > kLimit) v = kLimit;
-  return static_cast<int64_t>(std::floor(v));
+  return FloorToInt(v);
 }
 int64_t ToFixedStep(double v) {
   constexpr double kLimit = 1099511627776.0;
   v = v * 65536.0;
   if (!(v > -kLimit)) v = -kLimit;
   if (v > kLimit) v = kLimit;
-  return static_cast<int64_t>(std::llround(v));
+  // llround without the library call: halves away from zero (v - t is exact).
+  int64_t t = static_cast<int64_t>(v);
+  const double f = v - static_cast<double>(t);
+  if (f >= 0.5) {
+    ++t;
+  } else if (f <= -0.5) {
+    --t;
+  }
+  return t;
 }
 
 int AddressIndex(int64_t i, int size, bool wrap) {
@@ -151,6 +165,24 @@ struct Rasterizer::Planes {
   Plane color[4];  // b, g, r, a
   uint32_t color0 = 0;
   bool linear[GFX_ACTIVE_TEXTURE_STAGES] = {};
+  int64_t du[GFX_ACTIVE_TEXTURE_STAGES] = {}, dv[GFX_ACTIVE_TEXTURE_STAGES] = {};  // texel steps along x
+};
+
+// A triangle set up for drawing: its planes, its rows [top, bottom] within
+// [left, right], and each edge's bound on x, floor(k / d) with k growing by
+// dx one pixel per row, walked from row to row as quotient and remainder (no
+// division).
+struct Rasterizer::TriangleRows {
+  struct EdgeWalk {
+    int kind;  // 0: horizontal (k >= 0 or nothing), -1: bounds x from the left, 1: from the right
+    int64_t k, step;  // horizontal edges
+    int64_t q, r, d, qs, rs;
+  };
+  Planes planes;
+  int64_t left = 0, right = 0, top = 0, bottom = 0;
+  EdgeWalk walks[3];
+  // The span of the next row (rows come in order from top): false when empty.
+  bool Row(int64_t& x0, int64_t& x1);
 };
 
 namespace {
@@ -255,6 +287,7 @@ void Rasterizer::DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v
   if (triangles <= 0) return;
   Prepare(setup, v, triangles + 2);
   if (triangles == 2 && setup.fastPaths && AxisQuad(v)) return;
+  if (triangles == 2 && setup.fastPaths && _program->kind == Program::TexMod && QuadPair(v)) return;
   for (int i = 0; i < triangles; ++i) {
     if (i & 1) {
       Triangle(v[i + 1], v[i], v[i + 2]);
@@ -270,6 +303,30 @@ void Rasterizer::DrawTriangleFan(const DrawSetup& setup, const RasterVertex* v, 
   for (int i = 0; i < triangles; ++i) Triangle(v[0], v[i + 1], v[i + 2]);
 }
 
+bool Rasterizer::QuadPair(const RasterVertex* v) {
+  for (int i = 0; i < 4; ++i) {
+    if (std::isnan(v[i].x) || std::isnan(v[i].y) || !(std::fabs(v[i].x) <= kGuard && std::fabs(v[i].y) <= kGuard))
+      return false;
+  }
+  // The strip's triangles (0, 1, 2) and (2, 1, 3), as Triangle takes them.
+  const Fixed first[3] = {Fix(v[0]), Fix(v[1]), Fix(v[2])};
+  const Fixed second[3] = {Fix(v[2]), Fix(v[1]), Fix(v[3])};
+  FixedPair(first, second);
+  return true;
+}
+
+Rasterizer::Fixed Rasterizer::Fix(const RasterVertex& r) {
+  Fixed f;
+  f.x = Snap(r.x);
+  f.y = Snap(r.y);
+  f.px = static_cast<double>(f.x) / kOne;
+  f.py = static_cast<double>(f.y) / kOne;
+  f.u = r.u;
+  f.v = r.v;
+  f.color = r.color;
+  return f;
+}
+
 void Rasterizer::Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
   for (const RasterVertex* p : {&a, &b, &c}) {
     if (std::isnan(p->x) || std::isnan(p->y)) return;
@@ -280,18 +337,7 @@ void Rasterizer::Triangle(const RasterVertex& a, const RasterVertex& b, const Ra
       return;
     }
   }
-  auto fix = [](const RasterVertex& r) {
-    Fixed f;
-    f.x = Snap(r.x);
-    f.y = Snap(r.y);
-    f.px = static_cast<double>(f.x) / kOne;
-    f.py = static_cast<double>(f.y) / kOne;
-    f.u = r.u;
-    f.v = r.v;
-    f.color = r.color;
-    return f;
-  };
-  FixedTriangle(fix(a), fix(b), fix(c));
+  FixedTriangle(Fix(a), Fix(b), Fix(c));
 }
 
 // Clips a triangle with far-away corners to the guard square, then draws the
@@ -356,13 +402,13 @@ void Rasterizer::ClippedTriangle(const RasterVertex& a, const RasterVertex& b,
   for (size_t i = 1; i + 1 < poly.size(); ++i) Triangle(first, to(poly[i]), to(poly[i + 1]));
 }
 
-void Rasterizer::FixedTriangle(const Fixed& a0, const Fixed& b0, const Fixed& c0) {
+bool Rasterizer::SetUpTriangle(const Fixed& a0, const Fixed& b0, const Fixed& c0, TriangleRows& t) {
   const DrawSetup& s = *_setup;
   const int64_t area = (b0.x - a0.x) * (c0.y - a0.y) - (c0.x - a0.x) * (b0.y - a0.y);
-  if (area == 0) return;
+  if (area == 0) return false;
   // With y growing downwards a positive area is a clockwise triangle.
-  if (s.cullMode == GFXCULL_CW && area > 0) return;
-  if (s.cullMode == GFXCULL_CCW && area < 0) return;
+  if (s.cullMode == GFXCULL_CW && area > 0) return false;
+  if (s.cullMode == GFXCULL_CCW && area < 0) return false;
   const Fixed& a = a0;
   const Fixed& b = area > 0 ? b0 : c0;
   const Fixed& c = area > 0 ? c0 : b0;
@@ -370,11 +416,11 @@ void Rasterizer::FixedTriangle(const Fixed& a0, const Fixed& b0, const Fixed& c0
 
   const int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
   const int64_t minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-  const int64_t left = std::max<int64_t>(CeilDiv(minX, kOne), s.clipLeft);
-  const int64_t right = std::min<int64_t>(FloorDiv(maxX, kOne), s.clipRight - 1);
-  const int64_t top = std::max<int64_t>(CeilDiv(minY, kOne), s.clipTop);
-  const int64_t bottom = std::min<int64_t>(FloorDiv(maxY, kOne), s.clipBottom - 1);
-  if (left > right || top > bottom) return;
+  const int64_t left = t.left = std::max<int64_t>(CeilDiv(minX, kOne), s.clipLeft);
+  const int64_t right = t.right = std::min<int64_t>(FloorDiv(maxX, kOne), s.clipRight - 1);
+  const int64_t top = t.top = std::max<int64_t>(CeilDiv(minY, kOne), s.clipTop);
+  const int64_t bottom = t.bottom = std::min<int64_t>(FloorDiv(maxY, kOne), s.clipBottom - 1);
+  if (left > right || top > bottom) return false;
 
   struct Edge {
     int64_t ax, ay, dx, dy, bias;
@@ -388,7 +434,7 @@ void Rasterizer::FixedTriangle(const Fixed& a0, const Fixed& b0, const Fixed& c0
   };
   const Edge edges[3] = {edge(a, b), edge(b, c), edge(c, a)};
 
-  Planes planes;
+  Planes& planes = t.planes;
   planes.u = MakePlane(a.px, a.py, a.u, b.px, b.py, b.u, c.px, c.py, c.u);
   planes.v = MakePlane(a.px, a.py, a.v, b.px, b.py, b.v, c.px, c.py, c.v);
   planes.color0 = a.color;
@@ -400,30 +446,125 @@ void Rasterizer::FixedTriangle(const Fixed& a0, const Fixed& b0, const Fixed& c0
                                   ch(c.color));
     }
   }
-  for (uint32_t t = 0; t < GFX_ACTIVE_TEXTURE_STAGES; ++t) {
-    if (s.textures[t].present)
-      planes.linear[t] = ChooseLinear(s.textures[t], planes.u.a, planes.v.a, planes.u.b, planes.v.b);
+  for (uint32_t st = 0; st < GFX_ACTIVE_TEXTURE_STAGES; ++st) {
+    if (!s.textures[st].present) continue;
+    planes.linear[st] = ChooseLinear(s.textures[st], planes.u.a, planes.v.a, planes.u.b, planes.v.b);
+    planes.du[st] = ToFixedStep(planes.u.a * s.textures[st].source.width);
+    planes.dv[st] = ToFixedStep(planes.v.a * s.textures[st].source.height);
   }
 
-  for (int64_t y = top; y <= bottom; ++y) {
-    int64_t x0 = left, x1 = right;
-    for (const Edge& e : edges) {
-      // Inside: dx (y - ay) - dy (x - ax) >= bias, with x, y at pixel centres.
-      const int64_t k = e.dx * (y * kOne - e.ay) + e.dy * e.ax - e.bias;
-      if (e.dy == 0) {
-        if (k < 0) {
-          x0 = 1;
-          x1 = 0;
-          break;
-        }
-      } else if (e.dy < 0) {
-        x0 = std::max(x0, CeilDiv(-k, -e.dy * kOne));
-      } else {
-        x1 = std::min(x1, FloorDiv(k, e.dy * kOne));
-      }
+  for (int i = 0; i < 3; ++i) {
+    const Edge& e = edges[i];
+    TriangleRows::EdgeWalk& w = t.walks[i];
+    const int64_t k = e.dx * (top * kOne - e.ay) + e.dy * e.ax - e.bias;
+    w.k = k;
+    w.step = e.dx * kOne;
+    if (e.dy == 0) {
+      w.kind = 0;
+      continue;
     }
-    if (x0 <= x1) ShadeSpan(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), planes);
+    // Left bound: x >= ceil(-k / (-dy one)) = -floor(k / (-dy one)); right
+    // bound: x <= floor(k / (dy one)).
+    w.kind = e.dy < 0 ? -1 : 1;
+    w.d = (e.dy < 0 ? -e.dy : e.dy) * kOne;
+    w.q = FloorDiv(k, w.d);
+    w.r = k - w.q * w.d;
+    w.qs = FloorDiv(w.step, w.d);
+    w.rs = w.step - w.qs * w.d;
   }
+  return true;
+}
+
+bool Rasterizer::TriangleRows::Row(int64_t& x0, int64_t& x1) {
+  x0 = left;
+  x1 = right;
+  for (TriangleRows::EdgeWalk& w : walks) {
+    if (w.kind == 0) {
+      if (w.k < 0) x0 = right + 1;
+      w.k += w.step;
+      continue;
+    }
+    if (w.kind < 0) {
+      x0 = std::max(x0, -w.q);
+    } else {
+      x1 = std::min(x1, w.q);
+    }
+    w.q += w.qs;
+    w.r += w.rs;
+    if (w.r >= w.d) {
+      w.r -= w.d;
+      ++w.q;
+    }
+  }
+  return x0 <= x1;
+}
+
+void Rasterizer::FixedTriangle(const Fixed& a, const Fixed& b, const Fixed& c) {
+  TriangleRows t;
+  if (!SetUpTriangle(a, b, c, t)) return;
+  int64_t x0 = 0, x1 = 0;
+  for (int64_t y = t.top; y <= t.bottom; ++y)
+    if (t.Row(x0, x1)) ShadeSpan(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), t.planes);
+}
+
+// The two triangles of a quad row by row: where a row's two spans meet, the
+// vector code draws them in one call, each with its own triangle's texel
+// coordinates (the pixels are those of the two spans drawn one by one; the
+// spans never share a pixel).
+void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
+  TriangleRows t[2];
+  const bool ok[2] = {SetUpTriangle(first[0], first[1], first[2], t[0]),
+                      SetUpTriangle(second[0], second[1], second[2], t[1])};
+  if (!ok[0] || !ok[1] || t[0].planes.linear[0] != t[1].planes.linear[0]) {
+    for (int k = 0; k < 2; ++k) {
+      if (!ok[k]) continue;
+      int64_t x0 = 0, x1 = 0;
+      for (int64_t y = t[k].top; y <= t[k].bottom; ++y)
+        if (t[k].Row(x0, x1)) ShadeSpan(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), t[k].planes);
+    }
+    return;
+  }
+  const int64_t top = std::min(t[0].top, t[1].top), bottom = std::max(t[0].bottom, t[1].bottom);
+  for (int64_t y = top; y <= bottom; ++y) {
+    int64_t x0[2], x1[2];
+    bool has[2];
+    for (int k = 0; k < 2; ++k) has[k] = y >= t[k].top && y <= t[k].bottom && t[k].Row(x0[k], x1[k]);
+    if (has[0] && has[1] && (x1[0] + 1 == x0[1] || x1[1] + 1 == x0[0])) {
+      const int l = x1[0] + 1 == x0[1] ? 0 : 1;
+      ShadeSpanPair(static_cast<int>(y), static_cast<int>(x0[l]), static_cast<int>(x1[l]), t[l].planes,
+                    static_cast<int>(x1[1 - l]), t[1 - l].planes);
+      continue;
+    }
+    for (int k = 0; k < 2; ++k)
+      if (has[k]) ShadeSpan(static_cast<int>(y), static_cast<int>(x0[k]), static_cast<int>(x1[k]), t[k].planes);
+  }
+}
+
+SpanSegment Rasterizer::SpanStart(const Planes& planes, uint32_t stage, double px, double py) const {
+  const StageTexture& t = _setup->textures[stage];
+  const double w = t.source.width, h = t.source.height;
+  SpanSegment wk{ToFixed(planes.u.At(px, py) * w), ToFixed(planes.v.At(px, py) * h), planes.du[stage],
+                 planes.dv[stage], 0};
+  if (planes.linear[stage]) {
+    wk.u -= 32768;
+    wk.v -= 32768;
+  }
+  return wk;
+}
+
+void Rasterizer::ShadeSpanPair(int y, int x0, int x1, const Planes& left, int x2, const Planes& right) {
+  const DrawSetup& s = *_setup;
+  const Program& p = *_program;
+  if (p.kind != Program::TexMod) {
+    ShadeSpan(y, x0, x1, left);
+    ShadeSpan(y, x1 + 1, x2, right);
+    return;
+  }
+  SpanSegment a = SpanStart(left, 0, x0, y), b = SpanStart(right, 0, x1 + 1, y);
+  a.n = x1 - x0 + 1;
+  b.n = x2 - x1;
+  SampleBlendSpans(s.textures[0].source, left.linear[0], a, b, s.target + static_cast<size_t>(y) * s.targetPitch + x0,
+                   p.mod, s.blend);
 }
 
 void Rasterizer::ShadeSpan(int y, int x0, int x1, const Planes& planes) {
@@ -441,21 +582,8 @@ void Rasterizer::ShadeSpan(int y, int x0, int x1, const Planes& planes) {
   }
 
   // Texel coordinates of a stage's texture at the span start, and their steps.
-  struct Walk {
-    int64_t u, v, du, dv;
-  };
-  auto walk = [&](uint32_t stage) {
-    const StageTexture& t = s.textures[stage];
-    const double w = t.source.width, h = t.source.height;
-    Walk wk{ToFixed(planes.u.At(px, py) * w), ToFixed(planes.v.At(px, py) * h),
-            ToFixedStep(planes.u.a * w), ToFixedStep(planes.v.a * h)};
-    if (planes.linear[stage]) {
-      wk.u -= 32768;
-      wk.v -= 32768;
-    }
-    return wk;
-  };
-  auto sample = [&](uint32_t stage, Walk& wk, int count, uint32_t* out) {
+  auto walk = [&](uint32_t stage) { return SpanStart(planes, stage, px, py); };
+  auto sample = [&](uint32_t stage, SpanSegment& wk, int count, uint32_t* out) {
     const StageTexture& t = s.textures[stage];
     if (planes.linear[stage]) {
       SampleLinearSpan(t.source, wk.u, wk.v, wk.du, wk.dv, count, out);
@@ -467,17 +595,13 @@ void Rasterizer::ShadeSpan(int y, int x0, int x1, const Planes& planes) {
   };
 
   if (p.kind == Program::TexMod) {
-    Walk wk = walk(0);
-    for (int done = 0; done < n; done += kChunk) {
-      const int count = std::min(kChunk, n - done);
-      sample(0, wk, count, buffer0);
-      BlendSpan(dst + done, buffer0, count, p.mod, s.blend);
-    }
+    const SpanSegment wk = walk(0);
+    SampleBlendSpan(s.textures[0].source, planes.linear[0], wk.u, wk.v, wk.du, wk.dv, n, dst, p.mod, s.blend);
     return;
   }
 
   // The general combiner.
-  Walk walks[GFX_ACTIVE_TEXTURE_STAGES];
+  SpanSegment walks[GFX_ACTIVE_TEXTURE_STAGES];
   for (uint32_t t = 0; t < GFX_ACTIVE_TEXTURE_STAGES; ++t)
     if (p.sample[t]) walks[t] = walk(t);
   for (int done = 0; done < n; done += kChunk) {
@@ -502,10 +626,18 @@ void Rasterizer::ShadeSpan(int y, int x0, int x1, const Planes& planes) {
 }
 
 // ---------------------------------------------------------------- axis-aligned quads
-bool Rasterizer::AxisQuad(const RasterVertex* v) {
-  const DrawSetup& s = *_setup;
-  const Program& p = *_program;
-  if (p.kind == Program::General) return false;
+namespace {
+
+// The pixels an axis-aligned quad covers before clipping, and which of its
+// vertices give its edges; false when the four vertices are no such quad.
+struct AxisBounds {
+  int xi[2], yi[2];             // vertices that give the two x edges and the two y edges
+  int64_t xa, xb, ya, yb;       // the edges, snapped
+  int64_t left, right, top, bottom;  // covered pixels, inclusive
+  bool empty;                   // nothing drawn (no area, or culled)
+};
+
+bool FindAxisBounds(const RasterVertex* v, uint32_t cullMode, AxisBounds& b) {
   for (int i = 0; i < 4; ++i) {
     if (!(std::fabs(v[i].x) <= kGuard && std::fabs(v[i].y) <= kGuard)) return false;
   }
@@ -516,7 +648,8 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
   }
   // Either rows first (top-left, top-right, bottom-left, bottom-right) or
   // columns first; texture u must follow x only and v follow y only.
-  int xi[2], yi[2];  // vertices that give the two x edges and the two y edges
+  int* xi = b.xi;
+  int* yi = b.yi;
   if (fy[0] == fy[1] && fy[2] == fy[3] && fx[0] == fx[2] && fx[1] == fx[3] &&
       v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v) {
     xi[0] = 0, xi[1] = 1, yi[0] = 0, yi[1] = 2;
@@ -526,19 +659,55 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
   } else {
     return false;
   }
-  ++_stats.axisQuads;
   const int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
-  if (area == 0) return true;
-  if (s.cullMode == GFXCULL_CW && area > 0) return true;
-  if (s.cullMode == GFXCULL_CCW && area < 0) return true;
-
+  b.empty = area == 0 || (cullMode == GFXCULL_CW && area > 0) || (cullMode == GFXCULL_CCW && area < 0);
   if (fx[xi[0]] > fx[xi[1]]) std::swap(xi[0], xi[1]);
   if (fy[yi[0]] > fy[yi[1]]) std::swap(yi[0], yi[1]);
-  const int64_t xa = fx[xi[0]], xb = fx[xi[1]], ya = fy[yi[0]], yb = fy[yi[1]];
-  const int64_t left = std::max<int64_t>(CeilDiv(xa, kOne), s.clipLeft);
-  const int64_t right = std::min<int64_t>(CeilDiv(xb, kOne) - 1, s.clipRight - 1);
-  const int64_t top = std::max<int64_t>(CeilDiv(ya, kOne), s.clipTop);
-  const int64_t bottom = std::min<int64_t>(CeilDiv(yb, kOne) - 1, s.clipBottom - 1);
+  b.xa = fx[xi[0]], b.xb = fx[xi[1]], b.ya = fy[yi[0]], b.yb = fy[yi[1]];
+  b.left = CeilDiv(b.xa, kOne);
+  b.right = CeilDiv(b.xb, kOne) - 1;
+  b.top = CeilDiv(b.ya, kOne);
+  b.bottom = CeilDiv(b.yb, kOne) - 1;
+  return true;
+}
+
+}  // namespace
+
+bool Rasterizer::StripCoversClip(const DrawSetup& setup, const RasterVertex* v,
+                                 const std::function<bool()>& textureOpaque) {
+  if (!setup.fastPaths || setup.blend.alphaTest) return false;
+  Prepare(setup, v, 4);
+  const Program& p = *_program;
+  if (p.kind == Program::General) return false;
+  if (setup.blend.kind == BlendKind::Alpha) {
+    // Alpha 255 everywhere: each pixel becomes the source exactly.
+    const bool opaque = p.kind == Program::Constant ? (p.constant >> 24) == 255
+                                                    : (p.mod.modulate >> 24) == 255 && textureOpaque();
+    if (!opaque) return false;
+  } else if (setup.blend.kind != BlendKind::Replace) {
+    return false;
+  }
+  AxisBounds b;
+  if (!FindAxisBounds(v, setup.cullMode, b) || b.empty) return false;
+  return b.left <= setup.clipLeft && b.right >= setup.clipRight - 1 && b.top <= setup.clipTop &&
+         b.bottom >= setup.clipBottom - 1;
+}
+
+bool Rasterizer::AxisQuad(const RasterVertex* v) {
+  const DrawSetup& s = *_setup;
+  const Program& p = *_program;
+  if (p.kind == Program::General) return false;
+  AxisBounds b;
+  if (!FindAxisBounds(v, s.cullMode, b)) return false;
+  ++_stats.axisQuads;
+  if (b.empty) return true;
+  const int* xi = b.xi;
+  const int* yi = b.yi;
+  const int64_t xa = b.xa, xb = b.xb, ya = b.ya, yb = b.yb;
+  const int64_t left = std::max<int64_t>(b.left, s.clipLeft);
+  const int64_t right = std::min<int64_t>(b.right, s.clipRight - 1);
+  const int64_t top = std::max<int64_t>(b.top, s.clipTop);
+  const int64_t bottom = std::min<int64_t>(b.bottom, s.clipBottom - 1);
   if (left > right || top > bottom) return true;
   const int n = static_cast<int>(right - left + 1);
 

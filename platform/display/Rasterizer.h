@@ -11,6 +11,7 @@
 // texels around u * width - 0.5. Quads that stay axis-aligned (sprites without
 // rotation) take a row-by-row path that works out the texel columns once.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,13 @@ class Rasterizer {
   void DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v, int triangles);
   void DrawTriangleFan(const DrawSetup& setup, const RasterVertex* v, int triangles);
 
+  // Whether the draw of a two-triangle strip writes every pixel of the clip
+  // rectangle whatever the target held: an axis-aligned quad over all of it,
+  // without blending or alpha test, or with alpha blending of a source whose
+  // alpha is 255 everywhere (textureOpaque answers for stage 0's texels; it
+  // is asked only when that decides).
+  bool StripCoversClip(const DrawSetup& setup, const RasterVertex* v, const std::function<bool()>& textureOpaque);
+
   const RasterStats& Stats() const { return _stats; }
   void ResetStats() { _stats = RasterStats(); }
 
@@ -80,12 +88,23 @@ class Rasterizer {
   struct Program;
   struct Fixed;
   struct Planes;
+  struct TriangleRows;  // a triangle set up for drawing, row by row
   void Prepare(const DrawSetup& setup, const RasterVertex* v, int count);
   void Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
   void ClippedTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
   void FixedTriangle(const Fixed& a, const Fixed& b, const Fixed& c);
+  // False when nothing is drawn (no area, culled, clipped away).
+  bool SetUpTriangle(const Fixed& a, const Fixed& b, const Fixed& c, TriangleRows& t);
+  void FixedPair(const Fixed* first, const Fixed* second);
+  // The two triangles of a strip drawn row by row together; false (nothing
+  // drawn) when a corner is not a number or lies past the guard band.
+  bool QuadPair(const RasterVertex* v);
+  static Fixed Fix(const RasterVertex& r);
   bool AxisQuad(const RasterVertex* v);
   void ShadeSpan(int y, int x0, int x1, const Planes& planes);
+  // Two spans side by side: [x0, x1] of one triangle, (x1, x2] of the other.
+  void ShadeSpanPair(int y, int x0, int x1, const Planes& left, int x2, const Planes& right);
+  SpanSegment SpanStart(const Planes& planes, uint32_t stage, double px, double py) const;
 
   const DrawSetup* _setup = nullptr;
   std::unique_ptr<Program> _program;

@@ -10,14 +10,23 @@
 //   a software OpenGL), our own scaler writes the frame straight into SDL's
 //   window surface (X shared memory), with no rasteriser in between; the
 //   device paces the frames.
-// THORNWALL_PRESENT=renderer or =surface chooses one of them.
+// THORNWALL_PRESENT=renderer or =surface chooses one of them; otherwise a
+// machine without a graphics device takes the surface without trying a
+// renderer, and one with a device tries one and keeps it unless it draws in
+// software.
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +101,54 @@ bool RendersInSoftware(SDL_Renderer* renderer, const SDL_RendererInfo& info) {
          driver.find("software") != std::string::npos || driver.find("swrast") != std::string::npos;
 }
 
+// Whether the machine has a graphics device a renderer could use: a DRM node
+// or NVIDIA's device. Without one every OpenGL is a software one.
+bool MayHaveGraphicsDevice() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidiactl", error);
+}
+
+bool SameNameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+// SDL's video drivers that have no screen behind them.
+bool ShowsNothing(const std::string& driver) {
+  return SameNameNoCase(driver, "offscreen") || SameNameNoCase(driver, "dummy");
+}
+
+// True when SDL_VIDEODRIVER (a name or a comma-separated list) names the driver.
+bool AskedFor(const std::string& driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked) return false;
+  const std::string list = asked;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    if (SameNameNoCase(list.substr(start, comma - start), driver)) return true;
+    start = comma + 1;
+  }
+  return false;
+}
+
+// SDL shows its X11 message box from a child process that it forks, and
+// waits for it. A signal ends the program while the box is up (see
+// QuitSignals.h): the box's process must end with it, so a child forked while
+// a box is being shown is killed when this process ends.
+std::atomic<bool> g_showingBox{false};
+std::atomic<pid_t> g_boxParent{0};
+
+void BoxChildEndsWithUs() {
+  if (!g_showingBox.load()) return;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != g_boxParent.load()) _exit(1);  // the program has ended already
+}
+
 int MessageBoxWithSdl(const std::wstring& text, const std::wstring& caption, unsigned flags) {
   const std::string message = ToUtf8(text);
   const std::string title = ToUtf8(caption);
@@ -123,7 +180,13 @@ int MessageBoxWithSdl(const std::wstring& text, const std::wstring& caption, uns
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+  static const bool forkHandled = ::pthread_atfork(nullptr, nullptr, BoxChildEndsWithUs) == 0;
+  (void)forkHandled;
+  g_boxParent.store(::getpid());
+  g_showingBox.store(true);
+  const int shown = SDL_ShowMessageBox(&data, &pressed);
+  g_showingBox.store(false);
+  if (shown != 0 || pressed < 0) {
     // No box could be shown: the text still reaches the user's terminal.
     DebugOutput(caption + L": " + text + L"\n");
     return (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
@@ -191,6 +254,14 @@ class SdlWindowBackend final : public WindowBackend {
       DebugOutput(L"Window: SDL video: " + Widen(SDL_GetError()) + L"\n");
       return false;
     }
+    // Where no display answers, SDL falls back to drivers that show nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && ShowsNothing(driver) && !AskedFor(driver)) {
+      DebugOutput(L"Window: no display answered; SDL offered only its \"" + Widen(driver) +
+                  L"\" video driver, which shows nothing\n");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
       DebugOutput(L"Window: no desktop display mode: " + Widen(SDL_GetError()) + L"\n");
@@ -255,11 +326,19 @@ class SdlWindowBackend final : public WindowBackend {
   // A GPU renderer with vertical sync where there is one; otherwise none
   // (frames go to the window surface).
   void ChooseRenderer(SdlWindow& native) {
-    if (_choice != PresentChoice::Surface) {
+    // A probe that finds a software OpenGL is thrown away: it need not start
+    // that rasteriser's threads (the user's own setting stays as it is).
+    const bool probing = _choice == PresentChoice::Automatic && !std::getenv("LP_NUM_THREADS");
+    if (probing) setenv("LP_NUM_THREADS", "0", 1);
+    // Without a graphics device any OpenGL draws in software: no probe at all
+    // (its driver, once loaded, stays loaded with its memory).
+    const bool gpu = _choice == PresentChoice::Renderer || MayHaveGraphicsDevice();
+    if (_choice != PresentChoice::Surface && gpu) {
       native.renderer =
           SDL_CreateRenderer(native.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       if (!native.renderer) native.renderer = SDL_CreateRenderer(native.window, -1, SDL_RENDERER_ACCELERATED);
     }
+    if (probing) unsetenv("LP_NUM_THREADS");
     SDL_RendererInfo info{};
     if (native.renderer && SDL_GetRendererInfo(native.renderer, &info) != 0) info = SDL_RendererInfo{};
     if (native.renderer && _choice == PresentChoice::Automatic && RendersInSoftware(native.renderer, info)) {

@@ -128,6 +128,17 @@ bool Particle::Update(float elapsedMs) {
   return int64_t(_lifespan) - _age <= 0;
 }
 
+void Particle::PrefetchMotion() const {
+  const char* from = reinterpret_cast<const char*>(&_lifespan);
+  const char* to = reinterpret_cast<const char*>(&_sprite);
+  for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
+}
+
+void Particle::PrefetchAll() const {
+  const char* from = reinterpret_cast<const char*>(this);
+  for (const char* p = from; p < from + sizeof(Particle); p += 64) __builtin_prefetch(p);
+}
+
 om::Matrix Particle::BuildTransform() {
   om::Surface* surface = _surface.get();
   return ComposeTransform(surface ? static_cast<float>(surface->GetWidth()) : 0.0f,

@@ -39,6 +39,11 @@ class Particle : public SurfaceActor {
   // Translate(-w/2,-h/2) x Scale x RotateZ x Translate(w/2,h/2) x
   // Translate(-origin) x Shear x Translate(position).
   virtual om::Matrix BuildTransform();
+  // Asks the processor to fetch what Update reads (the motion and curves), or
+  // everything Draw reads, ahead of the call: the emitter walks its particles
+  // in order and fetches a few ahead.
+  void PrefetchMotion() const;
+  void PrefetchAll() const;
 
   void SetAnimation(ResAnim* animation) { _animation = animation; }
   ResAnim* GetAnimation() const { return _animation; }
@@ -67,7 +72,8 @@ class Particle : public SurfaceActor {
   // BuildTransform for a picture of w x h.
   om::Matrix ComposeTransform(float w, float h) const;
 
-  int32_t _sprite = 0;
+  // What Update and Draw read every frame, together: the motion, the clocks
+  // and the curves; then what only spawning and drawing set up.
   int32_t _lifespan = 0;
   int32_t _age = 0;
   int32_t _mass = 0;
@@ -75,15 +81,16 @@ class Particle : public SurfaceActor {
   float _ax = 0.0f, _ay = 0.0f;
   float _spinRate = 0.0f, _spin = 0.0f;
   float _x = 0.0f, _y = 0.0f;
-  ParticleCurve _angle, _scale, _alphaCurve;
-  bool _animated = false;
-  float _frameRate = 0.0f;   // cels per ms
-  float _frameClock = 0.0f;  // cels since birth
-  bool _coloured = false;
-  ParticleCurve _red, _green, _blue;
-  ParticleCurve _shearX, _shearY;
-  ResAnim* _animation = nullptr;
-  int32_t _animationLoop = 0;
   float _kickForce = 0.0f;
   int32_t _kickFrequency = 0;
+  bool _animated = false;
+  bool _coloured = false;
+  float _frameRate = 0.0f;   // cels per ms
+  float _frameClock = 0.0f;  // cels since birth
+  ParticleCurve _angle, _scale, _alphaCurve;
+  ParticleCurve _red, _green, _blue;
+  ParticleCurve _shearX, _shearY;
+  int32_t _sprite = 0;
+  int32_t _animationLoop = 0;
+  ResAnim* _animation = nullptr;
 };

@@ -10,12 +10,30 @@ namespace {
 // Steps of this fraction of a life or less are dropped.
 constexpr float kSmallestStep = 0.001f;
 
+// The keys of a new curve, shared by every curve that has none of its own.
+const std::vector<ParticleCurve::Key>& DefaultKeys() {
+  static const std::vector<ParticleCurve::Key> keys{{0.0f, 0.0f}, {1.0f, 0.0f}};
+  return keys;
+}
+
 }  // namespace
 
-ParticleCurve::ParticleCurve() : _keys{{0.0f, 0.0f}, {1.0f, 0.0f}} {
+ParticleCurve::ParticleCurve() : _keys(&DefaultKeys()) {
   Init();
   _deviation = 0.0f;
   _offset = 0.0f;
+}
+
+ParticleCurve::ParticleCurve(const ParticleCurve& other) : _keys(&DefaultKeys()) { *this = other; }
+
+ParticleCurve& ParticleCurve::operator=(const ParticleCurve& other) {
+  if (this == &other) return *this;
+  Assign(other);
+  if (other.OwnsKeys()) {
+    _own = std::make_unique<std::vector<Key>>(*other._own);
+    _keys = _own.get();
+  }
+  return *this;
 }
 
 void ParticleCurve::Assign(const ParticleCurve& other) {
@@ -27,32 +45,41 @@ void ParticleCurve::Assign(const ParticleCurve& other) {
   _value = other._value;
   _deviation = other._deviation;
   _offset = other._offset;
-  if (this != &other) _keys = other._keys;
+  if (this == &other) return;
+  _keys = other._keys;
+  _own.reset();
 }
 
-void ParticleCurve::SetKey(float t, float value) {
-  if (!std::isfinite(t) || !std::isfinite(value)) return;
-  auto at = std::lower_bound(_keys.begin(), _keys.end(), t,
+bool ParticleCurve::SetKey(float t, float value) {
+  if (!std::isfinite(t) || !std::isfinite(value)) return true;
+  if (!OwnsKeys()) {
+    _own = std::make_unique<std::vector<Key>>(*_keys);
+    _keys = _own.get();
+  }
+  std::vector<Key>& own = *_own;
+  auto at = std::lower_bound(own.begin(), own.end(), t,
                              [](const Key& key, float time) { return key.first < time; });
-  if (at != _keys.end() && at->first == t) {
+  if (at != own.end() && at->first == t) {
     at->second = value;
   } else {
-    _keys.insert(at, Key(t, value));
+    if (own.size() >= kMaxKeys) return false;
+    own.insert(at, Key(t, value));
   }
+  return true;
 }
 
 void ParticleCurve::SetEndKey(float value) { SetKey(1.0f, value); }
 
 float ParticleCurve::NextKey(float t) const {
-  auto next = std::upper_bound(_keys.begin(), _keys.end(), t,
+  auto next = std::upper_bound(_keys->begin(), _keys->end(), t,
                                [](float time, const Key& key) { return time < key.first; });
-  return next == _keys.end() ? 1.0f : next->first;
+  return next == _keys->end() ? 1.0f : next->first;
 }
 
 float ParticleCurve::KeyValue(float t) const {
-  auto at = std::lower_bound(_keys.begin(), _keys.end(), t,
+  auto at = std::lower_bound(_keys->begin(), _keys->end(), t,
                              [](const Key& key, float time) { return key.first < time; });
-  return at != _keys.end() && at->first == t ? at->second : 0.0f;
+  return at != _keys->end() && at->first == t ? at->second : 0.0f;
 }
 
 void ParticleCurve::Init() {
@@ -64,7 +91,8 @@ void ParticleCurve::Init() {
   _value = first;
   const int r = plat::Rand();
   _offset = static_cast<float>(r % 20000 - 10000) * _deviation / 10000.0f;
-  _active = !(_keys.size() == 2 && _keys[0].second == _keys[1].second);
+  const std::vector<Key>& keys = *_keys;
+  _active = !(keys.size() == 2 && keys[0].second == keys[1].second);
 }
 
 void ParticleCurve::Advance(float fraction) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "scene/particles/Particle.h"
 #include "scene/particles/ParticleLibrary.h"
@@ -12,15 +14,21 @@ namespace {
 // The float value of pi that directions use, taken as a double.
 constexpr double kPi = static_cast<double>(3.1415927f);
 
+// How many particles ahead the loops ask for the next ones' memory.
+constexpr size_t kPrefetchAhead = 4;
+
 }  // namespace
 
 ParticleEmitter::ParticleEmitter() = default;
 
 ParticleEmitter::~ParticleEmitter() {
-  for (Particle* particle : _live) delete particle;
-  for (Particle* particle : _pool) delete particle;
   _live.clear();
   _pool.clear();
+  std::allocator<Particle> allocator;
+  for (Block& block : _blocks) {
+    std::destroy_n(block.begin, block.used);
+    allocator.deallocate(block.begin, block.size);
+  }
 }
 
 void ParticleEmitter::Init(int32_t effectId) {
@@ -51,7 +59,9 @@ void ParticleEmitter::Update(int32_t elapsedMs) {
   }
   // Dead particles move to the pool; the later ones move up in order.
   size_t kept = 0;
-  for (size_t i = 0; i < _live.size(); ++i) {
+  const size_t count = _live.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) _live[i + kPrefetchAhead]->PrefetchMotion();
     Particle* particle = _live[i];
     if (particle->Update(s)) {
       ReturnToPool(particle);
@@ -107,7 +117,17 @@ void ParticleEmitter::Emit(int32_t slot, int32_t count) {
     Particle* particle = TakeFromPool();
     if (!particle) {
       if (static_cast<int64_t>(_live.size()) >= effect.poolSize) return;  // the burst ends here
-      particle = new Particle();
+      if (_blocks.empty() || _blocks.back().used == _blocks.back().size) {
+        // A new block: the rest of the pool size (with the pool empty, every
+        // particle made so far is live).
+        const size_t size = static_cast<size_t>(
+            std::clamp<int64_t>(int64_t(effect.poolSize) - int64_t(_live.size()), 1, kMaxBlock));
+        _blocks.push_back(Block{std::allocator<Particle>().allocate(size), size, 0});
+        _made += size;
+      }
+      Block& block = _blocks.back();
+      particle = new (block.begin + block.used) Particle();
+      ++block.used;
     }
     particle->Spawn(x, y, vx, vy, kind);
     if (kind.sprite == 1) particle->SetAnimation(effect.animation);
@@ -117,7 +137,11 @@ void ParticleEmitter::Emit(int32_t slot, int32_t count) {
 }
 
 void ParticleEmitter::DrawParticles(const RenderState& state) {
-  for (Particle* particle : _live) particle->Draw(state);
+  const size_t count = _live.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) _live[i + kPrefetchAhead]->PrefetchAll();
+    _live[i]->Draw(state);
+  }
 }
 
 Particle* ParticleEmitter::TakeFromPool() {

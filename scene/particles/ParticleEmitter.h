@@ -4,7 +4,9 @@
 // first-in first-out pool for reuse, moves them with the elapsed time and
 // draws them. It never owns more particles than its effect's pool size. The
 // effect's settings are read from the library's template whenever they are
-// needed; only the forces and the time scale are copied (by Init).
+// needed; only the forces and the time scale are copied (by Init). Particles
+// are made in contiguous blocks, the rest of the pool size at once (at most
+// kMaxBlock), so that the particles of a frame lie side by side in memory.
 //
 // States: 0 new, 1 emitting (from the first update), 3 no longer emitting (the
 // effect's lifespan is over; the particles die out), 4 finished (no particle
@@ -24,8 +26,10 @@ class ParticleEmitter {
  public:
   enum State : int32_t { kNew = 0, kEmitting = 1, kStopping = 3, kFinished = 4 };
 
+  static constexpr int32_t kMaxBlock = 4096;
+
   ParticleEmitter();
-  // Deletes every live particle, then every pooled one.
+  // Frees every particle it made.
   ~ParticleEmitter();
   ParticleEmitter(const ParticleEmitter&) = delete;
   ParticleEmitter& operator=(const ParticleEmitter&) = delete;
@@ -47,7 +51,10 @@ class ParticleEmitter {
   void DrawParticles(const RenderState& state);
   // The front of the pool, or null when it is empty.
   Particle* TakeFromPool();
+  // The particle must be one of this emitter's.
   void ReturnToPool(Particle* particle);
+  // How many particles the emitter has room for in its blocks.
+  size_t GetBlockCapacity() const { return _made; }
 
   int32_t GetState() const { return _state; }
   int32_t GetEffectId() const { return _effectId; }
@@ -66,6 +73,15 @@ class ParticleEmitter {
   ForceSlot _forces[EffectTemplate::kForceSlots];
   std::vector<Particle*> _live;
   std::deque<Particle*> _pool;
+  // The blocks the particles live in. A particle is made in its place when
+  // first needed, so making one costs what it always did (random numbers
+  // included); the first `used` of a block are made.
+  struct Block {
+    Particle* begin = nullptr;
+    size_t size = 0, used = 0;
+  };
+  std::vector<Block> _blocks;
+  size_t _made = 0;
   om::Point _position;
   float _timeScale = 1.0f;
   float _directionX = 1.0f, _directionY = 0.0f;  // reference of regular emitters

@@ -36,15 +36,24 @@ std::wstring Text(XmlMutableData& xml, const wchar_t* name, const wchar_t* def) 
   return value;
 }
 
+// Sets a key; the first key a curve element cannot take is reported once.
+void SetCurveKey(ParticleCurve& curve, float t, float value, bool& reported) {
+  if (curve.SetKey(t, value) || reported) return;
+  reported = true;
+  om::DebugStream() << L"ParticleLibrary: a curve holds more than " << static_cast<int>(ParticleCurve::kMaxKeys)
+                    << L" keys; the rest are dropped";
+}
+
 // "start", "end", "mid" and "dev" children of "Angle", "Alpha" and "Scale".
 void ReadCurve(XmlMutableData& xml, ParticleCurve& curve) {
+  bool reported = false;
   ForEachChild(xml, [&](const std::wstring& tag) {
     if (tag == L"start") {
-      curve.SetKey(0.0f, Float(xml, L"value", 0.0f));
+      SetCurveKey(curve, 0.0f, Float(xml, L"value", 0.0f), reported);
     } else if (tag == L"end") {
-      curve.SetEndKey(Float(xml, L"value", 0.0f));
+      SetCurveKey(curve, 1.0f, Float(xml, L"value", 0.0f), reported);
     } else if (tag == L"mid") {
-      curve.SetKey(Float(xml, L"t", 0.0f), Float(xml, L"value", 0.0f));
+      SetCurveKey(curve, Float(xml, L"t", 0.0f), Float(xml, L"value", 0.0f), reported);
     } else if (tag == L"dev") {
       curve.SetDeviation(Float(xml, L"value", 0.0f));
     }
@@ -55,6 +64,7 @@ void ReadCurve(XmlMutableData& xml, ParticleCurve& curve) {
 // at once, with one attribute per curve ("Color": r, g, b; "Shear": x, y).
 template <size_t N>
 void ReadKeyedCurves(XmlMutableData& xml, ParticleCurve* (&curves)[N], const wchar_t* const (&names)[N]) {
+  bool reported = false;
   ForEachChild(xml, [&](const std::wstring& tag) {
     float t = 0.0f;
     if (tag == L"start") {
@@ -66,7 +76,7 @@ void ReadKeyedCurves(XmlMutableData& xml, ParticleCurve* (&curves)[N], const wch
     } else {
       return;
     }
-    for (size_t i = 0; i < N; ++i) curves[i]->SetKey(t, Float(xml, names[i], 0.0f));
+    for (size_t i = 0; i < N; ++i) SetCurveKey(*curves[i], t, Float(xml, names[i], 0.0f), reported);
   });
 }
 

@@ -22,8 +22,9 @@
 //     children of the type's name: LinearForce x y, AngularForce t,
 //     NonLinearForce force freq
 // Names compare exactly; unknown elements are skipped. A sixth Particle, a
-// Force id outside 0..9 and a missing or unreadable file are reported in the
-// debug stream and skipped.
+// Force id outside 0..9, the keys of a curve beyond ParticleCurve::kMaxKeys
+// and a missing or unreadable file are reported in the debug stream and
+// skipped.
 //
 // Load runs on the loading thread; the map itself is guarded, so that a look-up
 // from the main thread never meets it half changed.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display/DeferredQuad.h"
 #include "platform/display/FrameScaler.h"
 #include "platform/display/GfxDevice.h"
 #include "tests/support/GfxTestDevice.h"
@@ -43,10 +44,11 @@ void UseTarget(GfxDevice* d, GfxTexture* t) {
   level->Release();
 }
 
+// A letterbox quad waits on the back buffer (a clear may wait there too).
 bool BackBufferWaits(GfxDevice* d) {
   GfxSurface* back = nullptr;
   d->GetBackBuffer(0, 0, &back);
-  const bool waits = back->Texture()->HasDeferredFill();
+  const bool waits = dynamic_cast<DeferredQuad*>(back->Texture()->PendingFill().get()) != nullptr;
   back->Release();
   return waits;
 }
@@ -174,6 +176,90 @@ TEST(DeferredQuadFramesTest, UnreadFramesWaitAndTheLastReadsRight) {
   for (uint32_t p : dev.Target().pixels) ASSERT_EQ(p, 0xFF00FF00u);
   reference->Release();
   picture->Release();
+}
+
+// The quad reads its picture where it lies: the picture drawn again after a
+// whole clear (its buffer goes to the waiting quad, nothing is copied), drawn
+// over in part (the quad copies first), or released, and every frame still
+// has the pixels of the draw done at once.
+TEST(DeferredQuadFramesTest, APictureChangedOrGoneAfterItsQuadLeavesTheFrameAsDrawn) {
+  testsupport::GfxTestDevice dev(96, 54);
+  GfxDevice* d = dev.Device();
+  GfxTexture* picture = MakeTarget(d, 40, 30, GFXFMT_A8R8G8B8);
+  GfxTexture* reference = MakeTarget(d, 96, 54, GFXFMT_X8R8G8B8);
+  GfxSurface* back = nullptr;
+  d->GetRenderTarget(&back);
+  dev.SetLinear(true);
+  d->SetRenderState(GFXRS_TEXTUREFACTOR, 0);
+  // The picture as the display's frames draw it: a whole clear, then a quad.
+  const auto paint = [&](uint32_t seed) {
+    UseTarget(d, picture);
+    dev.SetView(0, 0, 40, 30);
+    dev.Clear(0xFF000000u | seed);
+    dev.DrawQuad(nullptr, 3, 4, 20, 10, 0, 0, 1, 1, 0xC0000000u | seed * 0x1020u);
+  };
+  const auto letterbox = [&](GfxSurface* to) {
+    d->SetRenderTarget(to, nullptr);
+    dev.SetView(0, 0, 96, 54);
+    d->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
+    dev.DrawQuad(picture, 12, 0, 72, 54, 0, 0, 40, 30, 0xFFFFFFFFu);
+    d->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    d->SetTexture(0, nullptr);
+  };
+  const auto want = [&](uint32_t seed) {
+    paint(seed);
+    UseTarget(d, reference);
+    dev.SetView(0, 0, 96, 54);
+    dev.Clear(0xFF000000u);
+    d->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
+    dev.DrawQuad(picture, 12, 0, 72, 54, 0, 0, 40, 30, 0xFFFFFFFFu);
+    d->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    d->SetTexture(0, nullptr);
+    Image image = dev.Target();
+    for (uint32_t& p : image.pixels) p |= 0xFF000000u;
+    return image;
+  };
+  const auto present = [&] {
+    d->EndScene();
+    ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), GFX_OK);
+    d->BeginScene();
+  };
+  const Image first = want(1), second = want(2), third = want(3);
+  d->SetRenderTarget(back, nullptr);
+  dev.SetView(0, 0, 96, 54);
+  dev.Clear(0xFF000000u);
+  present();
+  dev.Clear(0xFF000000u);
+  paint(1);
+  letterbox(back);
+  ASSERT_TRUE(BackBufferWaits(d));
+  present();
+  paint(2);  // the picture cleared whole and drawn again under the waiting frame
+  letterbox(back);
+  present();
+  Image got;
+  ASSERT_TRUE(d->GetPresentedFrame(got));
+  EXPECT_TRUE(got.pixels == second.pixels);
+  Image older;
+  d->SetRenderTarget(back, nullptr);
+  ASSERT_TRUE(d->ReadRenderTarget(older));
+  for (uint32_t& p : older.pixels) p |= 0xFF000000u;
+  EXPECT_TRUE(older.pixels == first.pixels);
+  // Drawn over in part, then gone, while its frame waits.
+  dev.Clear(0xFF000000u);
+  paint(3);
+  letterbox(back);
+  UseTarget(d, picture);
+  dev.SetView(0, 0, 40, 30);
+  dev.DrawQuad(nullptr, 0, 0, 5, 5, 0, 0, 1, 1, 0xFFFFFFFFu);
+  d->SetRenderTarget(back, nullptr);
+  picture->Release();
+  picture = nullptr;
+  present();
+  ASSERT_TRUE(d->GetPresentedFrame(got));
+  EXPECT_TRUE(got.pixels == third.pixels);
+  back->Release();
+  reference->Release();
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// The general (rotated, scaled) sampler at every vector level against the
+// plain code drawing triangle by triangle, pixel for pixel: through the
+// device over a table of turns,
+// scales, texture sizes, clip rectangles, filters and blend modes, and span by
+// span over coordinates on and off the texture, clamped and wrapped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/display/GfxDevice.h"
+#include "platform/display/PixelSpans.h"
+#include "platform/display/ScreenEnvironment.h"
+#include "platform/system/Random.h"
+#include "tests/support/GfxTestDevice.h"
+
+using namespace plat;
+using testsupport::GfxTestDevice;
+
+namespace {
+
+uint32_t Noise() {
+  return (static_cast<uint32_t>(plat::Rand()) << 17) ^ (static_cast<uint32_t>(plat::Rand()) << 3) ^
+         static_cast<uint32_t>(plat::Rand());
+}
+
+// Restores the best level however a test ends.
+struct LevelGuard {
+  ~LevelGuard() { raster::SetSimdLevel(2); }
+};
+
+struct Case {
+  int texW, texH;
+  float degrees, scaleX, scaleY;
+  bool linear;
+  uint32_t src, dst;  // blend factors
+  uint32_t color;     // modulation
+  int clipX, clipY, clipW, clipH;
+};
+
+// Half the texels see-through, some fully, the rest opaque.
+uint32_t Texel(int x, int y) {
+  const uint32_t n = Noise();
+  const uint32_t a = (x + y) % 5 == 0 ? 0 : ((x * 7 + y) % 3 == 0 ? 255 : n >> 24);
+  return (a << 24) | (n & 0x00FFFFFFu);
+}
+
+// fast: the device's quad paths (both triangles of a row in one span, axis
+// quads), else triangle by triangle.
+Image Draw(const Case& c, int level, bool fast = true) {
+  raster::SetSimdLevel(level);
+  GfxTestDevice dev(96, 80, GFXFMT_A8R8G8B8);
+  dev.Device()->SetFastPathsEnabled(fast);
+  plat::SRand(99);
+  std::vector<uint32_t> background(96 * 80);
+  for (uint32_t& p : background) p = Noise();
+  GfxTexture* bg = dev.MakeTexture(96, 80, [&](int x, int y) { return background[y * 96 + x] | 0xFF000000u; });
+  plat::SRand(static_cast<uint32_t>(c.texW * 131 + c.texH));
+  GfxTexture* tex = dev.MakeTexture(c.texW, c.texH, Texel);
+  dev.SetBlend(GFXBLEND_ONE, GFXBLEND_ZERO);
+  dev.DrawSprite(bg, 0, 0);
+  dev.SetView(c.clipX, c.clipY, c.clipW, c.clipH);
+  dev.SetBlend(c.src, c.dst);
+  dev.SetLinear(c.linear);
+  const float a = c.degrees * 3.1415927f / 180.0f;
+  GfxMatrix m;
+  m.m[0][0] = c.scaleX * std::cos(a), m.m[0][1] = c.scaleX * std::sin(a);
+  m.m[1][0] = -c.scaleY * std::sin(a), m.m[1][1] = c.scaleY * std::cos(a);
+  m.m[3][0] = 40.3f, m.m[3][1] = 30.6f;
+  dev.SetWorld(m);
+  dev.DrawQuad(tex, -c.texW / 2.0f, -c.texH / 2.0f, static_cast<float>(c.texW), static_cast<float>(c.texH), 0, 0,
+               static_cast<float>(c.texW), static_cast<float>(c.texH), c.color);
+  dev.SetWorld(GfxMatrix());
+  const Image out = dev.Target();
+  tex->Release();
+  bg->Release();
+  return out;
+}
+
+TEST(SimdSampler, EveryLevelDrawsTheSamePixelsAsThePlainCode) {
+  ResetScreenEnvironment();
+  LevelGuard guard;
+  const uint32_t alpha[2] = {GFXBLEND_SRCALPHA, GFXBLEND_INVSRCALPHA};
+  const uint32_t add[2] = {GFXBLEND_ONE, GFXBLEND_ONE};
+  const uint32_t copy[2] = {GFXBLEND_ONE, GFXBLEND_ZERO};
+  const Case cases[] = {
+      // size, turn, scale, filter, blend, colour, clip
+      {33, 17, 30, 1.25f, 1.25f, true, alpha[0], alpha[1], 0xFFFFFFFFu, 0, 0, 96, 80},
+      {33, 17, 30, 1.25f, 1.25f, false, alpha[0], alpha[1], 0xFFFFFFFFu, 0, 0, 96, 80},
+      {16, 16, 45, 0.6f, 0.6f, true, add[0], add[1], 0xC0FF8040u, 0, 0, 96, 80},  // minified, tinted
+      {16, 16, 200, 3.0f, 2.0f, true, copy[0], copy[1], 0xFFFFFFFFu, 0, 0, 96, 80},
+      {16, 16, 200, 3.0f, 2.0f, true, copy[0], copy[1], 0x80FFFFFFu, 0, 0, 96, 80},
+      {1, 1, 10, 20.0f, 20.0f, true, alpha[0], alpha[1], 0xFFFFFFFFu, 0, 0, 96, 80},   // one texel
+      {1, 7, 80, 9.0f, 3.0f, true, alpha[0], alpha[1], 0xFFFFFFFFu, 0, 0, 96, 80},    // one column
+      {7, 1, 80, 3.0f, 9.0f, false, alpha[0], alpha[1], 0xFFFFFFFFu, 0, 0, 96, 80},   // one row
+      {130, 9, 5, 1.0f, 1.0f, true, alpha[0], alpha[1], 0xFFFFFFFFu, 0, 0, 96, 80},   // wider than the target
+      {31, 29, 123, 1.7f, 0.9f, true, alpha[0], alpha[1], 0xFFFFFFFFu, 11, 7, 50, 41},  // clipped
+      {31, 29, 301, 1.1f, 1.1f, false, add[0], add[1], 0xFFFFFFFFu, 30, 20, 1, 1},    // one pixel of clip
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Image reference = Draw(cases[i], 0, false);
+    for (int level = 0; level <= 2; ++level) {
+      const Image image = Draw(cases[i], level);
+      ASSERT_EQ(image.pixels.size(), reference.pixels.size());
+      for (size_t p = 0; p < image.pixels.size(); ++p)
+        ASSERT_EQ(image.pixels[p], reference.pixels[p])
+            << "case " << i << " level " << level << " pixel " << p % 96 << "," << p / 96;
+    }
+  }
+}
+
+// Spans straight through the samplers: starts and steps that cross every edge,
+// run along it, or step further than the texture; clamped and wrapped.
+TEST(SimdSampler, SpansAgreeWithThePlainCodeOnAndOffTheTexture) {
+  LevelGuard guard;
+  plat::SRand(21);
+  struct Texture {
+    int w, h;
+  };
+  const Texture sizes[] = {{1, 1}, {2, 3}, {13, 9}, {64, 64}};
+  for (const Texture& size : sizes) {
+    std::vector<uint32_t> texels(static_cast<size_t>(size.w + 3) * size.h);
+    for (uint32_t& p : texels) p = Noise();
+    for (int wrap = 0; wrap < 4; ++wrap) {
+      raster::TexelSource tex;
+      tex.pixels = texels.data();
+      tex.width = size.w;
+      tex.height = size.h;
+      tex.pitch = size.w + 3;
+      tex.wrapU = (wrap & 1) != 0;
+      tex.wrapV = (wrap & 2) != 0;
+      for (int trial = 0; trial < 60; ++trial) {
+        const int64_t span = int64_t{size.w + size.h} << 16;
+        const int64_t u = static_cast<int64_t>(Noise() % (3 * span)) - span;
+        const int64_t v = static_cast<int64_t>(Noise() % (3 * span)) - span;
+        int64_t du = static_cast<int64_t>(Noise() % 200000) - 100000;
+        int64_t dv = static_cast<int64_t>(Noise() % 200000) - 100000;
+        if (trial % 7 == 0) dv = 0;
+        if (trial % 11 == 0) du = int64_t{3} << 32;  // a huge step
+        const int n = 1 + static_cast<int>(Noise() % 45);
+        std::vector<uint32_t> dst0(n);
+        for (uint32_t& p : dst0) p = Noise();
+        const raster::BlendSetup blend =
+            raster::MakeBlendSetup(true, GFXBLEND_SRCALPHA, GFXBLEND_INVSRCALPHA, false, GFXCMP_ALWAYS, 0, false);
+        const raster::SourceMod mod{0xE0FFC0A0u, 0x00102030u};
+        for (int linear = 0; linear < 2; ++linear) {
+          std::vector<uint32_t> plain(n), blended0 = dst0;
+          raster::SetSimdLevel(0);
+          if (linear) {
+            raster::SampleLinearSpan(tex, u, v, du, dv, n, plain.data());
+          } else {
+            raster::SamplePointSpan(tex, u, v, du, dv, n, plain.data());
+          }
+          raster::SampleBlendSpan(tex, linear != 0, u, v, du, dv, n, blended0.data(), mod, blend);
+          for (int i = 0; i < n; ++i) {
+            const uint32_t one = linear ? raster::SampleLinear(tex, u + du * i, v + dv * i)
+                                        : raster::SamplePoint(tex, u + du * i, v + dv * i);
+            ASSERT_EQ(plain[i], one) << i;
+          }
+          for (int level = 1; level <= 2; ++level) {
+            raster::SetSimdLevel(level);
+            std::vector<uint32_t> out(n), blended = dst0;
+            if (linear) {
+              raster::SampleLinearSpan(tex, u, v, du, dv, n, out.data());
+            } else {
+              raster::SamplePointSpan(tex, u, v, du, dv, n, out.data());
+            }
+            raster::SampleBlendSpan(tex, linear != 0, u, v, du, dv, n, blended.data(), mod, blend);
+            ASSERT_EQ(out, plain) << size.w << "x" << size.h << " wrap " << wrap << " trial " << trial
+                                  << " linear " << linear << " level " << level;
+            ASSERT_EQ(blended, blended0) << size.w << "x" << size.h << " wrap " << wrap << " trial " << trial
+                                         << " linear " << linear << " level " << level;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
