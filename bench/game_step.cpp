@@ -6,84 +6,27 @@
 // spawner. The counter "allocations" is the number of heap allocations per
 // frame (0: the step allocates nothing).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <string>
-
-#include "game/core/app/GameSingletons.h"
-#include "game/core/app/Thornwall.h"
-#include "game/core/board/LevelFile.h"
+#include "bench/GameBenchWorld.h"
 #include "game/core/units/Enemy.h"
-#include "game/core/units/EnemyType.h"
-#include "platform/system/Files.h"
-#include "platform/system/System.h"
-#include "platform/system/Time.h"
-#include "platform/window/Window.h"
-#include "scene/core/RootItem.h"
-#include "scene/core/VarnModifierFactory.h"
-#include "scene/resources/ResourceManager.h"
-#include "shell/display/DisplayDX.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// The replacement pair below is malloc/free underneath, which GCC cannot see
-// through when it inlines the standard containers' calls.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-plat::LResult Proc(plat::WindowHandle w, uint32_t m, plat::WParam wp, plat::LParam lp) {
-  return plat::DefWindowProc(w, m, wp, lp);
-}
 
 constexpr int kPests = 300;
 constexpr int kWaiting = 50;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The game's pieces the step needs, made once for every run of the benchmark
-// (the kinds are read once per process) and kept to the end.
-struct World {
-  World() {
-    plat::SetHeadless(true);
-    plat::VirtualClock::Install(100000);
-    display.Create(800, 600, false, false);
-    om::g_display = &display;
-    root.SetInactive(false);
-    g_pRootItem = &root;
-    g_pModifierFactory = &factory;
-    g_pResourceManager = &resources;
-    game = std::make_unique<Thornwall>();
-    g_pThornwall = game.get();
-    LoadEnemyTypes();
-    LevelFile file;
-    if (!file.ReadFile(L"levels/level01.lvl", error)) return;
+// A running wave on level 1: 300 Beetles on the field, spread along the path,
+// and 50 more waiting, whose gaps outlast the run (the spawner counts down).
+struct StepWorld : gamebench::World {
+  StepWorld() {
+    if (!ready) return;
     Level& level = game->GetLevel();
-    level.Commit(file);
     // A bed's worth of flowers, so that the level is not lost.
     level.flowerHealth = 50;
     level.flowerHealthMax = 50;
     level.currentWave = 1;
     level.waveCount = 3;
-    length = level.paths[0].Length();
-    root.AddChild(&game->GetObjectLayer());
     for (int i = 0; i < kPests + kWaiting; ++i) {
       Enemy e;
       e.SetType(EnemyType::kBeetle);
@@ -91,7 +34,6 @@ struct World {
       e.maxHp = 20.0f;
       e.Spawn();
       game->AddEnemy(e);
-      // The waiting pests' gaps outlast the run: the spawner counts down.
       level.spawnTimes.Add(i < kPests ? 0.0f : 1.0e9f);
     }
     // The first frame puts the 300 on the field at once.
@@ -100,31 +42,12 @@ struct World {
     StableList<Enemy>& enemies = game->GetEnemies();
     for (int32_t i = 0; i < kPests; ++i) enemies[i].progress = length * static_cast<float>(i) / kPests;
     ready = level.nextEnemy == kPests && game->GetEnemiesAlive() == kPests;
+    if (!ready) error = "the spawner did not put the pests on the field";
   }
-
-  om::DisplayDX display{&Proc};
-  RootItem root;
-  VarnModifierFactory factory;
-  ResourceManager resources;
-  std::unique_ptr<Thornwall> game;
-  float length = 0.0f;
-  std::string error;
-  bool ready = false;
 };
 
-World* MakeWorld() {
-  // The content lies beside the program; the save folder goes to a
-  // temporary folder.
-  const std::string content = plat::GetModuleDirectory();
-  if (::chdir(content.c_str()) != 0) return nullptr;
-  static char data[] = "/tmp/thornwall_bench_XXXXXX";
-  if (::mkdtemp(data) == nullptr) return nullptr;
-  ::setenv("XDG_DATA_HOME", data, 1);
-  return new World();  // kept to the end of the process
-}
-
 void BM_GameStep300(benchmark::State& state) {
-  static World* world = MakeWorld();
+  static StepWorld* world = gamebench::MakeWorld<StepWorld>();
   if (world == nullptr || !world->ready) {
     state.SkipWithError(world ? ("levels/level01.lvl: " + world->error).c_str() : "no content folder");
     return;
