@@ -65,6 +65,8 @@ Thornwall::Thornwall() {
   _objectLayer.SetName(L"Game Objects Tree");
   _listener.SetTarget(this);
   if (g_pRootItem) g_pRootItem->AddChild(&_listener);
+  // A new game sees only the profiles written in its own run.
+  Profile::ForgetStored();
   _handholdLayer.SetName(L"handholdTree");
   _handholdLayer.SetPriority(kHandholdPriority);
 }
@@ -343,8 +345,8 @@ void Thornwall::LoadTuning() {
 }
 
 int32_t Thornwall::CurrentDifficulty() const {
-  // The profiles bring the difficulty of the current one.
-  return 2;
+  const Profile* current = CurrentProfile();
+  return current ? current->difficulty : 2;
 }
 
 float Thornwall::ScaleBySpeedScalar(float value) const { return _misc.SpeedScaled(value, CurrentDifficulty()); }
@@ -354,8 +356,7 @@ float Thornwall::ScaleByScoreScalar(float value, int32_t difficulty) const {
 }
 
 void Thornwall::ShowMainMenu() {
-  // The main menu's music (the menu screens build the rest of the menu).
-  if (g_pGameAudio) g_pGameAudio->PlayAudio(L"sf_mainTheme");
+  if (_script) _script->GetMenu().ShowMainMenu();
 }
 
 void Thornwall::UpdateMovie() {}
@@ -377,7 +378,10 @@ void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
 int32_t Thornwall::WaveCount() { return _level.waveCount; }
-int32_t Thornwall::HighestLevelReached() { return -1; }
+int32_t Thornwall::HighestLevelReached() {
+  const Profile* current = CurrentProfile();
+  return current ? current->highestLevel : -1;
+}
 
 void Thornwall::LoadGameDataStep(int32_t step) {
   if (step == 2 && g_pGameAudio) {

@@ -27,6 +27,7 @@
 #include "game/core/board/Level.h"
 #include "game/screens/FlyingCoin.h"
 #include "game/core/data/MiscSettings.h"
+#include "game/core/data/Profile.h"
 #include "game/core/app/ThornwallNode.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
@@ -321,6 +322,56 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void SetCommandTarget(GameCommands* target) { _listener.SetTarget(target ? target : this); }
   // --- end of the commands and the event listener's calls -----------------
 
+  // --- Menu screens and the menu and in-game commands ---------------------
+  // The profiles, the displays and the level flow that the menu screens
+  // (game/screens/Menu.h) and the command bodies (ThornwallCommands.cpp,
+  // ThornwallLevelCommands.cpp) read and change.
+  Profile& GetProfile(int32_t slot) { return _profiles[slot >= 0 && slot < kProfiles ? slot : 0]; }
+  // The current profile's record; null while none is current.
+  Profile* CurrentProfile() {
+    return _currentProfile >= 0 && _currentProfile < kProfiles ? &_profiles[_currentProfile] : nullptr;
+  }
+  const Profile* CurrentProfile() const {
+    return _currentProfile >= 0 && _currentProfile < kProfiles ? &_profiles[_currentProfile] : nullptr;
+  }
+  uint32_t GetOwnedUpgrades() const { return _ownedUpgrades; }
+  void SetSubtitles(bool on) { _subtitles = on; }
+  bool GetStatusDisplay() const { return _statusDisplay; }
+  bool GetRadiusDisplay() const { return _radiusDisplay; }
+  // Stores the flag and shows or hides the health bars (enemies but body
+  // segments, bugs; the selected bug's always).
+  void SetStatusDisplay(bool on);
+  // Stores the flag and shows or hides the defenses' level indicators (the
+  // selected defense's always), the radius layer and the bug houses'
+  // indicators.
+  void SetRadiusDisplay(bool on);
+  bool GetLastLevelWon() const { return _lastLevelWon; }
+  void SetLastLevelWon(bool won) { _lastLevelWon = won; }
+  uint8_t GetLevelActionFlag(int32_t i) const { return i >= 0 && i < 7 ? _levelActionFlags[i] : 0; }
+  // The movie player's current movie on the movies screen.
+  int32_t GetMovieIndex() const { return _movieIndex; }
+  // The name and the waves text of level index (0 to 14) from the level
+  // descriptions; false for any other index.
+  bool FindLevelInfo(int32_t index, std::wstring& name, std::wstring& waves) const;
+  // Empties the hand-hold layer and takes it out of the scene.
+  void RemoveHandhold();
+  // The wave start of the ready command (ThornwallStep.cpp): the current
+  // wave built into the enemy list, the between-waves flag cleared, the ready
+  // button slides away, the health bars shown when the status display is on
+  // (segments keep theirs hidden).
+  void StartWave();
+  // The play-field modes and the selection's operations the commands start;
+  // each does nothing until its part of the game is built.
+  void BeginPlacement(int32_t kind);
+  void BeginWmdPlacement();
+  void BeginMoveDefense();
+  void PickUpObject();
+  // The refund of the selected defense (Defense::Salvage(true)) or bug
+  // house (BugHouse::Salvage); the selection is dropped.
+  int32_t SalvageSelectedDefense();
+  int32_t SalvageSelectedBugHouse();
+  // --- end of the menu screens and commands --------------------------------
+
  private:
   void CancelOpenModes();
   friend class TWScript;
@@ -396,6 +447,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   Item _handholdLayer;
   int32_t _handholdStep = 0;
 
+  // --- Menu screens and commands: the six profile records and the movies
+  // screen's current movie.
+  Profile _profiles[kProfiles];
+  int32_t _movieIndex = 0;
+
   // The game's event listener, "Game event listener", a child of the root
   // from construction on.
   ThornwallNode _listener;
@@ -454,19 +510,12 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
  public:
   // The flowers are lost: the results screen opens (state 106).
   void EndLevel();
-  // The ready command's wave start: the current wave built into the enemy
-  // list, the between-waves flag cleared, the ready button slides away, the
-  // health bars shown when the status display is on (segments keep theirs
-  // hidden).
-  void StartWave();
   // The coins in the air, in the order they were thrown.
   GrowArray<FlyingCoin>& GetCoins() { return _coins; }
   float GetBugReleaseCooldown() const { return _bugReleaseCooldown; }
   void SetBugReleaseCooldown(float seconds) { _bugReleaseCooldown = seconds; }
   float GetWmdCooldown() const { return _wmdCooldown; }
   void SetWmdCooldown(float seconds) { _wmdCooldown = seconds; }
-  bool GetStatusDisplay() const { return _statusDisplay; }
-  void SetStatusDisplay(bool on) { _statusDisplay = on; }
   // The hovered level object (null for none); it counts only while it is
   // one of the level's objects.
   LevelObj* GetHoverObject() const { return _hoverObject; }

@@ -169,11 +169,7 @@ void ThornwallNode::HandlePlayingKey(GameCommands& game, int32_t symbol) {
       return;
     case kKeyDelete: {
       if (FieldModeOpen(game)) return;
-      // A defense only outside the hand-hold and where the running challenge
-      // allows salvaging (gadgets) or mulching (plants) it.
-      const bool defense = game.GetHandholdStep() == 0 && DefenseSelected(selection) &&
-                           game.IsRuleAllowed(selection == GameCommands::kSelectedGadget ? kRuleNoScrap : kRuleNoMulch);
-      if (defense || selection == GameCommands::kSelectedBugHouse) game.ShowDestroyDialog();
+      if (MayRemoveSelection(game)) game.ShowDestroyDialog();
       return;
     }
     default:
@@ -214,4 +210,11 @@ void ThornwallNode::HandleSetting(GameCommands& game, int32_t id, float value) {
       om::DebugStream() << "ThornwallNode::HandleEvent() - setting id " << id << " is no slider of the game";
       break;
   }
+}
+
+bool ThornwallNode::MayRemoveSelection(GameCommands& game) {
+  const int32_t selection = game.GetSelection();
+  if (selection == GameCommands::kSelectedBugHouse) return true;
+  return game.GetHandholdStep() == 0 && DefenseSelected(selection) &&
+         game.IsRuleAllowed(selection == GameCommands::kSelectedGadget ? kRuleNoScrap : kRuleNoMulch);
 }

@@ -248,7 +248,7 @@ void Thornwall::StepWaveEnd() {
   PlayCue(perfect ? L"sf_wavePerfect" : L"sf_waveOver");
   level.bossWave = false;
 
-  const bool profile = _currentProfile >= 0;
+  const bool profile = CurrentProfile() != nullptr;
   if (level.currentWave <= level.waveCount) {
     _betweenWaves = true;
     game.StartReadyButtonSlide();
@@ -330,14 +330,27 @@ void Thornwall::StartWave() {
   }
 }
 
-// The game step's calls that wait for the HUD, the results screen, the notice
-// and the profiles. The lab points count for the level meanwhile.
+// The game step's calls into the profile.
+void Thornwall::AddManna(int32_t labPoints) {
+  // The HUD's "skillPointsLabel" joins with the HUD.
+  const auto held = [](int64_t v) {
+    return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+  };
+  if (Profile* current = CurrentProfile()) current->labPoints = held(int64_t{current->labPoints} + labPoints);
+  _levelLabPoints = held(int64_t{_levelLabPoints} + labPoints);
+}
+// The profile's shop items met join with the profile file's fields.
+void Thornwall::AddCatalogBits(uint32_t) {}
+void Thornwall::SetHighestLevelReached(int32_t level) {
+  if (Profile* current = CurrentProfile()) current->highestLevel = static_cast<uint8_t>(level < 0 ? 0 : (level > 255 ? 255 : level));
+}
+void Thornwall::SaveProfile(bool keepGame) {
+  if (Profile* current = CurrentProfile()) current->Save(keepGame);
+}
+
+// The calls that wait for the HUD, the results screen and the notice.
 void Thornwall::UpdateWaveLabel() {}
 void Thornwall::StartReadyButtonSlide() {}
 void Thornwall::HidePanelButtons() {}
 void Thornwall::ShowResults(bool, bool) {}
 void Thornwall::FadeWavesLeft(float) {}
-void Thornwall::AddManna(int32_t labPoints) { _levelLabPoints += labPoints; }
-void Thornwall::AddCatalogBits(uint32_t) {}
-void Thornwall::SetHighestLevelReached(int32_t) {}
-void Thornwall::SaveProfile(bool) {}

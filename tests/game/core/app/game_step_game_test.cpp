@@ -54,6 +54,9 @@ Outcome Play(GameHarness& harness, bool win, bool copy) {
   game.SetNextState(TWScript::kLevelStart);
   EXPECT_TRUE(harness.RunUntilState(TWScript::kPlaying, 3));
   EXPECT_EQ(game.GetLevel().waveCount, 3);
+  // A new player's first level opens the hand-hold, whose buttons lead on to
+  // its step 3; the run plays from there (Space is taken at step 3).
+  if (game.GetHandholdStep() != 0) game.SetHandholdStep(3);
 
   // The play field's set-up puts the object layer into the scene once it is
   // built; the pests' pictures run on its clock.
