@@ -337,6 +337,7 @@ TEST_F(GameStepTest, HandholdMenusComeOnceAndTheReadyCommandEndsThem) {
     game->GameStep(0.016f);
     game->GameStep(0.016f);
     EXPECT_EQ(g_pRootItem->FindChild(L"handholdTree"), &game->GetHandholdLayer());
+    EXPECT_NE(game->GetHandholdLayer().FindDescendant(L"callout"), nullptr);  // its script ran
     EXPECT_EQ(ready.GetEnabled(), step == 3);
     game->SetBetweenWaves(true);
     game->CmdReady();
@@ -344,10 +345,7 @@ TEST_F(GameStepTest, HandholdMenusComeOnceAndTheReadyCommandEndsThem) {
     EXPECT_EQ(g_pRootItem->FindChild(L"handholdTree"), nullptr);
     EXPECT_FALSE(game->GetBetweenWaves());
   }
-  // The content has no hand-hold scripts yet: one line says so.
-  const std::wstring log = harness.Log();
-  EXPECT_NE(log.find(L"no hand-hold script"), std::wstring::npos);
-  EXPECT_EQ(log.find(L"no hand-hold script"), log.rfind(L"no hand-hold script"));
+  EXPECT_EQ(harness.Log().find(L"no hand-hold script"), std::wstring::npos);
   game->GetScript()->GetHud().DetachChild(&tree);
 }
 
