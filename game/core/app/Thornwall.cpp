@@ -5,6 +5,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
+#include "game/core/units/DefenseType.h"
 #include "game/core/units/EnemyType.h"
 #include "platform/system/Files.h"
 #include "platform/system/Latin1.h"
@@ -73,6 +74,10 @@ Thornwall::Thornwall() {
 
 Thornwall::~Thornwall() {
   ClearEnemies();
+  // The actors of the defenses and effects are the game's, not the tree's.
+  ClearDefenses();
+  ClearEffectSlots();
+  FreeAreaEffectDamage();
   // Take the script and the application's items out of the tree before they
   // go (the root outlives the application).
   if (_script) {
@@ -408,8 +413,9 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
       break;
     case 10:
-      // The unit readers (defenses, enemies, bugs) follow the effects.
+      // The effects, then the unit readers (bugs join here).
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
+      LoadDefenseTypes();
       LoadEnemyTypes();
       break;
     default:

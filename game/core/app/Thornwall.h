@@ -17,9 +17,15 @@
 #include <functional>
 #include <string>
 
+#include "game/core/combat/AreaEffect.h"
+#include "game/core/combat/EffectSlot.h"
+#include "game/core/combat/Shot.h"
+#include "game/core/data/StableList.h"
 #include "game/core/units/Bug.h"
 #include "game/core/units/Defense.h"
 #include "game/core/units/Enemy.h"
+#include "game/core/units/NameList.h"
+#include "game/core/units/ProjectileType.h"
 #include "game/core/app/GameCollaborators.h"
 #include "game/core/app/GameCommands.h"
 #include "game/core/data/GrowArray.h"
@@ -189,7 +195,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The level file the next level start loads (the level's path).
   const std::wstring& GetLevelPath() const { return _level.levelFilePath; }
   void SetLevelPath(const std::wstring& path) { _level.levelFilePath = path; }
-  GrowArray<Defense>& GetDefenses() { return _defenses; }
   GrowArray<Bug>& GetBugs() { return _bugs; }
   int32_t GetEnemiesAlive() const { return _enemiesAlive; }
   int32_t GetPlacementMode() const override { return _placementMode; }
@@ -253,9 +258,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // table sets it).
   float LabUpgradeData(uint32_t mask) const;
   void SetLabUpgradeData(uint32_t mask, float data);
-  // A particle effect of the event at the owner's actor: the effect slot, or
-  // -1 for none (the effect pool comes with the effects; until then none).
-  int32_t SpawnEffect(const EffectEvent& event, Actor* owner);
+  // (SpawnEffect: with the effect pool, below.)
   // A running cycle's new length, keeping its phase within the current loop.
   static void RetimeAnimation(Cycler* cycler, int32_t durationMs);
   void SetHighDetail(bool on) { _highDetail = on; }
@@ -275,6 +278,80 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The current profile's difficulty, 0 (very easy) to 4 (very hard); normal
   // (2) while no profile is current.
   int32_t CurrentDifficulty() const;
+
+ // --- Units and combat: projectile kinds, defenses, shots, area effects, the
+  // effect pool, targets, hits, creature names (ThornwallDefenses.cpp,
+  // ThornwallEffects.cpp, ThornwallTargets.cpp) ---------------------------
+
+  // Every projectile kind the unit files declare; entries never move.
+  StableList<ProjectileType>& GetProjectileTypes() { return _projectileTypes; }
+  // The placed defenses, in placing order; records never move while they
+  // live, and links to them are checked handles.
+  StableList<Defense>& GetDefenses() { return _defenses; }
+  // Shots in flight and the live area effects.
+  GrowArray<Shot>& GetShots() { return _shots; }
+  GrowArray<AreaEffectType>& GetAreaEffects() { return _areaEffects; }
+  NameList& GetNames() { return _names; }
+
+  // One frame of every defense, in list order, with the scaled frame time
+  // (the game step calls it).
+  void UpdateDefenses(float dt);
+  // A new defense of the kind at the point, facing the nearest path; its
+  // record, or null for a kind outside 1 to 13.
+  Defense* AddDefense(int32_t kind, const om::Point& position);
+  // Takes a defense off the field (its actors, its name) and frees its
+  // record: every handle to it reads null from then on.
+  void RemoveDefense(RecordHandle defense);
+  // Every defense taken off the field, the list emptied.
+  void ClearDefenses();
+
+  // The defense the HUD shows, the one under the pointer, the plant being
+  // transplanted: checked handles, null when none.
+  RecordHandle GetSelectedDefense() const { return _selectedDefense; }
+  void SelectDefense(RecordHandle defense) { _selectedDefense = defense; }
+  RecordHandle GetHoverDefense() const { return _hoverDefense; }
+  void SetHoverDefense(RecordHandle defense) { _hoverDefense = defense; }
+  RecordHandle GetTransplantSource() const { return _transplantSource; }
+  void SetTransplantSource(RecordHandle defense) { _transplantSource = defense; }
+  // (ClearSelection, below with the listener's calls, lets go of the
+  // selected defense.)
+
+  // (Lab upgrades: HasUpgrade and LabUpgradeData, with the enemies' block.)
+
+  // The best enemy for a shooter at the position within the squared range,
+  // then the next ones of the same search; null when none is left. Living
+  // enemies in list order.
+  Enemy* FindFirstTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
+  Enemy* FindNextTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
+  // The enemy a handle names, null when it is gone; an enemy's handle.
+  Enemy* GetEnemy(RecordHandle enemy);
+  RecordHandle EnemyHandle(const Enemy* enemy);
+  // What shooters ask of an enemy: whether it may be shot at (alive, on the
+  // field), its kind, and how fast it moves along its path (pixels per
+  // second, with its slowing).
+  bool IsEnemyTargetable(const Enemy& enemy) const;
+  int32_t EnemyKind(const Enemy& enemy) const;
+  float EnemyPathSpeed(const Enemy& enemy) const;
+  // A hit's damage, splash, poison and slowing on the enemy; true when it
+  // killed it.
+  bool ApplyHit(const AreaEffectDamage& stats, Enemy& enemy, bool direct, float scale);
+  // One frame of the shots in flight: each reaches its aim.
+  void UpdateShots(float dt);
+
+  // The effect pool. An effect starts at its owner's position (it does not
+  // follow it) and lives until it finishes, is killed or evicted.
+  EffectSlot* GetEffectSlots() { return _effectSlots; }
+  int32_t SpawnEffect(const EffectEvent& event, Actor* owner);
+  int32_t SpawnEffectById(int32_t effectId, int32_t priority);
+  int32_t FindEffectSlot(int32_t priority);
+  void KillEffectSlot(int32_t slot);
+  // Whether the slot still holds an effect of that priority.
+  bool EffectSlotHolds(int32_t slot, int32_t priority) const;
+  // Finished effects are killed; the others age by dt.
+  void UpdateEffectSlots(float dt);
+  void ClearEffectSlots();
+  // (RetimeAnimation: with the enemies' block.)
+  // --- end of units and combat --------------------------------------------
 
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in
@@ -391,7 +468,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   Label _versionLabel;
   // Room for 256 enemies from the start; a record never moves while it lives.
   EnemyList _enemies;
-  GrowArray<Defense> _defenses;
+  StableList<Defense> _defenses;
   // 32 default records, reused.
   GrowArray<Bug> _bugs;
   Level _level;
@@ -446,6 +523,18 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   StatBarLayout _statBars;
   Item _handholdLayer;
   int32_t _handholdStep = 0;
+
+  // Units and combat (see GetProjectileTypes).
+  StableList<ProjectileType> _projectileTypes;
+  GrowArray<Shot> _shots;
+  GrowArray<AreaEffectType> _areaEffects;
+  EffectSlot _effectSlots[kEffectSlots];
+  NameList _names;
+  RecordHandle _selectedDefense;
+  RecordHandle _hoverDefense;
+  RecordHandle _transplantSource;
+  // The running target search: the enemy index it stands at.
+  int32_t _targetCursor = -1;
 
   // --- Menu screens and commands: the six profile records and the movies
   // screen's current movie.

@@ -39,6 +39,9 @@ void Thornwall::ClearLevel() {
   // RadiusLayer::Clear joins with the radius layer.
   _enemiesAlive = 0;
   _level.ClearObjects();
+  ClearDefenses();
+  _shots.Clear();
+  ClearEffectSlots();
   _level.currentWave = 0;
   _level.waveCount = 0;
   ClearSelection();

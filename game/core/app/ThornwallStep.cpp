@@ -55,12 +55,14 @@ void Thornwall::GameStep(float dt) {
 
   StepHover();
   StepSelectionMarker();
-  // The effect pool, the shots and the live area effects join here, in that
-  // order, with their lists.
+  UpdateEffectSlots(dt);
+  UpdateShots(dt);
+  // The live area effects' frame joins here with their hits and fades.
   StepCoins(dt);
 
-  // Defenses, then bugs, then pests, each in list order. The defenses' and
-  // bugs' own frames join here with their records.
+  // Defenses, then bugs, then pests, each in list order. The bugs' own frame
+  // joins here with their record.
+  UpdateDefenses(dt);
   for (int32_t i = 0; i < _enemies.Count(); ++i) {
     if (_enemies.IsLive(i)) _enemies[i].Update(dt);
   }
@@ -122,8 +124,13 @@ void Thornwall::ColorHoverEnemy(const Enemy& enemy, const om::Color& color) {
 
 void Thornwall::StepHover() {
   // Last frame's highlight goes; a link whose record left the field (or whose
-  // actor is gone) is only cleared. The defenses' and bugs' hover links join
-  // with their records.
+  // actor is gone) is only cleared. The bugs' hover link joins with their
+  // records.
+  if (!_hoverDefense.IsNull()) {
+    if (Defense* defense = _defenses.Get(_hoverDefense); defense != nullptr && defense->body != nullptr)
+      defense->body->SetAddColor(kNoAddColor);
+    _hoverDefense.Reset();
+  }
   if (!_hoverEnemy.IsNull()) {
     const Enemy* enemy = _enemies.Get(_hoverEnemy);
     if (enemy != nullptr && enemy->active && enemy->body != nullptr) ColorHoverEnemy(*enemy, kNoAddColor);
@@ -136,7 +143,10 @@ void Thornwall::StepHover() {
   if (_placementMode != 0 || _moveMode != 0 || _wmdPlacement) return;
   if (!PickObjectAt(om::GetMousePosition())) return;
   const om::Color& color = _misc.highlightColor;
-  if (!_hoverEnemy.IsNull()) {
+  if (!_hoverDefense.IsNull()) {
+    if (Defense* defense = _defenses.Get(_hoverDefense); defense != nullptr && defense->body != nullptr)
+      defense->body->SetAddColor(color);
+  } else if (!_hoverEnemy.IsNull()) {
     const Enemy* enemy = _enemies.Get(_hoverEnemy);
     if (enemy != nullptr && !enemy->leader.IsNull()) enemy = _enemies.Get(enemy->leader);
     if (enemy != nullptr && enemy->active && enemy->body != nullptr) ColorHoverEnemy(*enemy, color);
@@ -146,6 +156,7 @@ void Thornwall::StepHover() {
 }
 
 bool Thornwall::PickObjectAt(const om::Point&) {
+  _hoverDefense.Reset();
   _hoverEnemy.Reset();
   _hoverObject = nullptr;
   return false;
