@@ -350,14 +350,13 @@ void Thornwall::AddManna(int32_t labPoints) {
   if (Profile* current = CurrentProfile()) current->labPoints = held(int64_t{current->labPoints} + labPoints);
   _levelLabPoints = held(int64_t{_levelLabPoints} + labPoints);
 }
-// The profile's shop items met join with the profile file's fields.
-void Thornwall::AddCatalogBits(uint32_t) {}
+void Thornwall::AddCatalogBits(uint32_t bits) {
+  if (Profile* current = CurrentProfile()) current->shopItems |= bits;
+}
 void Thornwall::SetHighestLevelReached(int32_t level) {
   if (Profile* current = CurrentProfile()) current->highestLevel = static_cast<uint8_t>(level < 0 ? 0 : (level > 255 ? 255 : level));
 }
-void Thornwall::SaveProfile(bool keepGame) {
-  if (Profile* current = CurrentProfile()) current->Save(keepGame);
-}
+void Thornwall::SaveProfile(bool keepGame) { AutosaveProfile(keepGame); }
 
 // The calls that wait for the HUD, the results screen and the notice.
 void Thornwall::UpdateWaveLabel() {}

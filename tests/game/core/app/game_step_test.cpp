@@ -13,6 +13,7 @@
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/FlowerBed.h"
+#include "game/core/play/Profile.h"
 #include "game/core/units/Enemy.h"
 #include "game/core/units/EnemyType.h"
 #include "game/screens/HealthBar.h"
@@ -277,6 +278,27 @@ TEST_F(GameStepTest, WinningRaisesTheHighestLevelOnlyAtTheFrontierAndNeverForThe
   harness.RunFrames(1);
   EXPECT_EQ(harness.State(), TWScript::kPaused);
   EXPECT_EQ(game->GetScript()->GetMenu().GetParent(), g_pRootItem);
+}
+
+TEST_F(GameStepTest, TheApplicationWritesTheWaveEndIntoTheCurrentProfile) {
+  game->SetCollaborators(nullptr);
+  game->SetCurrentProfile(0);
+  Profile& profile = *game->CurrentProfile();
+  profile.shopItems = 0x1;
+  profile.labPoints = 7;
+  profile.highestLevel = 0;
+  game->SetCurrentLevel(0);
+  Level& level = game->GetLevel();
+  level.waveAllow = 0x6;
+  WaveDone(1);
+  game->GameStep(0.016f);  // a perfect wave with waves left
+  EXPECT_EQ(profile.shopItems, 0x7u);
+  EXPECT_EQ(profile.labPoints, 8);
+  EXPECT_EQ(game->GetLevelLabPoints(), 1);
+  WaveDone(3);
+  game->GameStep(0.016f);  // the last one: the level is won
+  EXPECT_EQ(profile.highestLevel, 1);
+  EXPECT_EQ(profile.labPoints, 9);
 }
 
 TEST_F(GameStepTest, TheLostLevelOpensTheResultsAndClosesTheModesByHand) {
