@@ -8,6 +8,7 @@
 #include "game/core/data/TextTable.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/core/units/EnemyType.h"
 #include "game/core/units/FieldGuide.h"
 #include "game/screens/LevelSelect.h"
 #include "scene/core/RootItem.h"
@@ -95,4 +96,5 @@ void DestroySingletonsForTests() {
   AreaEffectTemplates().Clear();
   NameList::ForgetLoad();
   ParticleLibrary::Instance().Clear();
+  ResetEnemyTypesForTests();
 }

@@ -320,12 +320,6 @@ void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }
 
 // --- calls into the parts of the level not built yet ---------------------------------------
 
-void Thornwall::StartWave() {
-  // The game step's wave start: Level::LoadWave with the enemy list, the
-  // between-waves flag false, HUD::StartReadyButtonSlide and the enemies'
-  // health bars.
-}
-
 void Thornwall::BeginPlacement(int32_t) {}
 void Thornwall::BeginWmdPlacement() {}
 void Thornwall::BeginMoveDefense() {}
