@@ -368,6 +368,38 @@ uint32_t BlendPixelGeneric(uint32_t d, uint32_t s, const BlendSetup& blend, bool
   return out;
 }
 
+namespace {
+
+template <BlendKind kKind, bool kMod>
+BlendRowKernel BlendKernelAtLevel() {
+  const int level = g_level.load(std::memory_order_relaxed);
+#if PLAT_RASTER_AVX2
+  if (level >= 2) return BlendAvx2<kKind, kMod>;
+#endif
+#if PLAT_RASTER_SSE2
+  if (level >= 1) return BlendSse2<kKind, kMod>;
+#endif
+  (void)level;
+  return BlendPlain<kKind, kMod>;
+}
+
+}  // namespace
+
+BlendRowKernel ChooseBlendRowKernel(const SourceMod& mod, const BlendSetup& blend) {
+  const bool hasMod = !mod.IsIdentity();
+  switch (blend.kind) {
+    case BlendKind::Replace:
+      return hasMod ? BlendKernelAtLevel<BlendKind::Replace, true>() : nullptr;
+    case BlendKind::Alpha:
+      return hasMod ? BlendKernelAtLevel<BlendKind::Alpha, true>() : BlendKernelAtLevel<BlendKind::Alpha, false>();
+    case BlendKind::Additive:
+      return hasMod ? BlendKernelAtLevel<BlendKind::Additive, true>()
+                    : BlendKernelAtLevel<BlendKind::Additive, false>();
+    default:
+      return nullptr;
+  }
+}
+
 void BlendSpan(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod,
                const BlendSetup& blend) {
   if (n <= 0) return;
@@ -669,15 +701,15 @@ __attribute__((target("avx2"), always_inline)) inline void GatherPairs(const int
   right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
 }
 
-// Eight linear samples; with `four` only the first four count.
-__attribute__((target("avx2"), always_inline)) inline __m256i LinearLanes(const ClampedLanes& c, __m256i uu, __m256i vv,
-                                                                          bool four) {
+// The four taps of eight linear samples; with `four` only the first four count.
+__attribute__((target("avx2"), always_inline)) inline void LinearTaps(const ClampedLanes& c, __m256i uu, __m256i vv,
+                                                                     bool four, __m256i& tl, __m256i& tr, __m256i& bl,
+                                                                     __m256i& br) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i iu = _mm256_srai_epi32(uu, 16), iv = _mm256_srai_epi32(vv, 16);
   const __m256i y0 = _mm256_mullo_epi32(ClampLanes(iv, c.lastY), c.pitch);
   const __m256i y1 = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(iv, one), c.lastY), c.pitch);
-  __m256i tl, tr, bl, br;
   if (c.pairs) {
     // Both columns in one load from column min(max(iu, 0), width - 2); off
     // the left edge both taps are that pair's first, off the right its second.
@@ -697,6 +729,13 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LinearLanes(const 
     bl = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y1, x0), 4);
     br = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y1, x1), 4);
   }
+}
+
+// Eight linear samples; with `four` only the first four count.
+__attribute__((target("avx2"), always_inline)) inline __m256i LinearLanes(const ClampedLanes& c, __m256i uu, __m256i vv,
+                                                                          bool four) {
+  __m256i tl, tr, bl, br;
+  LinearTaps(c, uu, vv, four, tl, tr, bl, br);
   return BilinearEight(tl, tr, bl, br, uu, vv);
 }
 
@@ -741,7 +780,21 @@ __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& t
         vv = _mm256_blendv_epi8(vv, LanesFrom(a.v + a.dv * i, ca.stepV), first);
       }
     }
-    const __m256i px = kLinear ? LinearLanes(ca, uu, vv, n - i <= 4) : PointLanes(ca, uu, vv);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    __m256i px;
+    if constexpr (kLinear) {
+      __m256i tl, tr, bl, br;
+      LinearTaps(ca, uu, vv, n - i <= 4, tl, tr, bl, br);
+      // Blending samples of four wholly transparent taps leaves the target
+      // as it is.
+      if (kKind == BlendKind::Alpha &&
+          _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br)), alphaMask))
+        continue;
+      px = BilinearEight(tl, tr, bl, br, uu, vv);
+    } else {
+      px = PointLanes(ca, uu, vv);
+      if (kKind == BlendKind::Alpha && _mm256_testz_si256(px, alphaMask)) continue;
+    }
     if (i + 8 <= n) {
       __m256i* out = reinterpret_cast<__m256i*>(dst + i);
       _mm256_storeu_si256(out, BlendEight<kKind, kMod>(px, _mm256_loadu_si256(out), lanes));
@@ -885,6 +938,45 @@ bool FusedFits(const TexelSource& tex, const SpanSegment& s) {
 #endif
 
 }  // namespace
+
+SpanPairKernel ChooseSpanPairKernel(const TexelSource& tex, bool linear, const SourceMod& mod,
+                                    const BlendSetup& blend) {
+#if PLAT_RASTER_AVX2
+  if (g_level.load(std::memory_order_relaxed) < 2 || tex.wrapU || tex.wrapV) return nullptr;
+  const bool hasMod = !mod.IsIdentity();
+  // Replace without a colour stage copies samples: SampleBlendFused's own
+  // path for it is as cheap, so it stays there.
+  switch (blend.kind) {
+    case BlendKind::Replace:
+      if (!hasMod) return nullptr;
+      return linear ? SampleBlendClampedAvx2<true, BlendKind::Replace, true>
+                    : SampleBlendClampedAvx2<false, BlendKind::Replace, true>;
+    case BlendKind::Alpha:
+      if (linear)
+        return hasMod ? SampleBlendClampedAvx2<true, BlendKind::Alpha, true>
+                      : SampleBlendClampedAvx2<true, BlendKind::Alpha, false>;
+      return hasMod ? SampleBlendClampedAvx2<false, BlendKind::Alpha, true>
+                    : SampleBlendClampedAvx2<false, BlendKind::Alpha, false>;
+    case BlendKind::Additive:
+      if (linear)
+        return hasMod ? SampleBlendClampedAvx2<true, BlendKind::Additive, true>
+                      : SampleBlendClampedAvx2<true, BlendKind::Additive, false>;
+      return hasMod ? SampleBlendClampedAvx2<false, BlendKind::Additive, true>
+                    : SampleBlendClampedAvx2<false, BlendKind::Additive, false>;
+    default:
+      return nullptr;
+  }
+#else
+  (void)tex, (void)linear, (void)mod, (void)blend;
+  return nullptr;
+#endif
+}
+
+bool SpansFitKernel(const TexelSource& tex, int64_t maxCoord, int64_t maxStep) {
+  // The bounds of ClampedSpanFits, for every span at once.
+  if (tex.wrapU || tex.wrapV || static_cast<int64_t>(tex.pitch) * tex.height >= (int64_t{1} << 31)) return false;
+  return maxStep < (int64_t{1} << 27) && maxCoord < (int64_t{1} << 29);
+}
 
 void SampleBlendSpans(const TexelSource& tex, bool linear, const SpanSegment& first, const SpanSegment& second,
                       uint32_t* dst, const SourceMod& mod, const BlendSetup& blend) {
