@@ -29,13 +29,14 @@ bool IsSupportedArg(uint32_t arg) {
 }
 
 // The product a x b of two row-vector matrices, in double precision.
+// Each element summed as 0 + a[i][0] b[0][j] + ... + a[i][3] b[3][j], in that
+// order; a row's four elements side by side (vector code, the same sums).
 void Multiply(const double a[4][4], const double b[4][4], double out[4][4]) {
   for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) s += a[i][k] * b[k][j];
-      out[i][j] = s;
-    }
+    double row[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+      for (int j = 0; j < 4; ++j) row[j] += a[i][k] * b[k][j];
+    for (int j = 0; j < 4; ++j) out[i][j] = row[j];
   }
 }
 
