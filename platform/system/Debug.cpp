@@ -1,6 +1,7 @@
 #include "platform/system/Debug.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,10 +51,13 @@ FILE* LogFile() {
   static FILE* file = []() -> FILE* {
     const std::string folder = DebugLogFolder();
     if (folder.empty() || !MakeFolders(folder)) return nullptr;
-    return std::fopen(RotateDebugLogs(folder).c_str(), "wb");
+    return OpenRunLog(folder);
   }();
   return file;
 }
+
+// Whether the log file's last character is a line feed (under the sink's lock).
+bool g_logAtLineStart = true;
 
 bool EchoToStderr() {
   static const bool echo = [] {
@@ -67,8 +71,13 @@ void DefaultSink(const std::wstring& text) {
   const std::string utf8 = ToUtf8(text);
   if (EchoToStderr()) std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   if (FILE* log = LogFile()) {
+    if (utf8.empty()) return;
+    // Each message on a line of its own: one that came without a line feed
+    // gets it before the next message.
+    if (!g_logAtLineStart) std::fputc('\n', log);
     std::fwrite(utf8.data(), 1, utf8.size(), log);
     std::fflush(log);
+    g_logAtLineStart = utf8.back() == '\n';
   }
 }
 
@@ -98,6 +107,25 @@ std::string RotateDebugLogs(const std::string& folder) {
   for (int age = kDebugLogsKept - 2; age >= 0; --age)
     std::rename((prefix + DebugLogName(age)).c_str(), (prefix + DebugLogName(age + 1)).c_str());
   return prefix + DebugLogName(0);
+}
+
+FILE* OpenRunLog(const std::string& folder) {
+  // The folder's own lock keeps two runs that start together apart.
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) ::flock(folderFd, LOCK_EX);
+  const std::string current = folder + "/" + DebugLogName(0);
+  bool heldElsewhere = false;
+  const int existing = ::open(current.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (existing >= 0) {
+    heldElsewhere = ::flock(existing, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(existing);
+  }
+  const std::string path = heldElsewhere ? folder + "/" + kOtherRunLogName : RotateDebugLogs(folder);
+  // Not inherited by the programs we start, which would hold the lock on.
+  FILE* file = std::fopen(path.c_str(), "wbe");
+  if (file && !heldElsewhere) ::flock(::fileno(file), LOCK_EX | LOCK_NB);
+  if (folderFd >= 0) ::close(folderFd);
+  return file;
 }
 
 std::string ToUtf8(const std::wstring& text) {

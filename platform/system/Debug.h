@@ -1,5 +1,6 @@
 #pragma once
 // Debug output, message boxes and process exit of the stand-in layer.
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,9 @@ namespace plat {
 // text as UTF-8 to this run's log file in the per-user state folder (see
 // DebugLogFolder), and to stderr as well only when THORNWALL_DEBUG=1 is set:
 // as on the system's own platform, the debug output is unseen unless asked for.
+// In the log file every message starts on a line of its own (a message that
+// came without a line feed gets one before the next); stderr and the sinks
+// receive the text as it is.
 void DebugOutput(const std::wstring& text);
 
 // The folder of the debug logs: $XDG_STATE_HOME/Thornwall, else
@@ -22,6 +26,13 @@ std::string DebugLogName(int age);
 // Makes room for a new run's log in the folder: each kept log moves one age
 // up, the oldest is removed. Answers the path of the new log ("debug.log").
 std::string RotateDebugLogs(const std::string& folder);
+// Opens a run's log in the folder for writing (null when it cannot): the kept
+// logs move one age up and "debug.log" is made anew, held (an flock) for as
+// long as it stays open. While another process holds "debug.log" (a copy of
+// the program that still runs), the logs stay as they are and the run writes
+// kOtherRunLogName instead.
+constexpr const char* kOtherRunLogName = "debug.other.log";
+FILE* OpenRunLog(const std::string& folder);
 
 using DebugSink = std::function<void(const std::wstring&)>;
 // Replaces the sink (tests capture the output); an empty function restores the

@@ -1,6 +1,7 @@
 #include "platform/system/Thread.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,8 +147,7 @@ struct HeldLocks {
       }
     }
   }
-  ~HeldLocks() {
-    const uint32_t me = t_id;
+  void Abandon(uint32_t me) {
     for (const std::weak_ptr<LockState>& weak : locks) {
       const std::shared_ptr<LockState> state = weak.lock();
       if (!state) continue;
@@ -163,7 +163,38 @@ struct HeldLocks {
   }
 };
 
-thread_local HeldLocks t_held;
+// The record must outlive everything that may lock while a thread or the
+// process ends: a thread_local object would be destroyed before the
+// thread's other thread_local objects (and, on the main thread, before the
+// static objects) that may still lock in their destructors. So it lies on the
+// heap, found through a plain pointer, and a thread-specific key frees it:
+// key destructors run after the thread_local destructors. The main thread's
+// record is never freed (the process ends with it).
+thread_local HeldLocks* t_held = nullptr;
+
+void AbandonHeldLocks(void* record) {
+  auto* held = static_cast<HeldLocks*>(record);
+  t_held = nullptr;
+  held->Abandon(t_id);
+  delete held;
+}
+
+pthread_key_t HeldLocksKey() {
+  static const pthread_key_t key = [] {
+    pthread_key_t made{};
+    pthread_key_create(&made, AbandonHeldLocks);
+    return made;
+  }();
+  return key;
+}
+
+HeldLocks& Held() {
+  if (!t_held) {
+    t_held = new HeldLocks();
+    pthread_setspecific(HeldLocksKey(), t_held);
+  }
+  return *t_held;
+}
 
 void ReportAbandoned() {
   DebugOutput(L"RecursiveMutex::Lock() - obtained a lock abandoned by a thread that ended while holding it\n");
@@ -188,7 +219,7 @@ void RecursiveMutex::Lock() {
     _impl->cv.wait(lock, [&] { return _impl->owner == 0; });
     wasAbandoned = _impl->Take(me);
   }
-  t_held.Add(_impl);
+  Held().Add(_impl);
   if (wasAbandoned) ReportAbandoned();
 }
 
@@ -204,7 +235,7 @@ bool RecursiveMutex::TryLock() {
     if (_impl->owner != 0) return false;
     wasAbandoned = _impl->Take(me);
   }
-  t_held.Add(_impl);
+  Held().Add(_impl);
   if (wasAbandoned) ReportAbandoned();
   return true;
 }
@@ -224,7 +255,7 @@ bool RecursiveMutex::Unlock() {
     }
   }
   if (released) {
-    t_held.Remove(_impl);
+    Held().Remove(_impl);
     return true;
   }
   DebugOutput(L"RecursiveMutex::Unlock() - ignored: the calling thread does not hold the lock\n");

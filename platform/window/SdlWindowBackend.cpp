@@ -15,8 +15,13 @@
 // renderer, and one with a device tries one and keeps it unless it draws in
 // software.
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -107,6 +112,43 @@ bool MayHaveGraphicsDevice() {
   return std::filesystem::exists("/dev/nvidiactl", error);
 }
 
+bool SameNameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+// SDL's video drivers that have no screen behind them.
+bool ShowsNothing(const std::string& driver) {
+  return SameNameNoCase(driver, "offscreen") || SameNameNoCase(driver, "dummy");
+}
+
+// True when SDL_VIDEODRIVER (a name or a comma-separated list) names the driver.
+bool AskedFor(const std::string& driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked) return false;
+  const std::string list = asked;
+  for (size_t start = 0; start <= list.size();) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    if (SameNameNoCase(list.substr(start, comma - start), driver)) return true;
+    start = comma + 1;
+  }
+  return false;
+}
+
+// SDL shows its X11 message box from a child process that it forks, and
+// waits for it. A signal ends the program while the box is up (see
+// QuitSignals.h): the box's process must end with it, so a child forked while
+// a box is being shown is killed when this process ends.
+std::atomic<bool> g_showingBox{false};
+std::atomic<pid_t> g_boxParent{0};
+
+void BoxChildEndsWithUs() {
+  if (!g_showingBox.load()) return;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != g_boxParent.load()) _exit(1);  // the program has ended already
+}
+
 int MessageBoxWithSdl(const std::wstring& text, const std::wstring& caption, unsigned flags) {
   const std::string message = ToUtf8(text);
   const std::string title = ToUtf8(caption);
@@ -138,7 +180,13 @@ int MessageBoxWithSdl(const std::wstring& text, const std::wstring& caption, uns
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+  static const bool forkHandled = ::pthread_atfork(nullptr, nullptr, BoxChildEndsWithUs) == 0;
+  (void)forkHandled;
+  g_boxParent.store(::getpid());
+  g_showingBox.store(true);
+  const int shown = SDL_ShowMessageBox(&data, &pressed);
+  g_showingBox.store(false);
+  if (shown != 0 || pressed < 0) {
     // No box could be shown: the text still reaches the user's terminal.
     DebugOutput(caption + L": " + text + L"\n");
     return (flags & 0xF) == MB_YESNO ? IDYES : IDOK;
@@ -204,6 +252,14 @@ class SdlWindowBackend final : public WindowBackend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       DebugOutput(L"Window: SDL video: " + Widen(SDL_GetError()) + L"\n");
+      return false;
+    }
+    // Where no display answers, SDL falls back to drivers that show nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && ShowsNothing(driver) && !AskedFor(driver)) {
+      DebugOutput(L"Window: no display answered; SDL offered only its \"" + Widen(driver) +
+                  L"\" video driver, which shows nothing\n");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
     SDL_DisplayMode mode{};

@@ -251,6 +251,9 @@ bool PresentWindowImage(WindowHandle window, const WindowImage& image);
 // screen environment from the real desktop and installs the message box.
 // True when the SDL window backend is in use.
 bool StartWindowSystem();
+// The line for the user when no display could be opened: which display was
+// asked for, and how to run without one (headless, or under xvfb-run).
+std::string NoDisplayLine();
 // True once started with the SDL window backend.
 bool IsWindowBackendReal();
 // Ends the window system: destroys every window, forgets the classes and the

@@ -3,7 +3,9 @@
 // turned into messages only when PeekMessage reaches it, so that capture and
 // leave tracking see the state that the messages before it left behind.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/input/SystemKeyboard.h"
@@ -244,6 +246,17 @@ bool StartWindowSystem() {
   if (!s->backend) s->backend = MakeHeadlessWindowBackend();
   g_system = s;
   return s->backend->IsReal();
+}
+
+std::string NoDisplayLine() {
+  std::string which;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) which += std::string(which.empty() ? "" : ", ") + name + "=" + value;
+  }
+  return "No display could be opened" + (which.empty() ? std::string() : " (" + which + ")") +
+         ": run without a window with THORNWALL_HEADLESS=1, or in a virtual display with "
+         "xvfb-run -s \"-screen 0 1024x768x24\" ./play.sh";
 }
 
 bool IsWindowBackendReal() { return g_system && g_system->backend->IsReal(); }

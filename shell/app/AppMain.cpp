@@ -3,6 +3,7 @@
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
 #include "platform/system/QuitSignals.h"
+#include "platform/system/System.h"
 #include "platform/window/Window.h"
 #include "shell/app/Application.h"
 #include "shell/app/MainLoop.h"
@@ -12,7 +13,6 @@
 #include "shell/util/DebugStream.h"
 
 namespace om {
-
 int32_t AppMain() {
   // Before any thread starts: SIGINT and SIGTERM close the main window. While
   // a message box holds the main thread, a signal saves the options here and
@@ -26,7 +26,14 @@ int32_t AppMain() {
   plat::RemoveStaleTemporaries(".");
   const std::string userFolder = ToNarrow(File::GetUserFolder());
   if (!userFolder.empty()) plat::RemoveStaleTemporaries(userFolder);
+  // Headless only when asked for: a display that cannot be opened ends the
+  // program with one line that says how to run without one.
+  const bool headlessAsked = plat::IsHeadless();
   const bool window = plat::StartWindowSystem();
+  if (!window && !headlessAsked) {
+    plat::ConsoleLine(plat::NoDisplayLine());
+    return 1;
+  }
   g_app = CreateApplication();
   RunControl control = RunControl::FromEnvironment();
   if (!window && control.ExitAfterFrames() == 0) {

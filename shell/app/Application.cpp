@@ -1,5 +1,6 @@
 #include "shell/app/Application.h"
 
+#include "platform/system/Debug.h"
 #include "platform/system/System.h"
 #include "platform/window/Window.h"
 #include "shell/app/PausableClock.h"
@@ -79,8 +80,9 @@ int32_t Application::Init(int32_t /*a*/, int32_t /*b*/, int32_t flags) {
   if ((flags & kInitNoInstanceLock) == 0) {
     g_instanceMutex = plat::CreateInstanceLock(L"OmbrelAppIsLoaded");
     if (g_instanceMutex.lastError != plat::ERROR_SUCCESS_CODE) {
-      // Another copy holds it.
+      // Another copy holds it. Whatever box follows, the terminal is told why.
       plat::ReleaseInstanceLock(g_instanceMutex);
+      plat::ConsoleLine("Another copy of the program is already running; this one ends.");
       return kInitAlreadyRunning;
     }
   }

@@ -70,6 +70,28 @@ start_in() {
       XDG_STATE_HOME="$dir/state" SDL_AUDIODRIVER=dummy "$thornwall" 2>"$dir/stderr.log") &
 }
 
+# second_copy_in DIR FIRST [NAME=VALUE]...: starts another copy in DIR, in the
+# runtime and state folders of the copy that runs in FIRST, in the background.
+second_copy_in() {
+  local dir=$1 first=$2
+  shift 2
+  (cd "$dir" && exec env "$@" XDG_RUNTIME_DIR="$first/runtime" XDG_DATA_HOME="$dir/data" \
+      XDG_STATE_HOME="$first/state" SDL_AUDIODRIVER=dummy "$thornwall" 2>"$dir/stderr.log") &
+}
+
+# The other copy's log was left alone: still its own lines, not rotated.
+check_log_kept() {  # FIRST
+  local state=$1/state/Thornwall
+  [[ ! -e "$state/debug.1.log" ]] || fail "the second copy rotated the running copy's log"
+  grep -q "ACTIVE_EVENT" "$state/debug.log" || fail "the running copy's log lost its lines"
+  grep -q "Intialization failed" "$state/debug.other.log" || fail "the second copy's log is not beside it"
+}
+
+# The children of a process, one a line.
+children_of() { cat /proc/"$1"/task/*/children 2>/dev/null | tr ' ' '\n' | grep -v '^$'; }
+# True when the process is gone (or only waits to be reaped).
+gone() { [[ ! -e /proc/$1/status ]] || grep -q '^State:[[:space:]]*Z' /proc/"$1"/status 2>/dev/null; }
+
 # The content the program reads: what the build put beside the program.
 content_dir=$(dirname "$thornwall")
 add_content() {  # DIR
@@ -115,11 +137,32 @@ if [[ "$mode" == headless ]]; then
     sleep 0.1
     grep -q "ACTIVE_EVENT" "$(debug_log "$dir")" 2>/dev/null && break
   done
+  # A second copy meanwhile: refused with one line on the terminal (the
+  # box's text follows it there, headless), the running copy's log kept.
+  second=$(new_run_folder)
+  second_copy_in "$second" "$dir" THORNWALL_HEADLESS=1
+  wait $!
+  rc=$?
+  [[ $rc -ne 0 ]] || fail "the second copy ended with code 0"
+  [[ $(grep -c "already running" "$second/stderr.log") == 1 ]] ||
+    { cat "$second/stderr.log" >&2; fail "the second copy did not say once that another copy runs"; }
+  check_log_kept "$dir"
   kill -INT "$pid"
   wait "$pid"
   rc=$?
   [[ $rc -eq 0 ]] || { show_log "$dir"; fail "the headless run ended with code $rc after SIGINT"; }
   [[ -f "$dir/options.cfge" ]] || fail "the options were not written when SIGINT ended the run"
+
+  # A display that is set but does not answer: one line on how to run without
+  # one, and a code that is not 0 (not a run that shows nothing).
+  dir=$(new_run_folder)
+  printf '%s\n' "$windowed_options" >"$dir/options.cfg"
+  run_in "$dir" -u THORNWALL_HEADLESS -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:55
+  rc=$?
+  [[ $rc -ne 0 && $rc -ne 124 ]] || { show_log "$dir"; fail "the run without a reachable display ended with code $rc"; }
+  [[ $(wc -l <"$dir/stderr.log") == 1 ]] &&
+    grep -q "No display could be opened (DISPLAY=:55).*THORNWALL_HEADLESS=1.*xvfb-run" "$dir/stderr.log" ||
+    { show_log "$dir"; fail "the run without a reachable display did not say in one line how to run"; }
 
   # Windowed, 800 x 600.
   dir=$(new_run_folder)
@@ -196,6 +239,41 @@ if [[ $covered != yes ]]; then
   fail "the program's blank window never covered the Xvfb screen"
 fi
 grep -q "Window: no display could be opened" "$(debug_log "$dir")" && fail "the program fell back to headless"
+
+# A second copy meanwhile: one line on the terminal, its box on the screen;
+# a signal ends it and takes the box's window with it.
+second=$(new_run_folder)
+second_copy_in "$second" "$dir" -u THORNWALL_HEADLESS DISPLAY="$display"
+second_pid=$!
+box=""
+for _ in $(seq 100); do
+  sleep 0.2
+  kill -0 "$second_pid" 2>/dev/null || break
+  # SDL's box runs in a child process; it is up once the screen shows it.
+  box=$(children_of "$second_pid" | head -n 1)
+  [[ -n $box ]] && shot "$second/screen.xwd" &&
+    ! "$frame_check" "$second/screen.xwd" 800 600 000000 >/dev/null 2>&1 && break
+  box=""
+done
+[[ -n $box ]] || { cat "$second/stderr.log" >&2; fail "the second copy's box never showed"; }
+[[ $(grep -c "already running" "$second/stderr.log") == 1 ]] ||
+  { cat "$second/stderr.log" >&2; fail "the second copy did not say once that another copy runs"; }
+kill -TERM "$second_pid"
+wait "$second_pid"
+rc=$?
+[[ $rc -eq 0 ]] || fail "the second copy ended with code $rc on SIGTERM while its box was up"
+box_gone=no
+for _ in $(seq 50); do
+  if gone "$box" && shot "$second/after.xwd" &&
+    "$frame_check" "$second/after.xwd" 800 600 000000 >/dev/null 2>&1; then
+    box_gone=yes
+    break
+  fi
+  sleep 0.1
+done
+[[ $box_gone == yes ]] || { kill -KILL "$box" 2>/dev/null; fail "the message box outlived the second copy"; }
+check_log_kept "$dir"
+
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
@@ -230,9 +308,10 @@ for _ in $(seq 150); do
 done
 # The loading screen gives way to the main menu once the loading thread has
 # read the data (the sounds take a moment): wait until the screen stands
-# still, then let a few more frames reach it.
+# still (up to 45 s: a loaded machine or a sanitized build loads slowly),
+# then let a few more frames reach it.
 shot "$dir/settled.xwd"
-for _ in $(seq 40); do
+for _ in $(seq 90); do
   sleep 0.5
   shot "$dir/screen.xwd" || break
   "$frame_check" "$dir/screen.xwd" 800 600 "same:$dir/settled.xwd" >/dev/null 2>&1 && break

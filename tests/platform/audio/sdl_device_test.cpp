@@ -10,33 +10,13 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/system/Files.h"
 #include "platform/system/System.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/SoundFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : _name(name) {
-    if (const char* old = std::getenv(name)) {
-      _had = true;
-      _old = old;
-    }
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (_had)
-      setenv(_name, _old.c_str(), 1);
-    else
-      unsetenv(_name);
-  }
-
- private:
-  const char* _name;
-  bool _had = false;
-  std::string _old;
-};
+using testsupport::ScopedEnv;
 
 TEST(SdlDeviceTest, RecordsThroughTheDiskDriver) {
   if (!plat::audio::IsSdlAudioDriverAvailable("disk")) GTEST_SKIP() << "no SDL disk audio driver";

@@ -9,6 +9,7 @@
 
 #include "platform/system/Debug.h"
 #include "platform/system/Files.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,20 +23,7 @@ std::string ReadText(const std::string& path) {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : _name(name) {
-    if (const char* old = std::getenv(name)) _old = old, _had = true;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { _had ? ::setenv(_name, _old.c_str(), 1) : ::unsetenv(_name); }
-
- private:
-  const char* _name;
-  std::string _old;
-  bool _had = false;
-};
+using testsupport::ScopedEnv;
 
 TEST(DebugLogTest, FolderFollowsXdgStateHomeThenHome) {
   {
@@ -77,6 +65,16 @@ TEST(DebugLogTest, DefaultSinkWritesTheLogAndLeavesStderrQuiet) {
   EXPECT_EQ(console.find("a line for the log only"), std::string::npos);
   EXPECT_NE(ReadText(log).find("a line for the log only\n"), std::string::npos);
 
+  // Messages without a line feed each start a line of their own in the log.
+  plat::DebugOutput(L"Channel::Allocate( channelCount = 32 )");
+  plat::DebugOutput(L"Channel::Play() - started");
+  plat::DebugOutput(L"");
+  plat::DebugOutput(L"a whole line\n");
+  plat::DebugOutput(L"the next one\n");
+  EXPECT_NE(ReadText(log).find("\nChannel::Allocate( channelCount = 32 )\nChannel::Play() - started\n"
+                               "a whole line\nthe next one\n"),
+            std::string::npos);
+
   // What the sound libraries print themselves goes there too.
   testing::internal::CaptureStderr();
   {
@@ -85,6 +83,35 @@ TEST(DebugLogTest, DefaultSinkWritesTheLogAndLeavesStderrQuiet) {
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_NE(ReadText(log).find("ALSA lib: cannot find card\n"), std::string::npos);
+}
+
+// A run's log while another process still writes the folder's debug.log (a
+// second copy of the program): the logs are not moved, the run writes beside
+// them; once the other log is closed, the next run rotates as usual.
+TEST(DebugLogTest, ALogStillHeldByARunningCopyIsNotRotated) {
+  testsupport::TempDir dir;
+  const std::string folder = dir.Path();
+  FILE* first = plat::OpenRunLog(folder);
+  ASSERT_NE(first, nullptr);
+  std::fputs("the running copy\n", first);
+  std::fflush(first);
+
+  FILE* second = plat::OpenRunLog(folder);
+  ASSERT_NE(second, nullptr);
+  std::fputs("the second copy\n", second);
+  std::fclose(second);
+  std::fputs("still the running copy\n", first);
+  std::fflush(first);
+  EXPECT_EQ(ReadText(folder + "/debug.log"), "the running copy\nstill the running copy\n");
+  EXPECT_FALSE(plat::FileExists(folder + "/" + plat::DebugLogName(1)));
+  EXPECT_EQ(ReadText(folder + "/" + plat::kOtherRunLogName), "the second copy\n");
+
+  std::fclose(first);
+  FILE* next = plat::OpenRunLog(folder);
+  ASSERT_NE(next, nullptr);
+  std::fclose(next);
+  EXPECT_EQ(ReadText(folder + "/" + plat::DebugLogName(1)), "the running copy\nstill the running copy\n");
+  EXPECT_EQ(ReadText(folder + "/debug.log"), "");
 }
 
 }  // namespace

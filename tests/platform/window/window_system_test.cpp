@@ -8,6 +8,8 @@
 #include "platform/window/InputScript.h"
 #include "platform/window/Window.h"
 #include "tests/support/HeadlessWindow.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -238,6 +240,37 @@ TEST(WindowBackendChoiceTest, NoDisplayMeansHeadlessWithADebugLine) {
   EXPECT_FALSE(plat::IsWindowBackendReal());
   EXPECT_NE(log.find(L"no display could be opened; running headless"), std::wstring::npos);
   plat::StopWindowSystem();
+}
+
+using testsupport::ScopedEnv;
+
+// A display that is set but does not answer: SDL's drivers without a screen
+// count only when SDL_VIDEODRIVER asks for them.
+TEST(WindowBackendChoiceTest, DriversWithoutAScreenOnlyWhenAskedFor) {
+  testsupport::TempDir runtime;  // no Wayland socket in it
+  ScopedEnv display("DISPLAY", ":55");
+  ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.Path().c_str());
+  const struct {
+    const char* driver;
+    bool real;
+  } cases[] = {{nullptr, false}, {"", false}, {"offscreen", true}, {"x11,offscreen", true}, {"dummy", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.driver ? c.driver : "unset");
+    plat::StopWindowSystem();
+    ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+    plat::SetHeadless(false);
+    std::wstring log;
+    plat::SetDebugSink([&](const std::wstring& text) { log += text; });
+    EXPECT_EQ(plat::StartWindowSystem(), c.real);
+    plat::SetDebugSink(nullptr);
+    EXPECT_EQ(plat::IsHeadless(), !c.real);
+    if (!c.real) {
+      EXPECT_NE(log.find(L"no display could be opened"), std::wstring::npos);
+    }
+    plat::StopWindowSystem();
+  }
+  plat::SetHeadless(true);
 }
 
 }  // namespace

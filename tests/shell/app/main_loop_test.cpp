@@ -99,13 +99,19 @@ TEST(MainLoop, SecondCopyIsRefusedUnlessTheLockIsSkipped) {
     plat::InstanceLock other = plat::CreateInstanceLock(L"OmbrelAppIsLoaded");
     ASSERT_EQ(other.lastError, plat::ERROR_SUCCESS_CODE);
 
+    testing::internal::CaptureStderr();
+    const int32_t started = h.Start();
+    const std::string console = testing::internal::GetCapturedStderr();
     if (flags == 0) {
-      EXPECT_EQ(h.Start(), om::Application::kInitAlreadyRunning);
+      EXPECT_EQ(started, om::Application::kInitAlreadyRunning);
       EXPECT_EQ(r.calls, (Calls{"LoadSettings", "Init"}));
       EXPECT_EQ(om::GetDisplay(), nullptr);
+      // The terminal gets one line that says why.
+      EXPECT_EQ(console, "Another copy of the program is already running; this one ends.\n");
     } else {
-      EXPECT_EQ(h.Start(), 0);
+      EXPECT_EQ(started, 0);
       EXPECT_NE(om::GetDisplay(), nullptr);
+      EXPECT_EQ(console.find("already running"), std::string::npos);
     }
     plat::ReleaseInstanceLock(other);
   }
