@@ -592,11 +592,11 @@ int LinearInsideSse2(const TexelSource& tex, int64_t u, int64_t v, int64_t du, i
 #endif
 
 #if PLAT_RASTER_AVX2
-__attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesX16(__m256i a, __m256i b, __m256i w) {
-  const __m256i g = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-  return _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, w)), _mm256_set1_epi16(128)),
-      8);
+// Lerp of 16-bit channels with weights f (0..255) given as f x 128:
+// (a (256 - f) + b f + 128) >> 8 = a + floor(((b - a) f + 128) / 256), and
+// the rounded high half of (b - a) x 128 f is that floor exactly.
+__attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesX16(__m256i a, __m256i b, __m256i w128) {
+  return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w128));
 }
 
 // Eight bilinear blends from their four texels and their 16.16 coordinates
@@ -604,9 +604,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesX16(__m25
 __attribute__((target("avx2"), always_inline)) inline __m256i BilinearEight(__m256i tl, __m256i tr, __m256i bl,
                                                                             __m256i br, __m256i uu, __m256i vv) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i byte = _mm256_set1_epi32(255);
-  __m256i fu = _mm256_and_si256(_mm256_srli_epi32(uu, 8), byte);
-  __m256i fv = _mm256_and_si256(_mm256_srli_epi32(vv, 8), byte);
+  // The weights' eight bits, times 128.
+  const __m256i byte = _mm256_set1_epi32(255 << 7);
+  __m256i fu = _mm256_and_si256(_mm256_srli_epi32(uu, 1), byte);
+  __m256i fv = _mm256_and_si256(_mm256_srli_epi32(vv, 1), byte);
   fu = _mm256_or_si256(fu, _mm256_slli_epi32(fu, 16));
   fv = _mm256_or_si256(fv, _mm256_slli_epi32(fv, 16));
   const __m256i ulo = _mm256_unpacklo_epi32(fu, fu), uhi = _mm256_unpackhi_epi32(fu, fu);
@@ -1024,23 +1025,13 @@ namespace {
 __attribute__((target("avx2"))) int LerpRowsAvx2(const uint32_t* row0, const uint32_t* row1, uint32_t fv,
                                                  int n, uint32_t* out) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i half = _mm256_set1_epi16(128);
-  const __m256i wv = _mm256_set1_epi16(static_cast<short>(fv));
-  const __m256i wv1 = _mm256_set1_epi16(static_cast<short>(256 - fv));
+  const __m256i w128 = _mm256_set1_epi16(static_cast<short>(fv << 7));  // fv < 256
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + i));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + i));
-    const __m256i lo = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), wv1),
-                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wv)),
-                         half),
-        8);
-    const __m256i hi = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), wv1),
-                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wv)),
-                         half),
-        8);
+    const __m256i lo = LerpLanesX16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), w128);
+    const __m256i hi = LerpLanesX16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), w128);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
   }
   _mm256_zeroupper();
@@ -1131,7 +1122,7 @@ __attribute__((target("avx2"))) int SampleLinearTapsPlannedAvx2(const uint32_t* 
 void LerpRows(const uint32_t* row0, const uint32_t* row1, uint32_t fv, int n, uint32_t* out) {
   int i = 0;
 #if PLAT_RASTER_AVX2
-  if (g_level.load(std::memory_order_relaxed) >= 2) i = LerpRowsAvx2(row0, row1, fv, n, out);
+  if (g_level.load(std::memory_order_relaxed) >= 2 && fv < 256) i = LerpRowsAvx2(row0, row1, fv, n, out);
 #endif
 #if PLAT_RASTER_SSE2
   if (g_simd.load(std::memory_order_relaxed)) {
