@@ -940,6 +940,19 @@ bool FusedFits(const TexelSource& tex, const SpanSegment& s) {
 
 }  // namespace
 
+#if PLAT_RASTER_AVX2
+namespace {
+
+template <BlendKind kKind>
+SpanPairKernel FusedKernel(bool linear, bool hasMod) {
+  if (linear)
+    return hasMod ? SampleBlendClampedAvx2<true, kKind, true> : SampleBlendClampedAvx2<true, kKind, false>;
+  return hasMod ? SampleBlendClampedAvx2<false, kKind, true> : SampleBlendClampedAvx2<false, kKind, false>;
+}
+
+}  // namespace
+#endif
+
 SpanPairKernel ChooseSpanPairKernel(const TexelSource& tex, bool linear, const SourceMod& mod,
                                     const BlendSetup& blend) {
 #if PLAT_RASTER_AVX2
@@ -948,24 +961,10 @@ SpanPairKernel ChooseSpanPairKernel(const TexelSource& tex, bool linear, const S
   // Replace without a colour stage copies samples: SampleBlendFused's own
   // path for it is as cheap, so it stays there.
   switch (blend.kind) {
-    case BlendKind::Replace:
-      if (!hasMod) return nullptr;
-      return linear ? SampleBlendClampedAvx2<true, BlendKind::Replace, true>
-                    : SampleBlendClampedAvx2<false, BlendKind::Replace, true>;
-    case BlendKind::Alpha:
-      if (linear)
-        return hasMod ? SampleBlendClampedAvx2<true, BlendKind::Alpha, true>
-                      : SampleBlendClampedAvx2<true, BlendKind::Alpha, false>;
-      return hasMod ? SampleBlendClampedAvx2<false, BlendKind::Alpha, true>
-                    : SampleBlendClampedAvx2<false, BlendKind::Alpha, false>;
-    case BlendKind::Additive:
-      if (linear)
-        return hasMod ? SampleBlendClampedAvx2<true, BlendKind::Additive, true>
-                      : SampleBlendClampedAvx2<true, BlendKind::Additive, false>;
-      return hasMod ? SampleBlendClampedAvx2<false, BlendKind::Additive, true>
-                    : SampleBlendClampedAvx2<false, BlendKind::Additive, false>;
-    default:
-      return nullptr;
+    case BlendKind::Replace: return hasMod ? FusedKernel<BlendKind::Replace>(linear, true) : nullptr;
+    case BlendKind::Alpha: return FusedKernel<BlendKind::Alpha>(linear, hasMod);
+    case BlendKind::Additive: return FusedKernel<BlendKind::Additive>(linear, hasMod);
+    default: return nullptr;
   }
 #else
   (void)tex, (void)linear, (void)mod, (void)blend;
@@ -1081,23 +1080,14 @@ __attribute__((target("avx2"))) int SampleLinearTapsAvx2(const uint32_t* row, co
 __attribute__((target("avx2"))) void SampleTapBlockAvx2(const uint32_t* row, const TapBlock& block,
                                                         uint32_t* out) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i half = _mm256_set1_epi16(128);
-  const __m256i full = _mm256_set1_epi16(256);
   const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + block.base));
   const __m256i a = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.lo)));
   const __m256i b = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.hi)));
-  const __m256i w2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.weight));
+  // The weights (below 256) times 128, as LerpLanesX16 takes them.
+  const __m256i w2 = _mm256_slli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.weight)), 7);
   const __m256i wlo = _mm256_unpacklo_epi32(w2, w2), whi = _mm256_unpackhi_epi32(w2, w2);
-  const __m256i lo = _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(full, wlo)),
-                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wlo)),
-                       half),
-      8);
-  const __m256i hi = _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(full, whi)),
-                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), whi)),
-                       half),
-      8);
+  const __m256i lo = LerpLanesX16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wlo);
+  const __m256i hi = LerpLanesX16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), whi);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
 }
 
@@ -1155,10 +1145,13 @@ void PlanLinearTaps(const LinearTap* taps, int n, int rowLength, std::vector<Tap
   for (int b = 0; b < n / 8; ++b) {
     const LinearTap* t = taps + b * 8;
     int low = t[0].i0, high = t[0].i0;
+    bool weightsFit = true;  // the block's lerps take weights below 256
     for (int k = 0; k < 8; ++k) {
       low = std::min({low, t[k].i0, t[k].i1});
       high = std::max({high, t[k].i0, t[k].i1});
+      weightsFit = weightsFit && t[k].f < 256;
     }
+    if (!weightsFit) continue;
     // The load of eight texels must stay inside the row.
     const int base = std::min(low, rowLength - 8);
     if (base < 0 || high - base >= 8) continue;
