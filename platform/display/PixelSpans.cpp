@@ -191,10 +191,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
   if constexpr (kKind == BlendKind::Additive) {
     return _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), d);
   } else {
-    const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)),
-                                               _MM_SHUFFLE(3, 3, 3, 3));
-    const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)),
-                                               _MM_SHUFFLE(3, 3, 3, 3));
+    // Each pixel's alpha into its four channels, one byte shuffle a half.
+    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+                                            6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i alo = _mm256_shuffle_epi8(slo, spread);
+    const __m256i ahi = _mm256_shuffle_epi8(shi, spread);
     const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
     const __m256i rlo = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
                                                    _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo))));
