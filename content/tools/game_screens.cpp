@@ -1,6 +1,6 @@
 // The pictures of the game's first screens, in the house style of
 // kit/Style.h: the main-menu background (a sunny cottage garden behind a
-// hanging name board), the loading screen (a potting bench with a board
+// hanging name board, with its gnome on guard and pests on the way), the loading screen (a potting bench with a board
 // for the load bar), the load bar's empty and full pictures, the mouse
 // pointer (a leaf) and the window icon (a rose with its thorns).
 //
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "content/tools/kit/Garden.h"
 #include "content/tools/kit/Output.h"
 #include "content/tools/kit/Paint.h"
 #include "content/tools/kit/Picture.h"
@@ -35,15 +36,6 @@ class Scatter {
   uint32_t _seed;
 };
 
-void VerticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-}
-
 // --- garden pieces ---------------------------------------------------------------
 
 // A rolling band of land whose top edge is y = base + a sum of two waves.
@@ -57,7 +49,7 @@ void Rolling(cairo_t* cr, int width, int height, double base, double amp, double
   }
   cairo_line_to(cr, width + 10, height + 10);
   cairo_close_path(cr);
-  VerticalGradient(cr, base - amp, base + 180, content::Lighter(colour, 0.15), content::Darker(colour, 0.10));
+  content::VerticalGradient(cr, base - amp, base + 180, content::Lighter(colour, 0.15), content::Darker(colour, 0.10));
   content::Ink(cr, 0.8);
 }
 
@@ -71,7 +63,7 @@ void PuffCloud(cairo_t* cr, double x, double y, double w) {
   content::SetColour(cr, style::kOutline, 0.25);
   cairo_set_line_width(cr, style::kOutlineWidth * 1.4);
   cairo_stroke_preserve(cr);
-  VerticalGradient(cr, y - w * 0.35, y + w * 0.16, style::kCloud, content::Mix(style::kCloud, style::kSkyTop, 0.2));
+  content::VerticalGradient(cr, y - w * 0.35, y + w * 0.16, style::kCloud, content::Mix(style::kCloud, style::kSkyTop, 0.2));
   cairo_new_path(cr);
   cairo_restore(cr);
 }
@@ -177,23 +169,6 @@ void FlowerBed(cairo_t* cr, double x, double y, double w, const Rgb* colours, in
   }
 }
 
-// Text set in the game's rounded font, centred on (x, y), with an ink edge.
-void Title(cairo_t* cr, const std::string& text, double x, double y, double size, const Rgb& fill) {
-  cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t e;
-  cairo_text_extents(cr, text.c_str(), &e);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
-  cairo_text_path(cr, text.c_str());
-  content::SetColour(cr, style::kOutline);
-  cairo_set_line_width(cr, size * 0.12);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke_preserve(cr);
-  VerticalGradient(cr, y - size / 2, y + size / 2, content::Lighter(fill, 0.35), fill);
-  cairo_new_path(cr);
-}
-
 // A plank board with round corners, hanging from two ropes when ropeTop >= 0.
 void Board(cairo_t* cr, double x, double y, double w, double h, double ropeTop) {
   if (ropeTop >= 0) {
@@ -270,12 +245,67 @@ void Rose(cairo_t* cr, double x, double y, double r, const Rgb& petal) {
   content::Highlight(cr, Bounds{x, y, r * 0.8}, 0.3);
 }
 
+// A garden gnome standing with his feet at (x, y): pointed red hat, white
+// beard, blue coat, a little shovel; the garden's guardian.
+void Gnome(cairo_t* cr, double x, double y, double s) {
+  content::DropShadow(cr, x, y, 30 * s, 7 * s);
+  // Boots and coat.
+  for (double side : {-1.0, 1.0}) {
+    content::Ellipse(cr, x + side * 11 * s, y - 4 * s, 10 * s, 6 * s);
+    content::Paint(cr, style::kSoil, Bounds{x + side * 11 * s, y - 4 * s, 10 * s}, 0.8);
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - 24 * s, y - 6 * s);
+  cairo_curve_to(cr, x - 26 * s, y - 40 * s, x - 16 * s, y - 58 * s, x, y - 60 * s);
+  cairo_curve_to(cr, x + 16 * s, y - 58 * s, x + 26 * s, y - 40 * s, x + 24 * s, y - 6 * s);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kBugBlue, Bounds{x, y - 32 * s, 28 * s});
+  // The belt.
+  content::RoundedRect(cr, x - 24 * s, y - 26 * s, 48 * s, 7 * s, 3 * s);
+  content::PaintFlat(cr, style::kSoil, 0.6);
+  content::RoundedRect(cr, x - 5 * s, y - 27 * s, 10 * s, 9 * s, 2 * s);
+  content::PaintFlat(cr, style::kGold, 0.6);
+  // The face and the beard.
+  content::Circle(cr, x, y - 68 * s, 14 * s);
+  content::Paint(cr, content::Mix(style::kPetalOrange, style::kPetalWhite, 0.6), Bounds{x, y - 68 * s, 14 * s});
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - 15 * s, y - 66 * s);
+  cairo_curve_to(cr, x - 18 * s, y - 40 * s, x - 6 * s, y - 30 * s, x, y - 28 * s);
+  cairo_curve_to(cr, x + 6 * s, y - 30 * s, x + 18 * s, y - 40 * s, x + 15 * s, y - 66 * s);
+  cairo_curve_to(cr, x + 8 * s, y - 58 * s, x - 8 * s, y - 58 * s, x - 15 * s, y - 66 * s);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kPetalWhite, Bounds{x, y - 48 * s, 18 * s});
+  content::Circle(cr, x, y - 64 * s, 4.5 * s);  // the nose
+  content::Paint(cr, style::kPetalPink, Bounds{x, y - 64 * s, 4.5 * s}, 0.6);
+  content::Eyes(cr, x, y - 71 * s, 5.5 * s, 2.6 * s, 0.3, 0.2);
+  // The hat.
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - 17 * s, y - 76 * s);
+  cairo_curve_to(cr, x - 12 * s, y - 100 * s, x + 2 * s, y - 118 * s, x + 14 * s, y - 126 * s);
+  cairo_curve_to(cr, x + 10 * s, y - 108 * s, x + 16 * s, y - 90 * s, x + 17 * s, y - 76 * s);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kBeetleRed, Bounds{x, y - 96 * s, 22 * s});
+  content::Highlight(cr, Bounds{x - 4 * s, y - 92 * s, 12 * s}, 0.25);
+  // A little shovel held at his side.
+  cairo_new_path(cr);
+  cairo_move_to(cr, x + 30 * s, y - 2 * s);
+  cairo_line_to(cr, x + 30 * s, y - 52 * s);
+  content::SetColour(cr, style::kOutline);
+  cairo_set_line_width(cr, 5 * s);
+  cairo_stroke_preserve(cr);
+  content::SetColour(cr, style::kWood);
+  cairo_set_line_width(cr, 2.5 * s);
+  cairo_stroke(cr);
+  content::RoundedRect(cr, x + 24 * s, y - 14 * s, 12 * s, 16 * s, 5 * s);
+  content::Paint(cr, style::kStone, Bounds{x + 30 * s, y - 6 * s, 8 * s}, 0.7);
+}
+
 // --- the pictures --------------------------------------------------------------------
 
 void Sky(cairo_t* cr, int w, double horizon) {
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 0, w, horizon + 40);
-  VerticalGradient(cr, 0, horizon, style::kSkyTop, style::kSkyLow);
+  content::VerticalGradient(cr, 0, horizon, style::kSkyTop, style::kSkyLow);
   cairo_new_path(cr);
 }
 
@@ -296,7 +326,7 @@ void DrawMainMenu(content::Picture& p) {
   // The lawn with a winding path toward the viewer.
   cairo_new_path(cr);
   cairo_rectangle(cr, 0, 388, w, h - 388);
-  VerticalGradient(cr, 388, h, style::kGrassLight, style::kGrass);
+  content::VerticalGradient(cr, 388, h, style::kGrassLight, style::kGrass);
   cairo_new_path(cr);
   cairo_move_to(cr, 370, 392);
   cairo_curve_to(cr, 300, 450, 520, 500, 380, h + 10);
@@ -322,9 +352,23 @@ void DrawMainMenu(content::Picture& p) {
     StarFlower(cr, x, y, 3 + (y - 420) / 40, petals[i % 3]);
   }
 
+  // The garden's characters: the gnome on guard beside the left bed, a
+  // ladybug resting on the right bed and two beetles sneaking up the path.
+  Gnome(cr, 92, 588, 0.95);
+  cairo_save(cr);
+  cairo_translate(cr, 668, 470);
+  content::DrawBeetle(cr, 22, 0.0, -0.5);
+  cairo_restore(cr);
+  for (int i = 0; i < 2; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, 452 + i * 30, 560 - i * 34);
+    content::DrawBeetle(cr, 30 - i * 4, 0.25 + i * 0.5, -M_PI / 2 - 0.2 + i * 0.4);
+    cairo_restore(cr);
+  }
+
   // The name board hanging above the garden, framed by a thorny rose.
   Board(cr, 200, 150, 400, 118, 0);
-  Title(cr, "Thornwall", 400, 200, 64, style::kPetalYellow);
+  content::Lettering(cr, "Thornwall", 400, 200, 64, style::kPetalYellow);
   ThornyVine(cr, 185, 285, 615, 285, 0);
   ThornyVine(cr, 185, 285, 170, 150, -40);
   ThornyVine(cr, 615, 285, 630, 150, 40);
@@ -377,7 +421,7 @@ void DrawLoadingScreen(content::Picture& p) {
   }
   // The board that carries the load bar, and the word above it.
   Board(cr, kBarX - 40, kBarY - 64, kBarW + 80, 120, 0);
-  Title(cr, "Loading the garden...", 400, kBarY - 28, 30, style::kPetalWhite);
+  content::Lettering(cr, "Loading the garden...", 400, kBarY - 28, 30, style::kPetalWhite);
   content::RoundedRect(cr, kBarX - 4, kBarY - 4, kBarW + 8, kBarH + 8, 14);
   content::PaintFlat(cr, content::Darker(style::kWood, 0.35), 0.8);
 }
@@ -390,7 +434,7 @@ void DrawLoadBar(content::Picture& p, bool full) {
     content::Paint(cr, style::kSoil, Bounds{w / 2, h / 2, w / 2}, 0.8);
     return;
   }
-  VerticalGradient(cr, 0, h, content::Lighter(style::kGrassLight, 0.2), style::kGrassDark);
+  content::VerticalGradient(cr, 0, h, content::Lighter(style::kGrassLight, 0.2), style::kGrassDark);
   content::Ink(cr, 0.8);
   // Little leaves along the vine.
   for (double x = 18; x < w - 10; x += 30) {

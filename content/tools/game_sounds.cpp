@@ -525,6 +525,27 @@ Sound DragonflyFire() {  // a quick zip
   return s;
 }
 
+Sound GnomeFire() {  // a slingshot: a rubbery twang and a pebble's whistle
+  Sound s = Effect(31);
+  s.voices.push_back(Voice{Wave::Triangle, Envelope{0.001, 0.05, 0.2, 0.05}, 0.45, {Note{0, 0.07, 260, 1, 520}}, 3000});
+  s.voices.push_back(Voice{Wave::Noise, Envelope{0.005, 0.06, 0.1, 0.05}, 0.2, {Note{0.03, 0.1, 3500, 1, 1800}}, 4500});
+  return s;
+}
+
+Sound FlamingoFire() {  // a warm breathy whoosh that loops while it sprays
+  Sound s = Effect(32);
+  s.voices.push_back(Voice{Wave::Noise, Envelope{0.03, 0.1, 0.8, 0.06}, 0.35, {Note{0, 0.5, 1800, 1, 2200}}, 2400, 0.06, 5});
+  s.voices.push_back(Voice{Wave::Sine, Envelope{0.04, 0.1, 0.6, 0.06}, 0.2, {Note{0, 0.5, 180, 1, 200}}, 1200, 0.03, 3});
+  return s;
+}
+
+Sound SunflowerFire() {  // a seed pops out: a soft cork and a tick
+  Sound s = Effect(33);
+  s.voices.push_back(Voice{Wave::Sine, Envelope{0.001, 0.06, 0.0, 0.04}, 0.6, {Note{0, 0.07, 700, 1, 260}}});
+  s.voices.push_back(Voice{Wave::Triangle, Envelope{0.001, 0.02, 0.0, 0.02}, 0.25, {Note{0.05, 0.02, 2200}}});
+  return s;
+}
+
 Sound ArrowNuke() {  // a whoosh and a thwack, with a burst of hearts' chime
   Sound s = Effect(23);
   s.voices.push_back(Voice{Wave::Noise, Envelope{0.05, 0.1, 0.6, 0.05}, 0.35, {Note{0, 0.18, 2500, 1, 6000}}, 5000});
@@ -736,6 +757,9 @@ int main(int argc, char** argv) {
       {"wmd_deploy", WmdDeploy},
       {"wmd_destroy", WmdDestroy},
       {"spitting_fire", SpittingFire},
+      {"gnome_fire", GnomeFire},
+      {"flamingo_fire", FlamingoFire},
+      {"sunflower_fire", SunflowerFire},
       {"click", Click},
   };
   for (const Named& e : effects) SaveEffect(writer, e.name, e.make());

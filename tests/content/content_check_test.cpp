@@ -112,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"missing_group_member", "xml/audio.XML",
                    "<audio>\n  <sound id=\"sf_hit\" file=\"sounds/coin.ogg\" group=\"3\"/>\n</audio>",
                    "xml/audio.XML:2: \"file\" names group member sounds/coin3.ogg, which does not exist"},
+        BrokenCase{"command_button_double_clicks", "xml/screens.XML",
+                   "<s>\n  <init>\n    <NewItem itemType=\"Button\" name=\"ok\" clickID=\"27\" send_only_buttonclick=\"1\"/>\n"
+                   "    <NewItem itemType=\"Button\" name=\"plain\"/><NewItem itemType=\"Actor\" clickID=\"5\"/>\n"
+                   "    <NewItem itemType=\"Button\" name=\"yes\" clickID=\"99\"/>\n  </init>\n</s>",
+                   "xml/screens.XML:5: button \"yes\" with click id 99 posts double clicks, which run its command twice: "
+                   "give it send_only_buttonclick"},
         BrokenCase{"undecodable_image", "images/sign.png", "\x89PNG\r\n\x1a\nbroken",
                    "images/sign.png: image PNG: the data end before the image does"}),
     [](const auto& info) { return std::string(info.param.name); });

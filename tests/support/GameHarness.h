@@ -87,6 +87,9 @@ class GameHarness {
         [this]() -> om::Application* {
           PrepareFolder();
           om::Application* app = CreateApplication();
+          // The application seeds the generator while it is made (the
+          // creature names): the sequence starts from the harness's seed.
+          plat::SRand(_settings.randomSeed);
           Thornwall* game = GetThornwall();
           if (_settings.collaborators) game->SetCollaborators(_settings.collaborators);
           game->SetNotifier([this](const std::wstring& text) {

@@ -335,11 +335,26 @@ class Checker {
       if (name == "file" || name == "rgb") image = found;
       if (name == "alphaSrc" || name == "alpha") alphaImage = found;
     }
+    CheckDoubleClicks(file, e);
     if (noDefines && e->GetText() && e->GetText()[0] == '#')
       Add(file, e->Row(), std::string("text \"") + e->GetText() + "\": string defines do not exist yet when this file is read");
     if (!image.empty()) CheckSheet(file, e, image, alphaImage);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
       Walk(file, c, noDefines, textDepth < 0 ? -1 : textDepth + 1);
+  }
+
+  // A button with a click id runs its command on every click event, and a
+  // double click is one more (type 25): command buttons must send clicks
+  // only.
+  void CheckDoubleClicks(const std::string& file, const TiXmlElement* e) {
+    const char* type = e->Attribute("itemType");
+    const char* id = e->Attribute("clickID");
+    if (!type || std::string(type) != "Button" || !id || std::atoi(id) <= 0 || e->Attribute("send_only_buttonclick"))
+      return;
+    const char* name = e->Attribute("name");
+    Add(file, e->Row(),
+        std::string("button \"") + (name ? name : "") + "\" with click id " + id +
+            " posts double clicks, which run its command twice: give it send_only_buttonclick");
   }
 
   // Member n of a sound group: n goes before the last ".".

@@ -19,6 +19,9 @@
 // - Images decode; an image declared with "cels" and "loops" has a width and
 //   height those divide, and its alpha picture has the same size.
 //
+// - A Button with a click id sends clicks only (send_only_buttonclick): a
+//   double click would run its command twice.
+//
 // - The text table holds every key the program asks for (CheckTextKeys; the
 //   content_check program asks it for the tool-tip keys of the command
 //   table).

@@ -51,6 +51,31 @@ void PaintFlat(cairo_t* cr, const Rgb& colour, double inkScale) {
   Ink(cr, inkScale);
 }
 
+void VerticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom, double alpha) {
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, alpha);
+  cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, alpha);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+}
+
+void Lettering(cairo_t* cr, const char* text, double x, double y, double size, const Rgb& fill, double alpha) {
+  cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, text, &e);
+  cairo_new_path(cr);
+  cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
+  cairo_text_path(cr, text);
+  SetColour(cr, style::kOutline, alpha);
+  cairo_set_line_width(cr, size * 0.14);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  VerticalGradient(cr, y - size / 2, y + size / 2, Lighter(fill, 0.38), fill, alpha);
+  cairo_new_path(cr);
+}
+
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   cairo_new_sub_path(cr);
   cairo_save(cr);

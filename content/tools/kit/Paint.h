@@ -42,6 +42,13 @@ void Paint(cairo_t* cr, const Rgb& base, const Bounds& bounds, double inkScale =
 void PaintFlat(cairo_t* cr, const Rgb& colour, double inkScale = 1.0);
 
 // --- paths (each starts a new sub-path; none fills or strokes) ----------------
+// Fills the current path (kept) with a gradient from top (at y0) to bottom
+// (at y1), with the alpha.
+void VerticalGradient(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom, double alpha = 1.0);
+// Text in the game's rounded font (Comfortaa Bold), centred on (x, y): an
+// ink edge, filled from a lighter top to the fill colour; the path is cleared.
+void Lettering(cairo_t* cr, const char* text, double x, double y, double size, const Rgb& fill, double alpha = 1.0);
+
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void Circle(cairo_t* cr, double cx, double cy, double r);
 // A petal or leaf: a pointed oval from (x, y) outward along angle (radians,

@@ -1,10 +1,15 @@
 #include "game/core/app/GameSingletons.h"
 
+#include "game/core/combat/AreaEffect.h"
+#include "game/core/units/DefenseType.h"
+#include "game/core/units/NameList.h"
+
 #include "game/core/data/GameAudio.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/units/FieldGuide.h"
 #include "scene/core/RootItem.h"
+#include "scene/particles/ParticleLibrary.h"
 #include "scene/core/VarnModifierFactory.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/sound/SoundPlayer.h"
@@ -75,4 +80,10 @@ void DestroySingletonsForTests() {
   delete g_pRootItem;
   g_pRootItem = nullptr;
   Order().clear();
+  // The tables read once per process go with the resources they point to.
+  ResetDefenseTypes();
+  FreeAreaEffectDamage();
+  AreaEffectTemplates().Clear();
+  NameList::ForgetLoad();
+  ParticleLibrary::Instance().Clear();
 }

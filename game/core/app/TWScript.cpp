@@ -17,9 +17,7 @@ TWScript::~TWScript() {
   }
 }
 
-std::array<Item*, 6> TWScript::Members() {
-  return {&_loadingScreen, &_splash, &_hud, &_menuFader, &_menuBackground, &_menu};
-}
+std::array<Item*, 4> TWScript::Members() { return {&_loadingScreen, &_splash, &_hud, &_menu}; }
 
 void TWScript::EnterState() {
   switch (GetState()) {
@@ -59,15 +57,15 @@ void TWScript::EnterState() {
 void TWScript::EnterMainMenu() {
   if (g_pRootItem) g_pRootItem->AddChild(&_menu);
   _menu.SetModal(false);
-  _menu.AddChild(&_menuBackground);
-  _menuBackground.SetAnim(kMenuBackgroundAnim, -1, -1);
+  _menu.AddChild(&GetMenuBackground());
+  GetMenuBackground().SetAnim(kMenuBackgroundAnim, -1, -1);
   // The menu fades in from black.
-  _menuFader.SetName(kFaderName);
-  _menuFader.SetDuration(kFaderDurationMs);
-  _menuFader.SetAlpha(255);
-  _menuFader.SetEndAlpha(0);
-  _menuFader.SetPriority(kFaderPriority);
-  _menuFader.Fade(_menu.GetName());
+  GetMenuFader().SetName(kFaderName);
+  GetMenuFader().SetDuration(kFaderDurationMs);
+  GetMenuFader().SetAlpha(255);
+  GetMenuFader().SetEndAlpha(0);
+  GetMenuFader().SetPriority(kFaderPriority);
+  GetMenuFader().Fade(_menu.GetName());
   if (g_pRootItem) g_pRootItem->SetInactive(false);
   _app.CancelOpenModes();
   _app.GetVersionLabel().SetVisible(true);
@@ -76,7 +74,7 @@ void TWScript::EnterMainMenu() {
 void TWScript::EnterLevelStart() {
   GameCollaborators& game = _app.Collaborators();
   if (g_pRootItem) g_pRootItem->DetachChild(&_menu);
-  _menu.DetachChild(&_menuBackground);
+  _menu.DetachChild(&GetMenuBackground());
   if (g_pRootItem) g_pRootItem->AddChild(&_loadingScreen);
   // The loading picture is not drawn outside the frame loop: the level loads
   // within this one update.

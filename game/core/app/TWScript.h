@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "game/core/app/TWLoadThread.h"
+#include "game/screens/Menu.h"
 #include "scene/core/Actor.h"
 #include "scene/scripts/StateMachine.h"
 #include "scene/widgets/FullScreenFader.h"
@@ -53,10 +54,10 @@ class TWScript : public StateMachine {
 
   // The menu container (the menu screens build their sections under it; the
   // fader cues it by its name, "Menu").
-  Item& GetMenu() { return _menu; }
-  Actor& GetMenuBackground() { return _menuBackground; }
+  Menu& GetMenu() { return _menu; }
+  Actor& GetMenuBackground() { return _menu.GetBackground(); }
   // "MenuFader": the menu fades in from black on each entry of state 101.
-  FullScreenFader& GetMenuFader() { return _menuFader; }
+  FullScreenFader& GetMenuFader() { return _menu.GetFader(); }
   Item& GetHud() { return _hud; }
   Actor& GetSplashActor() { return _splash; }
   Actor& GetLoadingScreen() { return _loadingScreen; }
@@ -64,17 +65,14 @@ class TWScript : public StateMachine {
 
  private:
   // The screen objects, in the order they are taken out of the tree.
-  std::array<Item*, 6> Members();
+  std::array<Item*, 4> Members();
   void EnterMainMenu();
   void EnterLevelStart();
   void EnterPlaying();
 
   Thornwall& _app;
-  // The game's screen and dialog container; the menu screens' class takes its
-  // place when they are built, keeping the name "Menu".
-  Item _menu;
-  Actor _menuBackground;
-  FullScreenFader _menuFader;
+  // The game's screens and dialogs, with the menu background and fader.
+  Menu _menu;
   Item _hud;
   Actor _splash;
   Actor _loadingScreen;

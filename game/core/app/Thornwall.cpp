@@ -5,6 +5,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
+#include "game/core/units/DefenseType.h"
 #include "game/core/units/EnemyType.h"
 #include "platform/system/Files.h"
 #include "platform/system/Latin1.h"
@@ -71,6 +72,10 @@ Thornwall::Thornwall() {
 
 Thornwall::~Thornwall() {
   ClearEnemies();
+  // The actors of the defenses and effects are the game's, not the tree's.
+  ClearDefenses();
+  ClearEffectSlots();
+  FreeAreaEffectDamage();
   // Take the script and the application's items out of the tree before they
   // go (the root outlives the application).
   if (_script) {
@@ -343,8 +348,8 @@ void Thornwall::LoadTuning() {
 }
 
 int32_t Thornwall::CurrentDifficulty() const {
-  // The profiles bring the difficulty of the current one.
-  return 2;
+  const Profile* current = CurrentProfile();
+  return current ? current->difficulty : 2;
 }
 
 float Thornwall::ScaleBySpeedScalar(float value) const { return _misc.SpeedScaled(value, CurrentDifficulty()); }
@@ -354,8 +359,7 @@ float Thornwall::ScaleByScoreScalar(float value, int32_t difficulty) const {
 }
 
 void Thornwall::ShowMainMenu() {
-  // The main menu's music (the menu screens build the rest of the menu).
-  if (g_pGameAudio) g_pGameAudio->PlayAudio(L"sf_mainTheme");
+  if (_script) _script->GetMenu().ShowMainMenu();
 }
 
 void Thornwall::GameStep(float) {}
@@ -363,13 +367,11 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::OnEnterNameEdit(int32_t) {}
 void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
-void Thornwall::RestoreGame() {}
 void Thornwall::UpdateShopButtons() {}
 void Thornwall::ShowBedPanel() {}
 void Thornwall::ShowWavesLeft(int32_t, int32_t) {}
@@ -378,7 +380,10 @@ void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
 int32_t Thornwall::WaveCount() { return _level.waveCount; }
-int32_t Thornwall::HighestLevelReached() { return -1; }
+int32_t Thornwall::HighestLevelReached() {
+  const Profile* current = CurrentProfile();
+  return current ? current->highestLevel : -1;
+}
 
 void Thornwall::LoadGameDataStep(int32_t step) {
   if (step == 2 && g_pGameAudio) {
@@ -405,8 +410,9 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
       break;
     case 10:
-      // The unit readers (defenses, enemies, bugs) follow the effects.
+      // The effects, then the unit readers (bugs join here).
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
+      LoadDefenseTypes();
       LoadEnemyTypes();
       break;
     default:

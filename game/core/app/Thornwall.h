@@ -17,15 +17,22 @@
 #include <functional>
 #include <string>
 
+#include "game/core/combat/AreaEffect.h"
+#include "game/core/combat/EffectSlot.h"
+#include "game/core/combat/Shot.h"
+#include "game/core/data/StableList.h"
 #include "game/core/units/Bug.h"
 #include "game/core/units/Defense.h"
 #include "game/core/units/Enemy.h"
+#include "game/core/units/NameList.h"
+#include "game/core/units/ProjectileType.h"
 #include "game/core/app/GameCollaborators.h"
 #include "game/core/app/GameCommands.h"
 #include "game/core/data/GrowArray.h"
 #include "game/core/data/StableList.h"
 #include "game/core/board/Level.h"
 #include "game/core/data/MiscSettings.h"
+#include "game/core/play/Profile.h"
 #include "game/core/app/ThornwallNode.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
@@ -187,7 +194,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The level file the next level start loads (the level's path).
   const std::wstring& GetLevelPath() const { return _level.levelFilePath; }
   void SetLevelPath(const std::wstring& path) { _level.levelFilePath = path; }
-  GrowArray<Defense>& GetDefenses() { return _defenses; }
   GrowArray<Bug>& GetBugs() { return _bugs; }
   int32_t GetEnemiesAlive() const { return _enemiesAlive; }
   int32_t GetPlacementMode() const override { return _placementMode; }
@@ -251,9 +257,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // table sets it).
   float LabUpgradeData(uint32_t mask) const;
   void SetLabUpgradeData(uint32_t mask, float data);
-  // A particle effect of the event at the owner's actor: the effect slot, or
-  // -1 for none (the effect pool comes with the effects; until then none).
-  int32_t SpawnEffect(const EffectEvent& event, Actor* owner);
+  // (SpawnEffect: with the effect pool, below.)
   // A running cycle's new length, keeping its phase within the current loop.
   static void RetimeAnimation(Cycler* cycler, int32_t durationMs);
   void SetHighDetail(bool on) { _highDetail = on; }
@@ -273,6 +277,80 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The current profile's difficulty, 0 (very easy) to 4 (very hard); normal
   // (2) while no profile is current.
   int32_t CurrentDifficulty() const;
+
+ // --- Units and combat: projectile kinds, defenses, shots, area effects, the
+  // effect pool, targets, hits, creature names (ThornwallDefenses.cpp,
+  // ThornwallEffects.cpp, ThornwallTargets.cpp) ---------------------------
+
+  // Every projectile kind the unit files declare; entries never move.
+  StableList<ProjectileType>& GetProjectileTypes() { return _projectileTypes; }
+  // The placed defenses, in placing order; records never move while they
+  // live, and links to them are checked handles.
+  StableList<Defense>& GetDefenses() { return _defenses; }
+  // Shots in flight and the live area effects.
+  GrowArray<Shot>& GetShots() { return _shots; }
+  GrowArray<AreaEffectType>& GetAreaEffects() { return _areaEffects; }
+  NameList& GetNames() { return _names; }
+
+  // One frame of every defense, in list order, with the scaled frame time
+  // (the game step calls it).
+  void UpdateDefenses(float dt);
+  // A new defense of the kind at the point, facing the nearest path; its
+  // record, or null for a kind outside 1 to 13.
+  Defense* AddDefense(int32_t kind, const om::Point& position);
+  // Takes a defense off the field (its actors, its name) and frees its
+  // record: every handle to it reads null from then on.
+  void RemoveDefense(RecordHandle defense);
+  // Every defense taken off the field, the list emptied.
+  void ClearDefenses();
+
+  // The defense the HUD shows, the one under the pointer, the plant being
+  // transplanted: checked handles, null when none.
+  RecordHandle GetSelectedDefense() const { return _selectedDefense; }
+  void SelectDefense(RecordHandle defense) { _selectedDefense = defense; }
+  RecordHandle GetHoverDefense() const { return _hoverDefense; }
+  void SetHoverDefense(RecordHandle defense) { _hoverDefense = defense; }
+  RecordHandle GetTransplantSource() const { return _transplantSource; }
+  void SetTransplantSource(RecordHandle defense) { _transplantSource = defense; }
+  // (ClearSelection, below with the listener's calls, lets go of the
+  // selected defense.)
+
+  // (Lab upgrades: HasUpgrade and LabUpgradeData, with the enemies' block.)
+
+  // The best enemy for a shooter at the position within the squared range,
+  // then the next ones of the same search; null when none is left. Living
+  // enemies in list order.
+  Enemy* FindFirstTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
+  Enemy* FindNextTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
+  // The enemy a handle names, null when it is gone; an enemy's handle.
+  Enemy* GetEnemy(RecordHandle enemy);
+  RecordHandle EnemyHandle(const Enemy* enemy);
+  // What shooters ask of an enemy: whether it may be shot at (alive, on the
+  // field), its kind, and how fast it moves along its path (pixels per
+  // second, with its slowing).
+  bool IsEnemyTargetable(const Enemy& enemy) const;
+  int32_t EnemyKind(const Enemy& enemy) const;
+  float EnemyPathSpeed(const Enemy& enemy) const;
+  // A hit's damage, splash, poison and slowing on the enemy; true when it
+  // killed it.
+  bool ApplyHit(const AreaEffectDamage& stats, Enemy& enemy, bool direct, float scale);
+  // One frame of the shots in flight: each reaches its aim.
+  void UpdateShots(float dt);
+
+  // The effect pool. An effect starts at its owner's position (it does not
+  // follow it) and lives until it finishes, is killed or evicted.
+  EffectSlot* GetEffectSlots() { return _effectSlots; }
+  int32_t SpawnEffect(const EffectEvent& event, Actor* owner);
+  int32_t SpawnEffectById(int32_t effectId, int32_t priority);
+  int32_t FindEffectSlot(int32_t priority);
+  void KillEffectSlot(int32_t slot);
+  // Whether the slot still holds an effect of that priority.
+  bool EffectSlotHolds(int32_t slot, int32_t priority) const;
+  // Finished effects are killed; the others age by dt.
+  void UpdateEffectSlots(float dt);
+  void ClearEffectSlots();
+  // (RetimeAnimation: with the enemies' block.)
+  // --- end of units and combat --------------------------------------------
 
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in
@@ -320,9 +398,100 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void SetCommandTarget(GameCommands* target) { _listener.SetTarget(target ? target : this); }
   // --- end of the commands and the event listener's calls -----------------
 
+  // --- Menu screens and the menu and in-game commands ---------------------
+  // The profiles, the displays and the level flow that the menu screens
+  // (game/screens/Menu.h) and the command bodies (ThornwallCommands.cpp,
+  // ThornwallLevelCommands.cpp) read and change.
+  Profile& GetProfile(int32_t slot) { return _profiles[slot >= 0 && slot < kProfiles ? slot : 0]; }
+  // The current profile's record; null while none is current.
+  Profile* CurrentProfile() {
+    return _currentProfile >= 0 && _currentProfile < kProfiles ? &_profiles[_currentProfile] : nullptr;
+  }
+  const Profile* CurrentProfile() const {
+    return _currentProfile >= 0 && _currentProfile < kProfiles ? &_profiles[_currentProfile] : nullptr;
+  }
+  uint32_t GetOwnedUpgrades() const { return _ownedUpgrades; }
+  void SetSubtitles(bool on) { _subtitles = on; }
+  bool GetStatusDisplay() const { return _statusDisplay; }
+  bool GetRadiusDisplay() const { return _radiusDisplay; }
+  // Stores the flag and shows or hides the health bars (enemies but body
+  // segments, bugs; the selected bug's always).
+  void SetStatusDisplay(bool on);
+  // Stores the flag and shows or hides the defenses' level indicators (the
+  // selected defense's always), the radius layer and the bug houses'
+  // indicators.
+  void SetRadiusDisplay(bool on);
+  bool GetLastLevelWon() const { return _lastLevelWon; }
+  void SetLastLevelWon(bool won) { _lastLevelWon = won; }
+  uint8_t GetLevelActionFlag(int32_t i) const { return i >= 0 && i < 7 ? _levelActionFlags[i] : 0; }
+  // The movie player's current movie on the movies screen.
+  int32_t GetMovieIndex() const { return _movieIndex; }
+  // The name and the waves text of level index (0 to 14) from the level
+  // descriptions; false for any other index.
+  bool FindLevelInfo(int32_t index, std::wstring& name, std::wstring& waves) const;
+  // Empties the hand-hold layer and takes it out of the scene.
+  void RemoveHandhold();
+  // The wave start of the ready command (Level::LoadWave, the between-waves
+  // flag, the ready button's slide, the health bars).
+  void StartWave();
+  // The play-field modes and the selection's operations the commands start;
+  // each does nothing until its part of the game is built.
+  void BeginPlacement(int32_t kind);
+  void BeginWmdPlacement();
+  void BeginMoveDefense();
+  void PickUpObject();
+  // The refund of the selected defense (Defense::Salvage(true)) or bug
+  // house (BugHouse::Salvage); the selection is dropped.
+  int32_t SalvageSelectedDefense();
+  int32_t SalvageSelectedBugHouse();
+  // --- end of the menu screens and commands --------------------------------
+
+  // --- Player profiles, the profile screens and the options screen --------
+  // What the profile records (game/core/play/Profile.h) read and change in
+  // the application besides the records themselves (above), and the options
+  // screen's knob positions (ThornwallProfiles.cpp, ThornwallOptions.cpp).
+  uint8_t GetFirstBudHint() const { return _firstBudHint; }
+  void SetFirstBudHint(uint8_t hint) { _firstBudHint = hint; }
+  // The save of the game step: at a wave end (keepGame) and at a won level
+  // (not keepGame), outside a challenge and only with a current profile.
+  // False when nothing was written.
+  bool AutosaveProfile(bool keepGame);
+  // Puts the named knobs ("musicSlider", "soundSlider") where the stored
+  // volumes are; the voice has no knob.
+  void RefreshVolumeSliders(bool music, bool sound, bool voice);
+  // The options screen's check marks and knobs from the choices (the screen's
+  // builder calls it).
+  void ShowOptionChoices();
+  // A slider's value-changed event: its data2 is -1 when the knob was set by
+  // the program (SetValue), which changes no volume.
+  static constexpr int32_t kSliderSetByProgram = -1;
+  // The menu screens the profile and options commands open.
+  enum class MenuScreen { kNone, kMainMenu, kPlayerMenu, kEnterNameDialog, kDeleteDialog, kInGameMenu };
+  // The screen the last of those commands opened.
+  MenuScreen LastMenuScreen() const { return _lastMenuScreen; }
+  // The tree the menu screens' items are looked up in (null before Startup).
+  Item* MenuItems();
+  // --- end of the profiles and the options screen --------------------------
+
  private:
   void CancelOpenModes();
   friend class TWScript;
+  // The saved game reads and restores the level's counters.
+  friend class Profile;
+  // The profiles and the options screen (ThornwallProfiles.cpp,
+  // ThornwallOptions.cpp).
+  void ShowMenuScreen(MenuScreen screen);
+  // The text of "enterNameEdit" as a name field holds it.
+  std::wstring TypedName();
+  // Not empty and no profile's name (letter case counts).
+  bool IsNameAcceptable(const std::wstring& name) const;
+  void SaveProfileOf(int32_t slot);
+  bool TakeTypedName();
+  void SaveProfileOption();
+  float StoredVolume(int32_t option);
+  bool ApplyVolume(int32_t category, int32_t option, int32_t volume);
+  void PlaySample(int32_t category);
+  void StepVolume(int32_t category, int32_t option, float step);
 
   // Member outline, in declaration order. Members that other parts of the
   // game bring (the projectile kinds, shots, area effects, coins, splash
@@ -339,7 +508,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   Label _versionLabel;
   // Room for 256 enemies from the start; a record never moves while it lives.
   EnemyList _enemies;
-  GrowArray<Defense> _defenses;
+  StableList<Defense> _defenses;
   // 32 default records, reused.
   GrowArray<Bug> _bugs;
   Level _level;
@@ -394,6 +563,26 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   StatBarLayout _statBars;
   Item _handholdLayer;
   int32_t _handholdStep = 0;
+
+  // Units and combat (see GetProjectileTypes).
+  StableList<ProjectileType> _projectileTypes;
+  GrowArray<Shot> _shots;
+  GrowArray<AreaEffectType> _areaEffects;
+  EffectSlot _effectSlots[kEffectSlots];
+  NameList _names;
+  RecordHandle _selectedDefense;
+  RecordHandle _hoverDefense;
+  RecordHandle _transplantSource;
+  // The running target search: the enemy index it stands at.
+  int32_t _targetCursor = -1;
+
+  // --- Menu screens and commands: the six profile records and the movies
+  // screen's current movie.
+  Profile _profiles[kProfiles];
+  int32_t _movieIndex = 0;
+  // --- Player profiles: the screen the last profile or options command
+  // opened.
+  MenuScreen _lastMenuScreen = MenuScreen::kNone;
 
   // The game's event listener, "Game event listener", a child of the root
   // from construction on.

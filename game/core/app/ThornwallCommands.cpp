@@ -1,116 +1,196 @@
-// Thornwall's commands: the handlers of the command table (CommandTable.h),
-// which the event listener runs for the click ids of buttons. Each screen
-// writes the bodies of its own commands; until it is built they do nothing.
+// Thornwall's commands outside the level: the handlers of the command table
+// (CommandTable.h) that the event listener runs for the click ids of the menu
+// screens' buttons. The in-level commands and the in-game menu are in
+// ThornwallLevelCommands.cpp. The profile, options and lab screens write the
+// bodies of their own commands; until they are built those do nothing.
+#include <cwchar>
+
+#include "game/core/app/GameSingletons.h"
+#include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/data/GameAudio.h"
+#include "game/screens/Menu.h"
+#include "shell/config/OptionList.h"
+#include "shell/util/DebugStream.h"
 
-// The main menu, the profiles and the exit dialog.
-void Thornwall::CmdPlayerMenu() {}
-void Thornwall::CmdPlay() {}
-void Thornwall::CmdOptions() {}
-void Thornwall::CmdSpecial() {}
-void Thornwall::CmdHelp() {}
-void Thornwall::CmdExit() {}
-void Thornwall::CmdProfileBack() {}
-void Thornwall::CmdCancel() {}
-void Thornwall::CmdAccept() {}
-void Thornwall::CmdDeleteGameYes() {}
-void Thornwall::CmdExitYes() {}
-void Thornwall::CmdMainMenu() {}
-void Thornwall::CmdIntroAccept() {}
-void Thornwall::CmdLevelContinue() {}
-void Thornwall::CmdSelectNewLevel() {}
-void Thornwall::CmdProfileSlot(int32_t) {}
-void Thornwall::CmdProfileNew(int32_t) {}
-void Thornwall::CmdProfileDelete(int32_t) {}
+namespace {
 
-// The options screen.
-void Thornwall::CmdMusicVolume() {}
-void Thornwall::CmdSoundVolume() {}
-void Thornwall::CmdFullscreen() {}
-void Thornwall::CmdSubtitles() {}
-void Thornwall::CmdAdvancedGfx() {}
-void Thornwall::CmdOptionsBack() {}
-void Thornwall::CmdDifficulty(int32_t) {}
-// The volume buttons: one step of -10 or +10.
-void Thornwall::StepMusicVolume(float) {}
-void Thornwall::StepSoundVolume(float) {}
-void Thornwall::StepVoiceVolume(float) {}
+// A saved level index that names a campaign level.
+bool IsSavedLevel(int32_t index) { return index >= 0 && index < Profile::kLevels; }
 
-// The level select.
-void Thornwall::CmdLevelSelectStart() {}
+// A saved game whose level index is out of range counts as none: the bit is
+// cleared with a debug line. True when a usable saved game remains.
+bool CheckSavedGame(Profile& profile, const wchar_t* command) {
+  if (!profile.HasSavedGame()) return false;
+  if (IsSavedLevel(profile.savedGame.level)) return true;
+  om::DebugStream() << L"Thornwall::" << command << L"() - the saved game names level " << profile.savedGame.level
+                    << L", which does not exist; it counts as no saved game";
+  profile.SetSavedGame(false);
+  profile.ClearSavedGame();
+  return false;
+}
+
+}  // namespace
+
+bool Thornwall::FindLevelInfo(int32_t index, std::wstring& name, std::wstring& waves) const {
+  if (!IsSavedLevel(index)) return false;
+  name = _level.levelInfo[index].name;
+  waves = _level.levelInfo[index].waves;
+  return true;
+}
+
+// The main menu and the exit dialog.
+void Thornwall::CmdPlayerMenu() {
+  if (_script) _script->GetMenu().ShowPlayerMenu();
+}
+
+void Thornwall::CmdPlay() {
+  if (!_script) return;
+  Profile* current = CurrentProfile();
+  if (current && CheckSavedGame(*current, L"CmdPlay")) {
+    _script->GetMenu().ShowPlayDialog();
+  } else {
+    _script->GetMenu().ShowLevelMenu();
+  }
+}
+
+void Thornwall::CmdOptions() {
+  if (_script) _script->GetMenu().ShowOptionsMenu();
+}
+
+void Thornwall::CmdSpecial() {
+  if (_script) _script->GetMenu().ShowSpecialMenu();
+}
+
+void Thornwall::CmdHelp() {
+  if (_script) _script->GetMenu().ShowHelpMenu();
+}
+
+void Thornwall::CmdExit() {
+  if (_script) _script->GetMenu().ShowExitDialog();
+}
+
+void Thornwall::CmdExitYes() { Quit(1); }
+
+void Thornwall::CmdMainMenu() {
+  if (_script) _script->GetMenu().ShowMainMenu();
+}
+
+// The profiles' and the options screen's commands are in
+// ThornwallProfiles.cpp and ThornwallOptions.cpp.
+
+// The level select and the level flow.
+void Thornwall::CmdSelectNewLevel() {
+  if (_script) _script->GetMenu().ShowLevelMenu();
+}
+
+void Thornwall::CmdDifficulty(int32_t difficulty) {
+  Profile* current = CurrentProfile();
+  if (!current || difficulty < 0 || difficulty > 4) return;
+  current->difficulty = difficulty;
+  // LevelSelect::ShowDifficulty joins here.
+}
+
+void Thornwall::CmdLevelSelectStart() {
+  // Starting a level abandons the saved game.
+  if (Profile* current = CurrentProfile()) current->SetSavedGame(false);
+  // The intro movie of the level (MoviePlayer::FindMovieForLevel, then
+  // PlayCurrent(1)) plays first once the movie player is built; until then no
+  // movie is found and the level starts.
+  SetNextState(TWScript::kLevelStart);
+}
+
+void Thornwall::CmdLevelContinue() {
+  Profile* current = CurrentProfile();
+  if (!current || !CheckSavedGame(*current, L"CmdLevelContinue")) return;
+  _currentLevel = current->savedGame.level;
+  wchar_t path[256];
+  std::swprintf(path, 256, L"levels\\level%02d.lvl", _currentLevel + 1);
+  _level.levelFilePath = path;
+  SetNextState(TWScript::kLevelStart);
+}
+
 void Thornwall::ShowLevelInfo(int32_t) {}
 
-// The shop, the HUD's buttons and the selection panels.
-void Thornwall::CmdGadget01() {}
-void Thornwall::CmdGadget02() {}
-void Thornwall::CmdGadget03() {}
-void Thornwall::CmdPlant01() {}
-void Thornwall::CmdPlant02() {}
-void Thornwall::CmdPlant03() {}
-void Thornwall::CmdBug01() {}
-void Thornwall::CmdBug02() {}
-void Thornwall::CmdBug03() {}
-void Thornwall::CmdMenu() {}
-void Thornwall::CmdLab() {}
-void Thornwall::CmdObjectMove() {}
-void Thornwall::CmdObjectUpgrade() {}
-void Thornwall::CmdDestroyDialog() {}
-void Thornwall::CmdObjectTransplant() {}
-void Thornwall::CmdObjectFertilize() {}
-void Thornwall::CmdObjectGo() {}
-void Thornwall::CmdObjectStop() {}
-void Thornwall::CmdObjectExplode() {}
-void Thornwall::CmdRemoveYes() {}
-void Thornwall::CmdRemoveNo() {}
-void Thornwall::CmdStatus() {}
-void Thornwall::CmdSpeed01() {}
-void Thornwall::CmdSpeed02() {}
-void Thornwall::CmdSpeed03() {}
-void Thornwall::CmdWmd() {}
-void Thornwall::CmdObjectUse() {}
-void Thornwall::CmdObjectUpgradeBug() {}
-void Thornwall::CmdRadius() {}
+// The results screen and the tutorials.
+void Thornwall::CmdContinue() {
+  ClearLevel();
+  if (_script) _script->GetHud().RemoveFromScene(true);
+  if (_level.challenge) {
+    // A challenge is settled first (ChallengesMenu::Refresh with the result
+    // joins the challenges screen); its level plays no end movie.
+    _level.challenge = false;
+    if (_script) _script->GetMenu().ShowChallenges();
+    SetNextState(TWScript::kMainMenu);
+  } else {
+    // After a won campaign level its end movie (MoviePlayer::FindMovieForLevel,
+    // PlayCurrent(2)) plays once the movie player is built; until then none is
+    // found.
+    if (_script) {
+      if (_lastLevelWon) {
+        _script->GetMenu().ShowLevelMenu();
+      } else {
+        _script->GetMenu().ShowMainMenu();
+      }
+    }
+    SetNextState(TWScript::kMainMenu);
+  }
+  _lastLevelWon = false;
+}
 
-// The ready button: starts the next wave.
-void Thornwall::CmdReady() {}
-
-// The in-game menu and its confirmations.
-void Thornwall::CmdIngameResume() {}
-void Thornwall::CmdIngameRestart() {}
-void Thornwall::CmdIngameGiveUp() {}
-void Thornwall::CmdIngameQuitGame() {}
-void Thornwall::CmdRestartYes() {}
-void Thornwall::CmdBackToInGameMenu() {}
-void Thornwall::CmdGiveUpYes() {}
-void Thornwall::CmdQuitGameYes() {}
+void Thornwall::TutorialContinue() {}
+void Thornwall::TutorialToggleEnabled() {}
+void Thornwall::TutorialGoBack() {}
 
 // The lab.
 void Thornwall::CmdLabBuy() {}
 void Thornwall::CmdLabBack() {}
 void Thornwall::CmdLabUpgrade(int32_t) {}
+void Thornwall::CmdLab() {}
 
-// The results screen and the tutorials.
-void Thornwall::CmdContinue() {}
-void Thornwall::CmdToggleTut() {}
-void Thornwall::TutorialContinue() {}
-void Thornwall::TutorialToggleEnabled() {}
-void Thornwall::TutorialGoBack() {}
-
-// The extras: help pages, movies, catalog, field guide, challenges.
+// The extras: help pages, movies, catalog, field guide, challenges. The
+// pages' own steps (HelpPages, GardenCatalogMenu, FieldGuideMenu,
+// ChallengesMenu, MoviePlayer) join their bodies.
 void Thornwall::CmdHelpPrev() {}
 void Thornwall::CmdHelpNext() {}
-void Thornwall::CmdHelpBack() {}
+
+void Thornwall::CmdHelpBack() {
+  if (!_script) return;
+  if (GetState() == TWScript::kPaused) {
+    _script->GetMenu().ShowInGameMenu();
+  } else {
+    _script->GetMenu().ShowMainMenu();
+  }
+}
+
 void Thornwall::CmdMoviesPrevious() {}
 void Thornwall::CmdMoviesNext() {}
+// MoviePlayer::PlayCurrent(0): no movie is found until the movie player is
+// built, so the screen stays.
 void Thornwall::CmdMoviesPlay() {}
-void Thornwall::CmdToMovies() {}
-void Thornwall::CmdToGardenCatalog() {}
-void Thornwall::CmdToFieldGuide() {}
+
+void Thornwall::CmdToMovies() {
+  _movieIndex = 0;
+  if (_script) _script->GetMenu().ShowMoviesMenu();
+}
+
+void Thornwall::CmdToGardenCatalog() {
+  if (_script) _script->GetMenu().ShowGardenCatalog();
+}
+
+void Thornwall::CmdToFieldGuide() {
+  if (_script) _script->GetMenu().ShowFieldGuide();
+}
+
 void Thornwall::CmdCatalogNext() {}
 void Thornwall::CmdCatalogPrev() {}
 void Thornwall::CmdFieldGuideNext() {}
 void Thornwall::CmdFieldGuidePrev() {}
-void Thornwall::CmdToChallenges() {}
+
+void Thornwall::CmdToChallenges() {
+  if (_script) _script->GetMenu().ShowChallenges();
+}
+
 void Thornwall::CmdChallengesNext() {}
 void Thornwall::CmdChallengesPrev() {}
 void Thornwall::CmdChallengesTry() {}

@@ -65,8 +65,6 @@ void Thornwall::SetLabUpgradeData(uint32_t mask, float data) {
   }
 }
 
-int32_t Thornwall::SpawnEffect(const EffectEvent&, Actor*) { return -1; }
-
 void Thornwall::RetimeAnimation(Cycler* cycler, int32_t durationMs) {
   if (cycler == nullptr) return;
   const int64_t d = cycler->GetDuration();

@@ -16,7 +16,7 @@ bool Thornwall::IsRuleAllowed(int32_t) { return true; }
 void Thornwall::OnFieldClick(int32_t, int32_t) {}
 void Thornwall::OnFieldRightClick(int32_t, int32_t) {}
 void Thornwall::OnFieldRelease(int32_t, int32_t) {}
-void Thornwall::ClearSelection() {}
+void Thornwall::ClearSelection() { _selectedDefense.Reset(); }
 void Thornwall::FertilizeSelectedDefense() {}
 void Thornwall::UpgradeSelectedDefense() {}
 void Thornwall::UpgradeSelectedBugHouse() {}
@@ -36,7 +36,4 @@ void Thornwall::HideToolTip() {}
 void Thornwall::ToggleMovieSize() {}
 void Thornwall::EndMovie() {}
 
-// The options screen's sliders.
-void Thornwall::SetMusicVolumeFromSlider(float) {}
-void Thornwall::SetSoundVolumeFromSlider(float) {}
-void Thornwall::SetVoiceVolumeFromSlider(float) {}
+// The options screen's sliders are in ThornwallOptions.cpp.

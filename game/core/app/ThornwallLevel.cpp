@@ -1,5 +1,6 @@
 // Starting and leaving a level, and what the level asks of the application.
 #include <algorithm>
+#include <iterator>
 
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/BugHouse.h"
@@ -27,10 +28,29 @@ bool Thornwall::LoadLevel(const std::wstring& path) {
 }
 
 void Thornwall::ClearLevel() {
+  // Enemy::Remove, Defense::DestroyActors, the shots' and coins' destruction
+  // and the area effects' removal join with those records; the lists are
+  // emptied here.
+  _enemies.Clear();
+  _defenses.Clear();
+  // The bug records stay, emptied.
+  for (Bug& bug : _bugs) bug = Bug();
+  _objectLayer.RemoveFromScene(true);
+  // RadiusLayer::Clear joins with the radius layer.
+  _enemiesAlive = 0;
   _level.ClearObjects();
+  ClearDefenses();
+  _shots.Clear();
+  ClearEffectSlots();
   _level.currentWave = 0;
   _level.waveCount = 0;
-  _enemiesAlive = 0;
+  ClearSelection();
+  // The HUD's selection kind goes back to the flower bed with the HUD.
+  _levelEnemies = 0;
+  _levelKills = 0;
+  _levelLabPoints = 0;
+  std::fill(std::begin(_levelActionFlags), std::end(_levelActionFlags), uint8_t{0});
+  _betweenWaves = true;
 }
 
 // --- the level's host ---------------------------------------------------------

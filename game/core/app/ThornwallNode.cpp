@@ -90,7 +90,8 @@ bool ThornwallNode::HandleEvent(om::Event& event) {
     case sceneevent::kDoubleClick:
       return HandleClick(game, event.ClickId());
     case sceneevent::kValueChanged:
-      HandleSetting(game, event.ClickId(), static_cast<float>(event.Data1()));
+      // A knob that the program placed (data2 -1) changes no setting.
+      if (event.Data2() != -1) HandleSetting(game, event.ClickId(), static_cast<float>(event.Data1()));
       return true;
     case sceneevent::kHoverOn:
       if (event.ClickId() == kUpgradeHoverId) game.PreviewUpgradeStats();
@@ -169,11 +170,7 @@ void ThornwallNode::HandlePlayingKey(GameCommands& game, int32_t symbol) {
       return;
     case kKeyDelete: {
       if (FieldModeOpen(game)) return;
-      // A defense only outside the hand-hold and where the running challenge
-      // allows salvaging (gadgets) or mulching (plants) it.
-      const bool defense = game.GetHandholdStep() == 0 && DefenseSelected(selection) &&
-                           game.IsRuleAllowed(selection == GameCommands::kSelectedGadget ? kRuleNoScrap : kRuleNoMulch);
-      if (defense || selection == GameCommands::kSelectedBugHouse) game.ShowDestroyDialog();
+      if (MayRemoveSelection(game)) game.ShowDestroyDialog();
       return;
     }
     default:
@@ -214,4 +211,11 @@ void ThornwallNode::HandleSetting(GameCommands& game, int32_t id, float value) {
       om::DebugStream() << "ThornwallNode::HandleEvent() - setting id " << id << " is no slider of the game";
       break;
   }
+}
+
+bool ThornwallNode::MayRemoveSelection(GameCommands& game) {
+  const int32_t selection = game.GetSelection();
+  if (selection == GameCommands::kSelectedBugHouse) return true;
+  return game.GetHandholdStep() == 0 && DefenseSelected(selection) &&
+         game.IsRuleAllowed(selection == GameCommands::kSelectedGadget ? kRuleNoScrap : kRuleNoMulch);
 }

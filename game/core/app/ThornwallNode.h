@@ -42,6 +42,12 @@ class ThornwallNode : public Item {
   // True when the event was taken.
   bool HandleEvent(om::Event& event) override;
 
+  // The selected defense may be salvaged or mulched, or the selected bug
+  // house removed: a defense only outside the hand-hold and where the
+  // running challenge allows salvaging (gadgets) or mulching (plants) it.
+  // The Delete key and the removal's yes both ask it.
+  static bool MayRemoveSelection(GameCommands& game);
+
  private:
   bool HandleKey(GameCommands& game, int32_t symbol);
   void HandlePlayingKey(GameCommands& game, int32_t symbol);

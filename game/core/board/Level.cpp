@@ -155,7 +155,7 @@ bool Level::Start(const std::wstring& path, Actor* levelScreen, int32_t backgrou
   return true;
 }
 
-uint8_t Level::CanPlaceAt(const float point[2], const GrowArray<Defense>& defenses) const {
+uint8_t Level::CanPlaceAt(const float point[2], const StableList<Defense>& defenses) const {
   // The comparisons on the floats give the same answers as on the truncated
   // values, and refuse what cannot be truncated (NaN, huge values).
   const float px = point[0];
@@ -168,7 +168,9 @@ uint8_t Level::CanPlaceAt(const float point[2], const GrowArray<Defense>& defens
   uint8_t g = placementGrid[static_cast<size_t>(y) * kFieldWidth + static_cast<size_t>(x)];
 
   // Every defense is visited, so all rings near the cursor show as blocked.
-  for (const Defense& defense : defenses) {
+  for (int32_t i = 0; i < defenses.Count(); ++i) {
+    if (!defenses.IsLive(i)) continue;
+    const Defense& defense = defenses[i];
     const float dx = defense.x - px - kFieldLeft;
     const float dy = defense.y - py;
     const bool near = dx * dx + dy * dy <= kDefenseSpacingSquared;

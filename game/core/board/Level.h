@@ -107,7 +107,7 @@ class Level {
   // every side, 48 pixels or less from a placed defense, twice an object's
   // radius or less from its centre. Every defense's ring shows whether it is
   // the one too near (cel 1) or not (cel 0).
-  uint8_t CanPlaceAt(const float point[2], const GrowArray<Defense>& defenses) const;
+  uint8_t CanPlaceAt(const float point[2], const StableList<Defense>& defenses) const;
 
   // Deletes every level object and empties the list.
   void ClearObjects();

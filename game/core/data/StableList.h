@@ -14,6 +14,7 @@
 // the order of the others never changes while they live.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -113,6 +114,27 @@ class StableList {
     if (!IsLive(i)) return RecordHandle{};
     return RecordHandle{i, Slot(i).generation};
   }
+  // The index of the slot that holds the record, or -1 when the pointer is
+  // not to a record of this list.
+  int32_t IndexOf(const T* record) const {
+    if (!record) return -1;
+    const auto* p = reinterpret_cast<const char*>(record);
+    for (size_t b = 0; b < _blocks.size(); ++b) {
+      const Entry* entries = _blocks[b]->entries;
+      const auto* first = reinterpret_cast<const char*>(&entries[0].record);
+      const auto* end = reinterpret_cast<const char*>(&entries[kBlockSize]);
+      // std::less orders pointers into different blocks too.
+      if (std::less<const char*>()(p, first) || !std::less<const char*>()(p, end)) continue;
+      const size_t k = static_cast<size_t>(p - first) / sizeof(Entry);
+      if (&entries[k].record != record) return -1;
+      const int64_t index = static_cast<int64_t>(b) * kBlockSize + static_cast<int64_t>(k);
+      return index < _count ? static_cast<int32_t>(index) : -1;
+    }
+    return -1;
+  }
+  // The handle of the live record the pointer points to, or a null handle.
+  RecordHandle HandleOf(const T* record) const { return HandleOf(IndexOf(record)); }
+
   // The record a handle names, or null when the handle is null or stale.
   T* Get(RecordHandle h) {
     if (h.index < 0 || h.index >= _count) return nullptr;

@@ -13,6 +13,7 @@
 #include "scene/particles/ParticleLibrary.h"
 #include "scene/resources/ResourceManager.h"
 #include "tests/support/SceneResourcesFixture.h"
+#include "tests/support/SheetFile.h"
 #include "tests/support/TempDir.h"
 
 namespace particletest {
@@ -38,13 +39,7 @@ class ParticleFixture : public testsupport::SceneResourcesFixture {
   }
   // An opaque sheet of cels x loops cels of cw x ch pixels.
   void Sheet(const std::string& name, int cels, int loops, int cw, int ch) {
-    plat::Image image;
-    image.width = cels * cw;
-    image.height = loops * ch;
-    image.pixels.assign(size_t(image.width) * image.height, 0xFFFFFFFFu);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(plat::EncodePng(image, bytes));
-    ASSERT_TRUE(dir.Write(name, std::string(bytes.begin(), bytes.end())));
+    testsupport::WriteSheetPng(dir, name, cels, loops, cw, ch);
   }
   testsupport::TempDir dir;
   testsupport::ScopedChdir cd{dir.Path()};

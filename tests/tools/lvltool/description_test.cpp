@@ -125,7 +125,7 @@ TEST_F(LvlToolFiles, Level01LoadsInTheGame) {
   float start[2];
   level.paths[0].PointAt(start, level.paths[0].LengthToParam(200.0f));
   const float onPath[2] = {start[0] - Level::kFieldLeft, start[1]};
-  EXPECT_EQ(level.CanPlaceAt(onPath, GrowArray<Defense>()), 0);
+  EXPECT_EQ(level.CanPlaceAt(onPath, StableList<Defense>()), 0);
 }
 
 TEST_F(LvlToolFiles, PictureIsThePlayField) {

@@ -73,6 +73,9 @@ TEST(ThornwallListener, InLevelOneSpaceAsksForTheWaveAndTheShopKeysReadTheHud) {
   app.SetNextState(TWScript::kLevelStart);
   ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 3));
   ASSERT_TRUE(app.GetBetweenWaves());
+  // The new player of the intro dialog starts with the hand-hold, which
+  // waits for a gadget first.
+  app.SetHandholdStep(0);
 
   CommandRecorder rec;
   rec.reads = &app;

@@ -31,7 +31,7 @@ class PlacementTest : public ::testing::Test {
   }
 
   Level level;
-  GrowArray<Defense> defenses;
+  StableList<Defense> defenses;
 };
 
 TEST_F(PlacementTest, MarginsOfTheField) {

@@ -71,3 +71,23 @@ TEST(StableList, AddReusingFillsTheFirstDeadSlotAndReserveAllocatesAhead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StableList, ARecordsPointerGivesItsIndexAndHandle) {
+  StableList<Rec, 4> list;
+  for (int i = 0; i < 10; ++i) list.Add().value = i;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(list.IndexOf(&list[i]), i);
+  EXPECT_EQ(list.HandleOf(&list[6]), list.HandleOf(6));
+  Rec other;
+  EXPECT_EQ(list.IndexOf(&other), -1);
+  EXPECT_EQ(list.IndexOf(nullptr), -1);
+  // Inside a record, not at its start: no record.
+  EXPECT_EQ(list.IndexOf(reinterpret_cast<const Rec*>(reinterpret_cast<const char*>(&list[3]) + 1)), -1);
+  list.Remove(9);
+  EXPECT_TRUE(list.HandleOf(&list[8]) == list.HandleOf(8));
+  list.Remove(4);
+  EXPECT_TRUE(list.HandleOf(&list[4]).IsNull());  // dead
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "game/core/units/DefenseType.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "game/core/app/GameSingletons.h"
+#include "game/core/app/Thornwall.h"
+#include "game/core/units/UnitReader.h"
+#include "scene/resources/ResourceManager.h"
+#include "scene/resources/XmlData.h"
+#include "shell/util/DebugStream.h"
+
+namespace {
+
+constexpr const wchar_t* kFile = L"xml\\Defenses.XML";
+
+DefenseType g_types[DefenseType::kKinds];
+bool g_loaded = false;
+
+int32_t EventIndex(const std::wstring& name) {
+  static const wchar_t* const kNames[DefenseType::kEvents][2] = {
+      {L"Spawn", L"spawn"}, {L"PickUp", L"pickup"}, {L"Destroy", L"destroy"},
+      {L"Fire", L"fire"},   {L"Upgrade", L"upgrade"}, {L"Bud", L"bud"},
+  };
+  for (int32_t i = 0; i < DefenseType::kEvents; ++i) {
+    if (name == kNames[i][0] || name == kNames[i][1]) return i;
+  }
+  return -1;
+}
+
+void ReadAnimation(XmlData& element, UnitReader& reader, DefenseType& type, bool bud) {
+  std::wstring name;
+  element.GetString(L"name", name, L"");
+  const int32_t index = DefenseAnimationIndex(name);
+  if (index < 0) {
+    reader.Complain(element, L"name", L"skipped: \"" + name + L"\" is no animation");
+    return;
+  }
+  int32_t cels = 1;
+  int32_t loops = 1;
+  element.GetInt(L"cels", cels, 1);
+  element.GetInt(L"loops", loops, 1);
+  if (bud) {
+    element.GetPoint(L"center", type.budCentre[index], om::Point());
+    type.budAnimation[index] = reader.ReadImage(element, L"rgb", L"alpha", cels, loops);
+    return;
+  }
+  element.GetPoint(L"center", type.centre[index], om::Point());
+  float fps = 30.0f;
+  element.GetFloat(L"fps", fps, 30.0f);
+  type.animationDuration[index] = fps != 0.0f ? static_cast<float>(cels) / fps : 0.0f;
+  element.GetBool(L"loop", type.loop[index], false);
+  type.animation[index] = reader.ReadImage(element, L"rgb", L"alpha", cels, loops);
+  int32_t fireFrame = 0;
+  if (element.GetInt(L"fireFrame", fireFrame, 0)) type.fireFrame = fireFrame;
+}
+
+void ReadUnit(XmlData& unit, UnitReader& reader, bool seen[DefenseType::kKinds],
+              bool levelSeen[DefenseType::kKinds][DefenseType::kLevels]) {
+  std::wstring name;
+  unit.GetString(L"name", name, L"Unnamed Defense");
+  int32_t kind = 4;
+  unit.GetInt(L"id", kind, 4);
+  if (kind < 0 || kind >= DefenseType::kKinds) {
+    reader.Complain(unit, L"id", L"skipped: " + std::to_wstring(kind) + L" is outside 0 to 13");
+    return;
+  }
+  seen[kind] = true;
+  DefenseType& type = g_types[kind];
+  reader.BeginUnit();
+  type.name = name;
+  unit.GetString(L"namertag", type.namertag, L"");
+  int32_t degrees = 180;
+  unit.GetInt(L"startDirection", degrees, 180);
+  type.startDirection = static_cast<float>((static_cast<double>(degrees) - 90.0) * (-std::numbers::pi / 180.0));
+  if (ResAnim* image = reader.ReadImage(unit, L"rgb", L"alpha", 1, 1)) type.image = image;
+  unit.GetString(L"fireSFX", type.fireSFX, L"gnomeFire");
+  unit.GetInt(L"damageBarMax1", type.damageBarMax1, 0);
+  unit.GetInt(L"damageBarMax2", type.damageBarMax2, 0);
+  unit.GetInt(L"slowBarMax", type.slowBarMax, 0);
+  unit.GetInt(L"rangeBarMax1", type.rangeBarMax1, 0);
+  unit.GetInt(L"rangeBarMax2", type.rangeBarMax2, 0);
+
+  std::unique_ptr<XmlData> child(unit.CreateFromChild(L""));
+  while (child) {
+    const std::wstring tag = child->GetElementName();
+    if (tag == L"animation") {
+      ReadAnimation(*child, reader, type, false);
+    } else if (tag == L"budAnimation") {
+      ReadAnimation(*child, reader, type, true);
+    } else if (tag == L"projectile") {
+      reader.ReadProjectile(*child);
+    } else if (tag == L"firePoint") {
+      if (type.firePointCount >= DefenseType::kFirePoints) {
+        reader.Complain(*child, L"point", L"skipped: a kind has at most sixteen fire points");
+      } else {
+        om::Point& point = type.firePoint[type.firePointCount++];
+        std::wstring text;
+        if (child->GetString(L"point", text, L"")) {
+          child->GetPoint(L"point", point, om::Point());
+        } else {
+          point = type.centre[DefenseType::kFire];
+        }
+      }
+    } else if (tag == L"upgrade") {
+      int32_t level = 0;
+      child->GetInt(L"level", level, 0);
+      if (reader.ReadUpgrade(*child, type.stats)) levelSeen[kind][level] = true;
+    } else if (tag == L"particleEffect") {
+      std::wstring event;
+      child->GetString(L"event", event, L"");
+      const int32_t index = EventIndex(event);
+      if (index >= 0) {
+        ReadEffectEvent(*child, type.events[index]);
+      } else {
+        reader.Complain(*child, L"event", L"skipped: \"" + event + L"\" is no defense event");
+      }
+    }
+    child.reset(unit.CreateFromNextChild());
+  }
+}
+
+}  // namespace
+
+DefenseType::DefenseType() = default;
+DefenseType::~DefenseType() = default;
+
+DefenseType* DefenseTypes() { return g_types; }
+
+DefenseType& GetDefenseType(int32_t kind) {
+  return g_types[kind >= 0 && kind < DefenseType::kKinds ? kind : 0];
+}
+
+int32_t DefenseAnimationIndex(const std::wstring& name) {
+  static const wchar_t* const kNames[] = {L"idle",     L"Idle",   L"spawn", L"Spawn", L"build",  L"Build",
+                                          L"rampup",   L"RampUp", L"rampdown", L"RampDown", L"fire", L"Fire",
+                                          L"attack",   L"Attack", L"react", L"React", L"bud", L"Bud"};
+  static const int32_t kIndex[] = {0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 4, 4, 4, 4, 5, 5, 6, 6};
+  for (size_t i = 0; i < sizeof(kIndex) / sizeof(kIndex[0]); ++i) {
+    if (name == kNames[i]) return kIndex[i];
+  }
+  return -1;
+}
+
+void ReadDefenseTypes(XmlData& document, UnitReader& reader) {
+  for (DefenseType& type : g_types) {
+    for (int32_t i = 0; i < DefenseType::kAnimations; ++i) {
+      type.animation[i] = nullptr;
+      type.budAnimation[i] = nullptr;
+    }
+    for (om::Point& point : type.firePoint) point = om::Point();
+    type.firePointCount = 0;
+    for (EffectEvent& event : type.events) {
+      event.id = -1;
+      event.lowId = -1;
+    }
+  }
+  bool seen[DefenseType::kKinds] = {};
+  bool levelSeen[DefenseType::kKinds][DefenseType::kLevels] = {};
+  std::unique_ptr<XmlData> unit(document.CreateFromChild(L""));
+  while (unit) {
+    ReadUnit(*unit, reader, seen, levelSeen);
+    unit.reset(document.CreateFromNextChild());
+  }
+  for (int32_t kind = 0; kind < DefenseType::kKinds; ++kind) {
+    if (!seen[kind]) continue;
+    const DefenseType& type = g_types[kind];
+    for (int32_t level = 0; level < DefenseType::kLevels; ++level) {
+      if (!levelSeen[kind][level]) {
+        om::DebugStream() << reader.File() << L": " << type.name << L" has no upgrade of level " << level;
+      }
+    }
+    if (!type.animation[DefenseType::kIdle]) {
+      om::DebugStream() << reader.File() << L": " << type.name << L" has no idle animation";
+    }
+    if (!type.animation[DefenseType::kFire]) {
+      om::DebugStream() << reader.File() << L": " << type.name << L" has no fire animation";
+    }
+  }
+}
+
+bool LoadDefenseTypes() {
+  if (g_loaded) return true;
+  g_loaded = true;
+  Thornwall* game = GetThornwall();
+  if (!game) return true;
+  XmlData document;
+  if (!document.Load(kFile, L"") || document.HasParseError()) {
+    om::DebugStream() << kFile << L": missing or not well-formed; no defense kinds";
+    return true;
+  }
+  UnitReader reader(UnitReader::UnitFile::Defenses, kFile, game->GetProjectileTypes(), g_pResourceManager,
+                    [game]() { game->StepLoadProgress(); });
+  ReadDefenseTypes(document, reader);
+  return true;
+}
+
+void ResetDefenseTypes() {
+  for (DefenseType& type : g_types) type = DefenseType();
+  g_loaded = false;
+}

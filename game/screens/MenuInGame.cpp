@@ -1,0 +1,43 @@
+// The screens over a running level: the in-game menu with its three
+// confirmations, and the lab.
+#include "game/core/app/GameSingletons.h"
+#include "game/core/app/TWScript.h"
+#include "game/core/app/Thornwall.h"
+#include "game/screens/Menu.h"
+#include "scene/core/RootItem.h"
+
+void Menu::ShowInGameMenu() {
+  RunSection(L"InGameMenu", true);
+  AttachHoverHandlers();
+  if (g_pThornwall) g_pThornwall->SetNextState(TWScript::kPaused);
+}
+
+void Menu::ShowRestartDialog() {
+  RunSection(L"RestartDialog", false);
+  AttachHoverHandlers();
+}
+
+void Menu::ShowGiveUpDialog() {
+  RunSection(L"GiveUpDialog", false);
+  AttachHoverHandlers();
+}
+
+void Menu::ShowQuitGameDialog() {
+  RunSection(L"QuitGameDialog", false);
+  AttachHoverHandlers();
+}
+
+void Menu::ShowLabMenu() {
+  _tree.RemoveFromScene(false);
+  if (g_pRootItem) {
+    if (Item* hud = g_pRootItem->FindChild(TWScript::kHudName)) {
+      _tree.RunScript(SectionRef(L"tut_disableHUD"), std::wstring());
+      g_pRootItem->DetachChild(hud);
+    }
+    if (Item* objects = g_pRootItem->FindChild(L"Game Objects Tree")) g_pRootItem->DetachChild(objects);
+  }
+  RunSection(L"LabMenu", false);
+  AttachHoverHandlers();
+  // LabUpgradeTable::RefreshScreen joins here.
+  SetModal(true);
+}
