@@ -9,6 +9,7 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/BugHouse.h"
 #include "game/core/board/FlowerBed.h"
+#include "game/core/play/ChallengeList.h"
 #include "game/core/units/FieldGuide.h"
 #include "shell/files/File.h"
 #include "shell/util/DebugStream.h"
@@ -19,13 +20,28 @@ namespace {
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < Profile::kSlots; }
 
 // The challenge progress: one unlocked and one beaten byte per challenge of
-// the current list. The list is empty until the challenges are read, so the
-// section holds no bytes; what a file held is kept for the next save.
+// the challenge list, which holds the flags of the current profile. Without
+// a list (tools, tests without the game's singletons) the section holds what
+// the last file held, kept for the next save.
 std::vector<uint8_t>& ChallengeProgress() {
   static std::vector<uint8_t> progress;
   return progress;
 }
-int32_t ChallengeCount() { return static_cast<int32_t>(ChallengeProgress().size() / 2); }
+int32_t ChallengeCount() {
+  if (g_pChallengeList) return g_pChallengeList->Count();
+  return static_cast<int32_t>(ChallengeProgress().size() / 2);
+}
+std::vector<uint8_t> ChallengeBytes() {
+  if (g_pChallengeList) return g_pChallengeList->ProgressBytes();
+  return ChallengeProgress();
+}
+void TakeChallengeBytes(std::vector<uint8_t> bytes) {
+  if (g_pChallengeList) {
+    g_pChallengeList->ResetProgress();
+    g_pChallengeList->ReadProgress(bytes.data(), bytes.size());
+  }
+  ChallengeProgress() = std::move(bytes);
+}
 
 std::filesystem::path FsPath(const std::wstring& path) { return std::filesystem::path(om::ToNarrow(path)); }
 
@@ -59,6 +75,7 @@ void Profile::Reset() {
   ClearSavedGame();
   _keepFileAside = false;
   if (g_pFieldGuide) g_pFieldGuide->Reset();
+  if (g_pChallengeList) g_pChallengeList->ResetProgress();
 }
 
 void Profile::ClearSavedGame() {
@@ -168,7 +185,7 @@ bool Profile::Load(int32_t from) {
   static_cast<ProfileData&>(*this) = std::move(image.data);
   _keepFileAside = false;
   if (g_pFieldGuide) *g_pFieldGuide = guide;
-  ChallengeProgress() = std::move(image.challenges);
+  TakeChallengeBytes(std::move(image.challenges));
   g_pThornwall->SetFirstBudHint(image.firstBudHint);
   return true;
 }
@@ -202,7 +219,7 @@ bool Profile::Save(bool keepGame) {
   _keepFileAside = false;
 
   const std::string head = profilefile::EncodeHead(*this, game.GetMiscSettings().profileVersion);
-  const std::string tail = profilefile::EncodeTail(*this, ChallengeProgress(), game.GetFirstBudHint());
+  const std::string tail = profilefile::EncodeTail(*this, ChallengeBytes(), game.GetFirstBudHint());
   om::File file(path);
   const FieldGuide empty;
   const FieldGuide& guide = g_pFieldGuide ? *g_pFieldGuide : empty;

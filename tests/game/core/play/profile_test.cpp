@@ -18,6 +18,7 @@
 #include "game/core/board/BugHouse.h"
 #include "game/core/board/FlowerBed.h"
 #include "game/core/units/Defense.h"
+#include "game/core/play/ChallengeList.h"
 #include "game/core/play/Profile.h"
 #include "game/core/units/FieldGuide.h"
 #include "platform/system/Files.h"
@@ -100,17 +101,23 @@ void FillSavedGame(ProfileData& d) {
   d.savedObjects = {gnome, sunflower};
 }
 
+// The challenge section holds two flags per challenge of the shipped list
+// (xml/challenges.XML, whose count "profileVersion" pins); the fixtures have
+// none unlocked or beaten.
+constexpr int32_t kChallenges = 8;
+
 profilefile::Image Image(void (*fill)(ProfileData&), std::vector<int32_t> guide) {
   profilefile::Image image;
   fill(image.data);
   image.guide = std::move(guide);
+  image.challenges.assign(2 * kChallenges, 0);
   return image;
 }
 
 bool Decodes(const std::string& bytes, profilefile::Image* out = nullptr, profilefile::Refusal* why = nullptr) {
   profilefile::Image image;
   profilefile::Refusal refusal;
-  const bool ok = profilefile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), {kVersion, 0},
+  const bool ok = profilefile::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), {kVersion, kChallenges},
                                       image, refusal);
   if (out) *out = image;
   if (why) *why = refusal;
@@ -128,9 +135,9 @@ constexpr size_t kBoRecords = kBoObjects + 2 * 264;
 
 TEST(ProfileFile, TheFixturesAreTheEncodedRecordsAndDecodeToThem) {
   const std::string ann = profilefile::Encode(Image(FillAnn, {0}), kVersion);
-  EXPECT_EQ(ann.size(), 1960u);
+  EXPECT_EQ(ann.size(), 1960u + 2 * kChallenges);
   const std::string saved = profilefile::Encode(Image(FillSavedGame, {0, 2, 1}), kVersion);
-  EXPECT_EQ(saved.size(), 1948u + 6 + 12 + 36 + 2 * 264);
+  EXPECT_EQ(saved.size(), 1948u + 6 + 12 + 36 + 2 * 264 + 2 * kChallenges);
   if (!UpdateFixtures()) {
     EXPECT_TRUE(ann == ReadBytes(FixturePath("ann.dat")));
     EXPECT_TRUE(saved == ReadBytes(FixturePath("saved_game.dat")));
@@ -356,6 +363,26 @@ TEST_F(ProfileGame, SaveWritesTheFixturesAndLoadReadsThemBack) {
   EXPECT_TRUE(other.IsLastUsed());
   EXPECT_FALSE(other.Load(6));
   EXPECT_EQ(other.slot, 4);
+}
+
+TEST_F(ProfileGame, TheChallengeFlagsAreTheListsAndFollowTheProfile) {
+  ASSERT_NE(g_pChallengeList, nullptr);
+  ASSERT_EQ(g_pChallengeList->Count(), kChallenges);
+  Profile& ann = App().GetProfile(0);
+  ann.slot = 0;
+  FillAnn(ann);
+  g_pChallengeList->ResetProgress();
+  g_pChallengeList->At(2).unlocked = 1;
+  g_pChallengeList->At(5).beaten = 1;
+  ASSERT_TRUE(ann.Save(true));
+  // Another player's profile starts with no flags; Ann's come back with her.
+  App().GetProfile(3).Reset();
+  EXPECT_EQ(g_pChallengeList->At(2).unlocked, 0);
+  EXPECT_EQ(g_pChallengeList->At(5).beaten, 0);
+  ASSERT_TRUE(App().GetProfile(4).Load(0));
+  EXPECT_EQ(g_pChallengeList->At(2).unlocked, 1);
+  EXPECT_EQ(g_pChallengeList->At(5).beaten, 1);
+  EXPECT_EQ(g_pChallengeList->At(3).unlocked, 0);
 }
 
 TEST_F(ProfileGame, ARefusedFileChangesNothingAndIsKeptAsideBeforeTheNextSave) {
