@@ -59,6 +59,7 @@ Thornwall::Thornwall() {
                      static_cast<Item*>(&_loadBar), &_handholdLayer, static_cast<Item*>(&_listener)})
     item->MarkAsMemberOf(&HolderName());
   for (Actor& actor : _playFieldActors) actor.MarkAsMemberOf(&HolderName());
+  _toolTips.SetHost(&_toolTipServices);
   _enemies.Reserve(kEnemyCapacity);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
@@ -311,6 +312,7 @@ void Thornwall::ShowLoadProgress() {
 }
 
 void Thornwall::HideLoadingScreen() {
+  _toolTips.JoinScene();
   if (!_script) return;
   if (g_pRootItem) {
     g_pRootItem->DetachChild(&_script->GetLoadingScreen());
@@ -395,6 +397,11 @@ void Thornwall::LoadGameDataStep(int32_t step) {
     // when this runs on the loading thread).
     g_pGameAudio->LoadAudioXml();
     g_pGameAudio->PlayAudio(L"sf_loadTheme");
+    return;
+  }
+  if (step == 3) {
+    // The tool-tip texts and box; the box joins the scene on the main thread.
+    _toolTips.Load();
     return;
   }
   if (step == 6) {

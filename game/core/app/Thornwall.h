@@ -34,6 +34,7 @@
 #include "game/core/data/MiscSettings.h"
 #include "game/core/data/Profile.h"
 #include "game/core/app/ThornwallNode.h"
+#include "game/screens/ToolTipBox.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
@@ -446,6 +447,12 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t SalvageSelectedBugHouse();
   // --- end of the menu screens and commands --------------------------------
 
+  // --- Tool tips, tutorials and wave warnings -------------------------------
+  // The one tool-tip box (game/screens/ToolTipBox.h): loaded by the loader's
+  // third step, shown and hidden by the listener (ShowToolTip, HideToolTip).
+  ToolTipBox& GetToolTips() { return _toolTips; }
+  // --- end of the tool tips, tutorials and wave warnings ---------------------
+
  private:
   void CancelOpenModes();
   friend class TWScript;
@@ -588,4 +595,20 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
     Thornwall& _game;
   };
   LevelServices _levelServices{*this};
+
+  // --- Tool tips, tutorials and wave warnings: what the tool tips read of
+  // the game (ThornwallToolTips.cpp), and the box.
+  class ToolTipServices : public ToolTipHost {
+   public:
+    explicit ToolTipServices(Thornwall& game) : _game(game) {}
+    Item* ToolTipHudTree() override;
+    std::wstring ToolTipProfileName(int32_t slot) override;
+    std::wstring ToolTipCurrentProfileName() override;
+    int32_t ToolTipLabCost(int32_t upgrade) override;
+
+   private:
+    Thornwall& _game;
+  };
+  ToolTipServices _toolTipServices{*this};
+  ToolTipBox _toolTips;
 };
