@@ -60,6 +60,7 @@ Thornwall::Thornwall() {
     item->MarkAsMemberOf(&HolderName());
   for (Actor& actor : _playFieldActors) actor.MarkAsMemberOf(&HolderName());
   _toolTips.SetHost(&_toolTipServices);
+  _wavesLeft.GetActor().MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
@@ -380,8 +381,6 @@ void Thornwall::BuildHud() {}
 void Thornwall::RestoreGame() {}
 void Thornwall::UpdateShopButtons() {}
 void Thornwall::ShowBedPanel() {}
-void Thornwall::ShowWavesLeft(int32_t, int32_t) {}
-void Thornwall::PrepareWaveWarning() {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }

@@ -35,6 +35,7 @@
 #include "game/core/data/Profile.h"
 #include "game/core/app/ThornwallNode.h"
 #include "game/screens/ToolTipBox.h"
+#include "game/screens/WavesLeftNotice.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
@@ -451,6 +452,12 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The one tool-tip box (game/screens/ToolTipBox.h): loaded by the loader's
   // third step, shown and hidden by the listener (ShowToolTip, HideToolTip).
   ToolTipBox& GetToolTips() { return _toolTips; }
+  // The waves-left notice (game/screens/WavesLeftNotice.h), in the object
+  // layer from its first showing on. ShowWavesLeft (above, with the
+  // collaborators' calls) picks its picture for the coming wave;
+  // FadeWavesLeft runs it on by a frame of unscaled time.
+  void FadeWavesLeft(float seconds);
+  WavesLeftNotice& GetWavesLeft() { return _wavesLeft; }
   // --- end of the tool tips, tutorials and wave warnings ---------------------
 
  private:
@@ -597,7 +604,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   LevelServices _levelServices{*this};
 
   // --- Tool tips, tutorials and wave warnings: what the tool tips read of
-  // the game (ThornwallToolTips.cpp), and the box.
+  // the game (ThornwallNotices.cpp), and the box.
   class ToolTipServices : public ToolTipHost {
    public:
     explicit ToolTipServices(Thornwall& game) : _game(game) {}
@@ -611,4 +618,5 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   };
   ToolTipServices _toolTipServices{*this};
   ToolTipBox _toolTips;
+  WavesLeftNotice _wavesLeft;
 };

@@ -1,10 +1,21 @@
 #include "game/core/board/WaveWarning.h"
 
+#include "game/core/board/LevelXml.h"
+#include "game/core/data/FormatText.h"
 #include "scene/resources/XmlData.h"
+#include "shell/util/DebugStream.h"
 
 namespace {
 
 constexpr float kFieldLeft = 112.0f;
+// The formatted tool tip's buffer: 256 characters with its terminating 0.
+constexpr size_t kToolTipBuffer = 256;
+
+bool OnAPath(int32_t path) { return path >= 0 && path < WaveWarning::kPaths; }
+
+std::wstring TextOf(const WaveWarning::Effects& effects, const wchar_t* key) {
+  return effects.text ? effects.text(key) : std::wstring();
+}
 
 }  // namespace
 
@@ -16,10 +27,78 @@ void WaveWarning::AddPath(XmlData* element) {
     element->GetFloat(L"x", record.x, 0.0f);
     element->GetFloat(L"y", record.y, 0.0f);
   }
+  if (!OnAPath(record.path) || !OnAPath(record.path2)) {
+    om::DebugStream() << L"WaveWarning::AddPath() - a warning on path " << record.path << L" and " << record.path2
+                      << L" skipped: paths are 0 to " << (kPaths - 1);
+    return;
+  }
   record.x += kFieldLeft;
   _records.push_back(record);
 }
 
 void WaveWarning::HideAll() {
-  for (Record& record : _records) record.shown = false;
+  for (Record& record : _records) record.Hide();
+}
+
+bool WaveWarning::Prepare(const std::vector<WaveSpec>& waves, int32_t currentWave, uint32_t& allowMask,
+                          bool& bossWave, const Effects& effects) {
+  for (const WaveSpec& wave : waves) {
+    if (wave.number == currentWave) {
+      Classify(wave, bossWave, effects);
+      return true;
+    }
+    if (wave.allow != 0) {
+      allowMask |= wave.allow;
+      if (effects.shopChanged) effects.shopChanged();
+    }
+  }
+  return false;
+}
+
+void WaveWarning::Classify(const WaveSpec& wave, bool& bossWave, const Effects& effects) {
+  Record* byPath[kPaths] = {};
+  for (Record& record : _records) {
+    for (int32_t path : {record.path, record.path2}) {
+      if (OnAPath(path) && !byPath[path]) byPath[path] = &record;
+    }
+  }
+  for (const WaveEntry& entry : wave.entries) {
+    if (entry.delay || !OnAPath(entry.path) || !byPath[entry.path]) continue;
+    Record& sign = *byPath[entry.path];
+    if (!sign.boss) {
+      if (entry.boss) {
+        sign.crawler = sign.flier = sign.fast = sign.slow = false;
+        sign.boss = true;
+        bossWave = true;
+      } else {
+        (entry.flying ? sign.flier : sign.crawler) = true;
+        // The speed as the file writes it, its whole pixels per second.
+        const float speed = entry.speed;
+        if (speed < static_cast<float>(kSlowBelow)) {
+          sign.slow = true;
+        } else if (speed >= static_cast<float>(kFastAbove + 1)) {
+          sign.fast = true;
+        }
+      }
+    }
+    sign.shown = true;
+  }
+  for (const Record& record : _records) {
+    if (!record.shown || !effects.setToolTip) continue;
+    effects.setToolTip(kFirstButtonId + record.path, ToolTipText(record, effects));
+  }
+}
+
+std::wstring WaveWarning::ToolTipText(const Record& record, const Effects& effects) {
+  if (record.boss) return TextOf(effects, L"tt_wave_boss");
+  const wchar_t* speed = record.fast && record.slow ? L"tt_wave_fastslow"
+                         : record.fast             ? L"tt_wave_fast"
+                         : record.slow             ? L"tt_wave_slow"
+                                                   : L"tt_wave_normalspeed";
+  const wchar_t* kind = record.crawler && record.flier ? L"tt_wave_crawfly"
+                        : record.crawler              ? L"tt_wave_crawler"
+                        : record.flier                ? L"tt_wave_flier"
+                                                      : nullptr;
+  return FormatChecked(kToolTipBuffer, TextOf(effects, L"tt_wave_warning"),
+                       {TextOf(effects, speed), kind ? TextOf(effects, kind) : std::wstring()});
 }
