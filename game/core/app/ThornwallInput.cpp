@@ -36,7 +36,4 @@ void Thornwall::HideToolTip() { _toolTips.Hide(); }
 void Thornwall::ToggleMovieSize() {}
 void Thornwall::EndMovie() {}
 
-// The options screen's sliders.
-void Thornwall::SetMusicVolumeFromSlider(float) {}
-void Thornwall::SetSoundVolumeFromSlider(float) {}
-void Thornwall::SetVoiceVolumeFromSlider(float) {}
+// The options screen's sliders are in ThornwallOptions.cpp.
