@@ -2,6 +2,7 @@
 
 #include "game/core/board/LevelXml.h"
 #include "game/core/data/FormatText.h"
+#include "scene/core/HoverHandler.h"
 #include "scene/resources/XmlData.h"
 #include "shell/util/DebugStream.h"
 
@@ -10,6 +11,9 @@ namespace {
 constexpr float kFieldLeft = 112.0f;
 // The formatted tool tip's buffer: 256 characters with its terminating 0.
 constexpr size_t kToolTipBuffer = 256;
+
+// The name scripts see as the holder of the signs' items.
+const std::wstring kHolder = L"WaveWarning";
 
 bool OnAPath(int32_t path) { return path >= 0 && path < WaveWarning::kPaths; }
 
@@ -33,11 +37,65 @@ void WaveWarning::AddPath(XmlData* element) {
     return;
   }
   record.x += kFieldLeft;
-  _records.push_back(record);
+  record.items = std::make_unique<Record::Items>();
+  Record::Items& items = *record.items;
+  items.back.SetPriority(kButtonPriority);
+  items.back.SetName(L"WarningBack");
+  items.back.SetAnim(L"warningBack", -1, -1);
+  const om::Point at(static_cast<int32_t>(record.x - items.back.GetWidth() * 0.5f),
+                     static_cast<int32_t>(record.y - items.back.GetHeight() * 0.5f));
+  items.back.SetPosition(at);
+  items.back.SetClickID(kFirstButtonId + record.path);
+  items.back.AddHandler(new HoverHandler(kHoverDelayMs));
+  const struct {
+    Actor* icon;
+    const wchar_t* name;
+    const wchar_t* image;
+    int32_t priority;
+  } icons[] = {{&items.crawler, L"WarningCrawler", L"warningCrawler", kKindPriority},
+               {&items.flier, L"WarningFlier", L"warningFlier", kKindPriority},
+               {&items.boss, L"WarningBoss", L"warningBoss", kKindPriority},
+               {&items.fast, L"WarningFast", L"warningFast", kSpeedPriority},
+               {&items.slow, L"WarningSlow", L"warningSlow", kSpeedPriority}};
+  for (const auto& icon : icons) {
+    icon.icon->SetName(icon.name);
+    icon.icon->SetAnim(icon.image, -1, -1);
+    icon.icon->SetPriority(icon.priority);
+    icon.icon->SetPosition(at);
+  }
+  for (Actor* item : {static_cast<Actor*>(&items.back), &items.crawler, &items.flier, &items.boss, &items.fast,
+                      &items.slow})
+    item->MarkAsMemberOf(&kHolder);
+  record.ShowItems();
+  _records.push_back(std::move(record));
+}
+
+void WaveWarning::Record::ShowItems() {
+  if (!items) return;
+  items->back.SetVisible(shown);
+  items->crawler.SetVisible(crawler);
+  items->flier.SetVisible(flier);
+  items->boss.SetVisible(boss);
+  items->fast.SetVisible(fast);
+  items->slow.SetVisible(slow);
+}
+
+void WaveWarning::Attach(Item* layer) {
+  if (!layer) return;
+  for (Record& record : _records) {
+    if (!record.items) continue;
+    Record::Items& items = *record.items;
+    for (Actor* item : {static_cast<Actor*>(&items.back), &items.crawler, &items.flier, &items.boss, &items.fast,
+                        &items.slow})
+      layer->AddChild(item);
+  }
 }
 
 void WaveWarning::HideAll() {
-  for (Record& record : _records) record.Hide();
+  for (Record& record : _records) {
+    record.Hide();
+    record.ShowItems();
+  }
 }
 
 bool WaveWarning::Prepare(const std::vector<WaveSpec>& waves, int32_t currentWave, uint32_t& allowMask,
@@ -83,6 +141,7 @@ void WaveWarning::Classify(const WaveSpec& wave, bool& bossWave, const Effects& 
     }
     sign.shown = true;
   }
+  for (Record& record : _records) record.ShowItems();
   for (const Record& record : _records) {
     if (!record.shown || !effects.setToolTip) continue;
     effects.setToolTip(kFirstButtonId + record.path, ToolTipText(record, effects));

@@ -8,9 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "scene/core/Actor.h"
+#include "scene/widgets/Button.h"
+
+class Item;
 class XmlData;
 struct WaveSpec;
 
@@ -22,6 +27,10 @@ class WaveWarning {
   // Speeds below are slow, above fast, in pixels per second as written.
   static constexpr int32_t kSlowBelow = 30;
   static constexpr int32_t kFastAbove = 40;
+  static constexpr int32_t kHoverDelayMs = 1000;
+  static constexpr int32_t kButtonPriority = 268435455;
+  static constexpr int32_t kKindPriority = 268435457;
+  static constexpr int32_t kSpeedPriority = 268435458;
 
   struct Record {
     int32_t path = 0;   // "path"
@@ -36,6 +45,18 @@ class WaveWarning {
     bool slow = false;
     // Button and icons hidden.
     void Hide() { shown = crawler = flier = boss = fast = slow = false; }
+
+    // The sign's scene items: the button "WarningBack" (click and tool-tip
+    // id 177 + path, its own hover handler) and the five icons on it. They
+    // live apart from the record, so that the list can grow without moving
+    // an item the tree holds; they follow the flags above (ShowItems).
+    struct Items {
+      Button back;
+      Actor crawler, flier, boss, fast, slow;
+    };
+    std::unique_ptr<Items> items;
+    // The items' visibility from the flags.
+    void ShowItems();
   };
 
   // What a preparation changes outside the signs.
@@ -53,8 +74,10 @@ class WaveWarning {
   void AddPath(XmlData* element);
   // Hides every sign.
   void HideAll();
-  // Removes every sign.
+  // Removes every sign (its items leave the tree as they go).
   void Clear() { _records.clear(); }
+  // Puts every sign's items into the layer (the level's object layer).
+  void Attach(Item* layer);
 
   // Brings the allow mask up to the coming wave: every wave before the
   // first one numbered currentWave, in file order, adds its allowed shop

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/core/board/LevelXml.h"
+#include "scene/core/ClassIds.h"
+#include "scene/core/HoverHandler.h"
 #include "scene/resources/XmlData.h"
 
 namespace {
@@ -153,6 +155,43 @@ TEST_F(WaveWarningTest, AToolTipIsCutAt255AndStrayPlaceholdersStay) {
   warnings.Classify(Wave(1, {Enemy(0, 35)}), boss, effects);
   const std::wstring expected = (L"%n S %d " + std::wstring(300, L'c')).substr(0, 255);
   EXPECT_EQ(tips[177], expected);
+}
+
+TEST_F(WaveWarningTest, EachSignHasAButtonAndFiveIconsThatFollowTheWave) {
+  AddSign(L"path='2' x='10' y='20'");
+  const WaveWarning::Record& sign = warnings.Get(0);
+  ASSERT_NE(sign.items, nullptr);
+  Button& back = sign.items->back;
+  EXPECT_EQ(back.GetName(), L"WarningBack");
+  EXPECT_EQ(back.GetClickID(), 179);
+  EXPECT_EQ(back.GetPriority(), WaveWarning::kButtonPriority);
+  auto* hover = static_cast<HoverHandler*>(back.FindHandlerByClass(classid::kHoverHandler));
+  ASSERT_NE(hover, nullptr);
+  EXPECT_EQ(hover->GetDelay(), 1000);
+  EXPECT_EQ(sign.items->fast.GetPriority(), WaveWarning::kSpeedPriority);
+  EXPECT_EQ(sign.items->boss.GetName(), L"WarningBoss");
+  EXPECT_EQ(sign.items->slow.GetPosition(), back.GetPosition());
+  EXPECT_FALSE(back.GetVisible());
+
+  Item layer;
+  warnings.Attach(&layer);
+  EXPECT_EQ(layer.GetChildren().count, 6);
+  warnings.Classify(Wave(1, {Enemy(2, 45, true)}), boss, effects);
+  EXPECT_TRUE(back.GetVisible());
+  EXPECT_TRUE(sign.items->flier.GetVisible());
+  EXPECT_TRUE(sign.items->fast.GetVisible());
+  EXPECT_FALSE(sign.items->crawler.GetVisible());
+  warnings.HideAll();
+  EXPECT_FALSE(back.GetVisible());
+  EXPECT_FALSE(sign.items->flier.GetVisible());
+
+  // Growing the list never moves an item the tree holds; clearing takes
+  // the items out of the tree.
+  for (int32_t i = 0; i < 70; ++i) AddSign(L"path='1'");
+  EXPECT_EQ(layer.GetChildren().data[0], &warnings.Get(0).items->back);
+  EXPECT_EQ(&warnings.Get(0).items->back, &back);
+  warnings.Clear();
+  EXPECT_EQ(layer.GetChildren().count, 0);
 }
 
 }  // namespace
