@@ -1,11 +1,11 @@
 #include "game/screens/Menu.h"
+#include "game/screens/ToolTipBox.h"
 
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
 #include "scene/core/ClassIds.h"
 #include "scene/core/ClockHandler.h"
-#include "scene/core/HoverHandler.h"
 #include "scene/widgets/MainMenu.h"
 
 namespace {
@@ -47,16 +47,7 @@ void Menu::RunSection(const std::wstring& section, bool clear) {
   _tree.RunScript(SectionRef(section), std::wstring());
 }
 
-void Menu::AttachHoverHandlers() {
-  FastVector<Item*>& children = _tree.GetSortedChildren();
-  for (int32_t i = 0; i < children.count; ++i) {
-    Item* child = children.data[i];
-    // A dialog over a screen runs the step again: a child keeps the one
-    // handler it has, so that one rest posts one hover.
-    if (!child || child->GetClickID() <= 0 || child->FindHandlerByClass(classid::kHoverHandler)) continue;
-    child->AddHandler(new HoverHandler(kHoverDelayMs));
-  }
-}
+void Menu::AttachHoverHandlers() { ToolTipBox::AttachHoverHandlers(_tree.GetSortedChildren(), 0); }
 
 bool Menu::GlobalModal() { return g_menuModal; }
 

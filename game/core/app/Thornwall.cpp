@@ -59,6 +59,8 @@ Thornwall::Thornwall() {
                      static_cast<Item*>(&_loadBar), &_handholdLayer, static_cast<Item*>(&_listener)})
     item->MarkAsMemberOf(&HolderName());
   for (Actor& actor : _playFieldActors) actor.MarkAsMemberOf(&HolderName());
+  _toolTips.SetHost(&_toolTipServices);
+  _wavesLeft.GetActor().MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
@@ -309,6 +311,7 @@ void Thornwall::ShowLoadProgress() {
 }
 
 void Thornwall::HideLoadingScreen() {
+  _toolTips.JoinScene();
   if (!_script) return;
   if (g_pRootItem) {
     g_pRootItem->DetachChild(&_script->GetLoadingScreen());
@@ -373,8 +376,6 @@ void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
 void Thornwall::UpdateShopButtons() {}
 void Thornwall::ShowBedPanel() {}
-void Thornwall::ShowWavesLeft(int32_t, int32_t) {}
-void Thornwall::PrepareWaveWarning() {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
@@ -390,6 +391,11 @@ void Thornwall::LoadGameDataStep(int32_t step) {
     // when this runs on the loading thread).
     g_pGameAudio->LoadAudioXml();
     g_pGameAudio->PlayAudio(L"sf_loadTheme");
+    return;
+  }
+  if (step == 3) {
+    // The tool-tip texts and box; the box joins the scene on the main thread.
+    _toolTips.Load();
     return;
   }
   if (step == 6) {

@@ -35,6 +35,8 @@
 #include "game/core/data/MiscSettings.h"
 #include "game/core/play/Profile.h"
 #include "game/core/app/ThornwallNode.h"
+#include "game/screens/ToolTipBox.h"
+#include "game/screens/WavesLeftNotice.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
 #include "scene/core/Item.h"
@@ -484,6 +486,17 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   Item* MenuItems();
   // --- end of the profiles and the options screen --------------------------
 
+  // --- Tool tips, tutorials and wave warnings -------------------------------
+  // The one tool-tip box (game/screens/ToolTipBox.h): loaded by the loader's
+  // third step, shown and hidden by the listener (ShowToolTip, HideToolTip).
+  ToolTipBox& GetToolTips() { return _toolTips; }
+  // The waves-left notice (game/screens/WavesLeftNotice.h), in the object
+  // layer from its first showing on. ShowWavesLeft and FadeWavesLeft (the
+  // collaborators' calls) pick its picture for the coming wave and run it on
+  // by a frame of unscaled time.
+  WavesLeftNotice& GetWavesLeft() { return _wavesLeft; }
+  // --- end of the tool tips, tutorials and wave warnings ---------------------
+
  private:
   void CancelOpenModes();
   friend class TWScript;
@@ -645,6 +658,23 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
     Thornwall& _game;
   };
   LevelServices _levelServices{*this};
+
+  // --- Tool tips, tutorials and wave warnings: what the tool tips read of
+  // the game (ThornwallNotices.cpp), and the box.
+  class ToolTipServices : public ToolTipHost {
+   public:
+    explicit ToolTipServices(Thornwall& game) : _game(game) {}
+    Item* ToolTipHudTree() override;
+    std::wstring ToolTipProfileName(int32_t slot) override;
+    std::wstring ToolTipCurrentProfileName() override;
+    int32_t ToolTipLabCost(int32_t upgrade) override;
+
+   private:
+    Thornwall& _game;
+  };
+  ToolTipServices _toolTipServices{*this};
+  ToolTipBox _toolTips;
+  WavesLeftNotice _wavesLeft;
 
   // --- The game step, the wave start and the lost level (ThornwallStep.cpp) ---
   // GameStep (above) runs one frame of play: the hand-hold menus, the

@@ -30,8 +30,8 @@ void Thornwall::ShowBugHousePanel() {}
 void Thornwall::ShowDestroyDialog() {}
 
 // The tool tips.
-void Thornwall::ShowToolTip(int32_t) {}
-void Thornwall::HideToolTip() {}
+void Thornwall::ShowToolTip(int32_t id) { _toolTips.Show(id); }
+void Thornwall::HideToolTip() { _toolTips.Hide(); }
 
 // The movie player.
 void Thornwall::ToggleMovieSize() {}

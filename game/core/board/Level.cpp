@@ -92,6 +92,7 @@ bool Level::Take(LevelFile& file, const std::string& xmlText, std::string& error
   }
   Item* layer = _host->ObjectLayer();
   for (LevelObj* object : objects) object->Attach(layer);
+  waveWarning.Attach(layer);
   _host->PlayAudio(musicId);
   return true;
 }
