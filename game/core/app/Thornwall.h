@@ -317,11 +317,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
 
   // (Lab upgrades: HasUpgrade and LabUpgradeData, with the enemies' block.)
 
-  // The best enemy for a shooter at the position within the squared range,
-  // then the next ones of the same search; null when none is left. Living
-  // enemies in list order.
-  Enemy* FindFirstTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
-  Enemy* FindNextTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
   // The enemy a handle names, null when it is gone; an enemy's handle.
   Enemy* GetEnemy(RecordHandle enemy);
   RecordHandle EnemyHandle(const Enemy* enemy);
@@ -351,6 +346,29 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void ClearEffectSlots();
   // (RetimeAnimation: with the enemies' block.)
   // --- end of units and combat --------------------------------------------
+
+  // --- Targeting: the shooters' enemy searches and the forced target
+  // (ThornwallTargets.cpp) -------------------------------------------------
+  // The best enemy for a shooter at the position within the squared range in
+  // the order of its stats' target method (the forced target first when it
+  // is in reach and can be hurt), then the next ones of the same search;
+  // null when none is left. One search runs at a time: FindFirstTarget
+  // starts it again.
+  Enemy* FindFirstTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
+  Enemy* FindNextTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
+  // True when a search passes the enemy over: gone or dead (or its leader
+  // off the field), the forced target, outside the field (x 112..800, y
+  // 0..600), or the stats do no damage to its kind (flying or ground).
+  bool IsUntargetable(const Enemy& enemy, const UnitLevelStats& stats) const;
+  // The player's forced target: the selection goes, the enemy's health bar
+  // shows (not a body segment's), the pest panel and the target marker on it.
+  void SetForcedTarget(Enemy* enemy);
+  // No forced target, the marker hidden (the selection's clearing, each
+  // wave's end and the level's end call it).
+  void ClearForcedTarget();
+  // The HUD's pest panel; nothing until the HUD is built.
+  void ShowPestPanel();
+  // --- end of targeting ----------------------------------------------------
 
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in
@@ -530,8 +548,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   RecordHandle _selectedDefense;
   RecordHandle _hoverDefense;
   RecordHandle _transplantSource;
-  // The running target search: the enemy index it stands at.
+  // The running target search: -1 before a search, else the enemy index it
+  // stands at (list order) or the list length (ordered methods); the key it
+  // returned last.
   int32_t _targetCursor = -1;
+  float _targetLastKey = 0.0f;
 
   // --- Menu screens and commands: the six profile records and the movies
   // screen's current movie.

@@ -31,6 +31,7 @@ void Thornwall::ClearLevel() {
   // Enemy::Remove, Defense::DestroyActors, the shots' and coins' destruction
   // and the area effects' removal join with those records; the lists are
   // emptied here.
+  ClearForcedTarget();
   _enemies.Clear();
   _defenses.Clear();
   // The bug records stay, emptied.
