@@ -329,8 +329,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // A hit's damage, splash, poison and slowing on the enemy; true when it
   // killed it.
   bool ApplyHit(const AreaEffectDamage& stats, Enemy& enemy, bool direct, float scale);
-  // One frame of the shots in flight: each reaches its aim.
-  void UpdateShots(float dt);
 
   // The effect pool. An effect starts at its owner's position (it does not
   // follow it) and lives until it finishes, is killed or evicted.
@@ -369,6 +367,20 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The HUD's pest panel; nothing until the HUD is built.
   void ShowPestPanel();
   // --- end of targeting ----------------------------------------------------
+
+  // --- Shots and hits (ThornwallTargets.cpp) -------------------------------
+  // One frame of the shots in flight, in list order: each moves, and the
+  // first living enemy it touches (the projectile's radius squared plus the
+  // enemy's size term) or its arrival at the aim makes its impact.
+  void UpdateShots(float dt);
+  // A shot's impact: the direct hit on the enemy of that index (-1 none),
+  // its splash around the shot, the impact sound of the shooter's kind, the
+  // flight effect stopped and the Hit effect started; the shot leaves.
+  void ShotImpact(int32_t shot, int32_t enemy);
+  // Takes one shot out of the list with its images; every shot.
+  void RemoveShot(int32_t shot);
+  void ClearShots();
+  // --- end of shots and hits -----------------------------------------------
 
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in

@@ -41,7 +41,7 @@ void Thornwall::ClearLevel() {
   _enemiesAlive = 0;
   _level.ClearObjects();
   ClearDefenses();
-  _shots.Clear();
+  ClearShots();
   ClearEffectSlots();
   _level.currentWave = 0;
   _level.waveCount = 0;

@@ -1,8 +1,14 @@
 // Targets and hits: the enemy searches of the shooters, the hit rule and the
 // shots in flight.
+#include <algorithm>
 #include <cstdint>
 
 #include "game/core/app/Thornwall.h"
+#include "game/core/app/GameSingletons.h"
+#include "game/core/data/GameAudio.h"
+#include "game/core/units/Defense.h"
+#include "game/core/units/EnemyType.h"
+#include "game/core/units/ProjectileType.h"
 #include "game/screens/HealthBar.h"
 #include "scene/core/Actor.h"
 
@@ -145,20 +151,109 @@ void Thornwall::ClearForcedTarget() {
 
 void Thornwall::ShowPestPanel() {}
 
-bool Thornwall::ApplyHit(const AreaEffectDamage& stats, Enemy& enemy, bool direct, float scale) {
-  if (!IsEnemyTargetable(enemy)) return false;
+bool Thornwall::ApplyHit(const AreaEffectDamage& stats, Enemy& struck, bool direct, float scale) {
+  // A segment is hit through the pest it follows, while that one is on the
+  // field.
+  Enemy* target = &struck;
+  if (!struck.leader.IsNull() && struck.leader != struck.self) {
+    target = _enemies.Get(struck.leader);
+    if (target == nullptr || !target->active) return false;
+  }
+  Enemy& enemy = *target;
   const float damage = direct ? (enemy.flying ? stats.airDamage : stats.groundDamage)
                               : (enemy.flying ? stats.splashAirDamage : stats.splashGroundDamage);
   enemy.hp -= damage * scale;
-  // The pest's next update runs its death.
-  if (enemy.hp <= 0.0f) enemy.dead = true;
-  return enemy.dead;
+  // A kill: the pest's next update runs its death; no poison, no slowing.
+  if (enemy.hp <= 0.0f) {
+    enemy.dead = true;
+    return true;
+  }
+  enemy.poisonDamage = std::max(enemy.poisonDamage, scale * stats.poisonDPS);
+  enemy.poisonTime = std::max(enemy.poisonTime, stats.poisonDuration);
+  // An equal or stronger slowing takes over and renews the time; a weaker
+  // one changes nothing.
+  if (enemy.slow >= stats.slowMod) {
+    enemy.slow = stats.slowMod;
+    enemy.slowTime = stats.slowDuration;
+    enemy.RetimeAnimation(_gameSpeed);
+  }
+  if (enemy.typeId == EnemyType::kGrasshopper && enemy.grasshopperCooldown <= 0.0f) {
+    enemy.grasshopperCooldown = enemy.type != nullptr ? enemy.type->grasshopperCooldown : 0.0f;
+    if (enemy.state == Enemy::kWalking) enemy.SetState(enemy.flying ? Enemy::kLanding : Enemy::kTakingOff);
+  }
+  return false;
 }
 
-void Thornwall::UpdateShots(float) {
-  for (const Shot& shot : _shots) {
-    Enemy* enemy = GetEnemy(shot.aimed);
-    if (enemy && shot.stats) ApplyHit(*shot.stats, *enemy, true, shot.damageScale);
+void Thornwall::UpdateShots(float dt) {
+  // A removed shot's place is taken by the next one, visited at the same
+  // index.
+  for (int32_t i = 0; i < _shots.Count();) {
+    Shot& shot = _shots[i];
+    const bool arrived = shot.Move(dt);
+    shot.UpdateTrail(_gameSpeed);
+    const float reach = shot.projectile ? shot.projectile->radiusSquared : 0.0f;
+    int32_t struck = -1;
+    for (int32_t e = 0; e < _enemies.Count(); ++e) {
+      if (!_enemies.IsLive(e)) continue;
+      const Enemy& enemy = _enemies[e];
+      if (!enemy.active || enemy.dead) continue;
+      const float dx = enemy.x - shot.x;
+      const float dy = enemy.y - shot.y;
+      if (dx * dx + dy * dy <= reach + enemy.size) {
+        struck = e;
+        break;
+      }
+    }
+    if (struck >= 0 || arrived) {
+      ShotImpact(i, struck);
+    } else {
+      ++i;
+    }
   }
+}
+
+void Thornwall::ShotImpact(int32_t index, int32_t enemyIndex) {
+  if (index < 0 || index >= _shots.Count()) return;
+  Shot& shot = _shots[index];
+  if (shot.stats != nullptr) {
+    const UnitLevelStats& stats = *shot.stats;
+    if (enemyIndex >= 0 && enemyIndex < _enemies.Count() && _enemies.IsLive(enemyIndex))
+      ApplyHit(stats, _enemies[enemyIndex], true, shot.damageScale);
+    if (stats.splashGroundDamage != 0.0f || stats.splashAirDamage != 0.0f) {
+      for (int32_t e = 0; e < _enemies.Count(); ++e) {
+        if (!_enemies.IsLive(e)) continue;
+        Enemy& enemy = _enemies[e];
+        if (!enemy.active || enemy.dead) continue;
+        const float dx = enemy.x - shot.x;
+        const float dy = enemy.y - shot.y;
+        if (dx * dx + dy * dy <= stats.splashRangeSquared + enemy.size) ApplyHit(stats, enemy, false, shot.damageScale);
+      }
+    }
+  }
+  // The shooter's kind as it was when it fired: the defense may be gone.
+  if (!shot.defense.IsNull() && g_pGameAudio != nullptr) {
+    switch (shot.defenseKind) {
+      case kCupid: g_pGameAudio->PlayAudio(L"sf_arrowNuke"); break;
+      case kSuperGnome: g_pGameAudio->PlayAudio(L"sf_gnomeNuke"); break;
+      case kSuperSunflower: g_pGameAudio->PlayAudio(L"sf_sunNuke"); break;
+      default: break;
+    }
+  }
+  if (shot.projectile != nullptr) {
+    if (shot.flyingSlot >= 0 && EffectSlotHolds(shot.flyingSlot, shot.projectile->flying.priority))
+      KillEffectSlot(shot.flyingSlot);
+    if (shot.actorCount > 0) SpawnEffect(shot.projectile->hit, shot.actors[shot.actorCount - 1]);
+  }
+  RemoveShot(index);
+}
+
+void Thornwall::RemoveShot(int32_t index) {
+  if (index < 0 || index >= _shots.Count()) return;
+  _shots[index].DeleteImages();
+  _shots.RemoveAt(index);
+}
+
+void Thornwall::ClearShots() {
+  for (Shot& shot : _shots) shot.DeleteImages();
   _shots.Clear();
 }
