@@ -110,7 +110,7 @@ TEST_F(ShotTest, TheSizeTermWidensTheHitAndAStartOnTheAimLandsAtOnce) {
   EXPECT_FLOAT_EQ(e.hp, 90.0f);
 
   stats.splashGroundDamage = 1.0f;
-  stats.splashRangeSquared = 120.0f;  // 136 <= 120 + 20: the edge of the splash
+  stats.splashRangeSquared = 120.0f;  // 136 <= 120 + 20: inside the splash
   Shot& still = Fire(260, 300, 260, 300);
   EXPECT_EQ(still.vx, 0.0f);
   EXPECT_EQ(still.vy, 0.0f);
