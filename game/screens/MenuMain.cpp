@@ -5,7 +5,7 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/data/FormatText.h"
 #include "game/core/data/GameAudio.h"
-#include "game/core/data/Profile.h"
+#include "game/core/play/Profile.h"
 #include "game/core/data/TextTable.h"
 #include "game/screens/Menu.h"
 #include "scene/widgets/Button.h"
@@ -137,8 +137,8 @@ void Menu::ShowPlayDialog() {
   const Profile* current = g_pThornwall ? g_pThornwall->CurrentProfile() : nullptr;
   if (!current) return;
   std::wstring name, waves;
-  if (!g_pThornwall->FindLevelInfo(current->savedLevel, name, waves)) {
-    om::DebugStream() << L"Menu::ShowPlayDialog() - the saved level " << current->savedLevel
+  if (!g_pThornwall->FindLevelInfo(current->savedGame.level, name, waves)) {
+    om::DebugStream() << L"Menu::ShowPlayDialog() - the saved level " << current->savedGame.level
                       << L" has no level description; the labels stay empty";
     return;
   }
@@ -146,7 +146,7 @@ void Menu::ShowPlayDialog() {
     label->SetText(FormatText128(Text(L"lp_lvlName"), {name}));
   }
   if (Label* label = Named<Label>(L"curWaveNum", true, L"ShowPlayDialog")) {
-    label->SetText(FormatText128(Text(L"lp_wave"), {static_cast<int32_t>(current->savedWave), waves}));
+    label->SetText(FormatText128(Text(L"lp_wave"), {static_cast<int32_t>(current->savedGame.wave), waves}));
   }
 }
 
@@ -167,7 +167,7 @@ void Menu::ShowLevelMenu() {
 
 void Menu::ShowOptionsMenu() {
   RunSection(L"OptionsMenu", true);
-  // The options screen fills its check marks and sliders here.
+  if (g_pThornwall) g_pThornwall->ShowOptionChoices();
   AttachHoverHandlers();
 }
 

@@ -282,14 +282,17 @@ int FClose(FILE* stream) {
   }
   if (!atomic) return std::fclose(stream);
 
-  bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
-  ok = ok && ::fsync(fileno(stream)) == 0;
+  const auto fault = [&](WriteFault kind, int error) {
+    if (!FaultApplies(pending.target, kind)) return false;
+    errno = error;
+    return true;
+  };
+  bool ok = std::fflush(stream) == 0 && !std::ferror(stream) && !fault(WriteFault::WriteFails, EIO);
+  ok = ok && ::fsync(fileno(stream)) == 0 && !fault(WriteFault::SyncFails, EIO);
   ok = (std::fclose(stream) == 0) && ok;
-  if (ok && FaultApplies(pending.target, WriteFault::CommitFails)) {
-    errno = ENOSPC;
+  if (ok && fault(WriteFault::CommitFails, ENOSPC)) ok = false;
+  if (ok && (fault(WriteFault::RenameFails, EXDEV) || std::rename(pending.temp.c_str(), pending.target.c_str()) != 0))
     ok = false;
-  }
-  if (ok && std::rename(pending.temp.c_str(), pending.target.c_str()) != 0) ok = false;
   if (!ok) {
     const int saved = errno;
     ::unlink(pending.temp.c_str());

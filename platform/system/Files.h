@@ -61,6 +61,11 @@ bool IsDirectory(const std::string& path);
 enum class WriteFault {
   OpenFails,    // opening for writing, appending or updating fails (EACCES)
   CommitFails,  // the open works, but the commit of an atomic write fails (ENOSPC)
+  // The steps of an atomic write's commit, each failing alone: the data do
+  // not reach the file (EIO), the sync fails (EIO), the rename fails (EXDEV).
+  WriteFails,
+  SyncFails,
+  RenameFails,
 };
 void InjectWriteFault(const std::string& folder, WriteFault kind);
 void ClearWriteFaults();

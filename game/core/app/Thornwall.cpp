@@ -66,8 +66,6 @@ Thornwall::Thornwall() {
   _objectLayer.SetName(L"Game Objects Tree");
   _listener.SetTarget(this);
   if (g_pRootItem) g_pRootItem->AddChild(&_listener);
-  // A new game sees only the profiles written in its own run.
-  Profile::ForgetStored();
   _handholdLayer.SetName(L"handholdTree");
   _handholdLayer.SetPriority(kHandholdPriority);
 }
@@ -370,13 +368,11 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::OnEnterNameEdit(int32_t) {}
 void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
-void Thornwall::RestoreGame() {}
 void Thornwall::UpdateShopButtons() {}
 void Thornwall::ShowBedPanel() {}
 void Thornwall::ShowWavesLeft(int32_t, int32_t) {}

@@ -32,7 +32,7 @@
 #include "game/core/data/StableList.h"
 #include "game/core/board/Level.h"
 #include "game/core/data/MiscSettings.h"
-#include "game/core/data/Profile.h"
+#include "game/core/play/Profile.h"
 #include "game/core/app/ThornwallNode.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
@@ -476,9 +476,52 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t SalvageSelectedBugHouse();
   // --- end of the menu screens and commands --------------------------------
 
+  // --- Player profiles, the profile screens and the options screen --------
+  // What the profile records (game/core/play/Profile.h) read and change in
+  // the application besides the records themselves (above), and the options
+  // screen's knob positions (ThornwallProfiles.cpp, ThornwallOptions.cpp).
+  uint8_t GetFirstBudHint() const { return _firstBudHint; }
+  void SetFirstBudHint(uint8_t hint) { _firstBudHint = hint; }
+  // The save of the game step: at a wave end (keepGame) and at a won level
+  // (not keepGame), outside a challenge and only with a current profile.
+  // False when nothing was written.
+  bool AutosaveProfile(bool keepGame);
+  // Puts the named knobs ("musicSlider", "soundSlider") where the stored
+  // volumes are; the voice has no knob.
+  void RefreshVolumeSliders(bool music, bool sound, bool voice);
+  // The options screen's check marks and knobs from the choices (the screen's
+  // builder calls it).
+  void ShowOptionChoices();
+  // A slider's value-changed event: its data2 is -1 when the knob was set by
+  // the program (SetValue), which changes no volume.
+  static constexpr int32_t kSliderSetByProgram = -1;
+  // The menu screens the profile and options commands open.
+  enum class MenuScreen { kNone, kMainMenu, kPlayerMenu, kEnterNameDialog, kDeleteDialog, kInGameMenu };
+  // The screen the last of those commands opened.
+  MenuScreen LastMenuScreen() const { return _lastMenuScreen; }
+  // The tree the menu screens' items are looked up in (null before Startup).
+  Item* MenuItems();
+  // --- end of the profiles and the options screen --------------------------
+
  private:
   void CancelOpenModes();
   friend class TWScript;
+  // The saved game reads and restores the level's counters.
+  friend class Profile;
+  // The profiles and the options screen (ThornwallProfiles.cpp,
+  // ThornwallOptions.cpp).
+  void ShowMenuScreen(MenuScreen screen);
+  // The text of "enterNameEdit" as a name field holds it.
+  std::wstring TypedName();
+  // Not empty and no profile's name (letter case counts).
+  bool IsNameAcceptable(const std::wstring& name) const;
+  void SaveProfileOf(int32_t slot);
+  bool TakeTypedName();
+  void SaveProfileOption();
+  float StoredVolume(int32_t option);
+  bool ApplyVolume(int32_t category, int32_t option, int32_t volume);
+  void PlaySample(int32_t category);
+  void StepVolume(int32_t category, int32_t option, float step);
 
   // Member outline, in declaration order. Members that other parts of the
   // game bring (the projectile kinds, shots, area effects, coins, splash
@@ -570,6 +613,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // screen's current movie.
   Profile _profiles[kProfiles];
   int32_t _movieIndex = 0;
+  // --- Player profiles: the screen the last profile or options command
+  // opened.
+  MenuScreen _lastMenuScreen = MenuScreen::kNone;
 
   // The game's event listener, "Game event listener", a child of the root
   // from construction on.

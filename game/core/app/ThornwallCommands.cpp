@@ -22,8 +22,8 @@ bool IsSavedLevel(int32_t index) { return index >= 0 && index < Profile::kLevels
 // cleared with a debug line. True when a usable saved game remains.
 bool CheckSavedGame(Profile& profile, const wchar_t* command) {
   if (!profile.HasSavedGame()) return false;
-  if (IsSavedLevel(profile.savedLevel)) return true;
-  om::DebugStream() << L"Thornwall::" << command << L"() - the saved game names level " << profile.savedLevel
+  if (IsSavedLevel(profile.savedGame.level)) return true;
+  om::DebugStream() << L"Thornwall::" << command << L"() - the saved game names level " << profile.savedGame.level
                     << L", which does not exist; it counts as no saved game";
   profile.SetSavedGame(false);
   profile.ClearSavedGame();
@@ -76,40 +76,8 @@ void Thornwall::CmdMainMenu() {
   if (_script) _script->GetMenu().ShowMainMenu();
 }
 
-// The profiles.
-void Thornwall::CmdProfileBack() {}
-void Thornwall::CmdCancel() {}
-void Thornwall::CmdAccept() {}
-void Thornwall::CmdDeleteGameYes() {}
-void Thornwall::CmdIntroAccept() {}
-void Thornwall::CmdProfileSlot(int32_t) {}
-void Thornwall::CmdProfileNew(int32_t) {}
-void Thornwall::CmdProfileDelete(int32_t) {}
-
-// The options screen.
-void Thornwall::CmdMusicVolume() {}
-void Thornwall::CmdSoundVolume() {}
-void Thornwall::CmdFullscreen() {}
-void Thornwall::CmdSubtitles() {}
-void Thornwall::CmdAdvancedGfx() {}
-void Thornwall::CmdOptionsBack() {
-  if (_script) {
-    if (GetState() == TWScript::kPaused) {
-      _script->GetMenu().ShowInGameMenu();
-    } else {
-      _script->GetMenu().ShowMainMenu();
-    }
-  }
-  if (g_pGameAudio) {
-    g_pGameAudio->StopAudio(GameAudio::kEffects);
-    g_pGameAudio->StopAudio(GameAudio::kVoice);
-  }
-  if (om::OptionList* options = GetOptions()) options->Save();
-}
-// The volume buttons: one step of -10 or +10.
-void Thornwall::StepMusicVolume(float) {}
-void Thornwall::StepSoundVolume(float) {}
-void Thornwall::StepVoiceVolume(float) {}
+// The profiles' and the options screen's commands are in
+// ThornwallProfiles.cpp and ThornwallOptions.cpp.
 
 // The level select and the level flow.
 void Thornwall::CmdSelectNewLevel() {
@@ -135,7 +103,7 @@ void Thornwall::CmdLevelSelectStart() {
 void Thornwall::CmdLevelContinue() {
   Profile* current = CurrentProfile();
   if (!current || !CheckSavedGame(*current, L"CmdLevelContinue")) return;
-  _currentLevel = current->savedLevel;
+  _currentLevel = current->savedGame.level;
   wchar_t path[256];
   std::swprintf(path, 256, L"levels\\level%02d.lvl", _currentLevel + 1);
   _level.levelFilePath = path;
@@ -170,7 +138,6 @@ void Thornwall::CmdContinue() {
   _lastLevelWon = false;
 }
 
-void Thornwall::CmdToggleTut() {}
 void Thornwall::TutorialContinue() {}
 void Thornwall::TutorialToggleEnabled() {}
 void Thornwall::TutorialGoBack() {}

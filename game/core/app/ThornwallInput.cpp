@@ -39,7 +39,4 @@ void Thornwall::HideToolTip() {}
 void Thornwall::ToggleMovieSize() {}
 void Thornwall::EndMovie() {}
 
-// The options screen's sliders.
-void Thornwall::SetMusicVolumeFromSlider(float) {}
-void Thornwall::SetSoundVolumeFromSlider(float) {}
-void Thornwall::SetVoiceVolumeFromSlider(float) {}
+// The options screen's sliders are in ThornwallOptions.cpp.

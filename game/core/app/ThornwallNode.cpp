@@ -90,7 +90,8 @@ bool ThornwallNode::HandleEvent(om::Event& event) {
     case sceneevent::kDoubleClick:
       return HandleClick(game, event.ClickId());
     case sceneevent::kValueChanged:
-      HandleSetting(game, event.ClickId(), static_cast<float>(event.Data1()));
+      // A knob that the program placed (data2 -1) changes no setting.
+      if (event.Data2() != -1) HandleSetting(game, event.ClickId(), static_cast<float>(event.Data1()));
       return true;
     case sceneevent::kHoverOn:
       if (event.ClickId() == kUpgradeHoverId) game.PreviewUpgradeStats();

@@ -92,3 +92,18 @@ int32_t BugHouse::GetRank() const {
   if (state == kNotBuilt) return 0;
   return state == kSuper ? houseLevel + 5 : houseLevel + 1;
 }
+
+void BugHouse::SetRank(int32_t rank) {
+  rank = std::clamp(rank, 0, 8);
+  if (rank == 0) {
+    state = kNotBuilt;
+    houseLevel = 0;
+  } else if (rank >= 5) {
+    state = kSuper;
+    houseLevel = static_cast<uint8_t>(rank - 5);
+  } else {
+    state = kBuilt;
+    houseLevel = static_cast<uint8_t>(rank - 1);
+  }
+  ShowLevelIndicators(level != nullptr && level->Host().RadiusDisplayOn());
+}

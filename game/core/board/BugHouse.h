@@ -37,6 +37,9 @@ class BugHouse : public LevelObj {
   // 0 not built, 1 to 4 built at level rank - 1, 5 to 8 super at level
   // rank - 5.
   int32_t GetRank() const;
+  // The state and level of a rank (see GetRank); a rank outside 0 to 8 is
+  // held there. The level bars follow.
+  void SetRank(int32_t rank);
 
   uint8_t state = kNotBuilt;
   uint8_t houseLevel = 0;  // 0 to 3

@@ -41,3 +41,7 @@ inline std::wstring FormatText128(const std::wstring& format, std::initializer_l
 inline std::wstring FormatWide256(const std::wstring& format, std::initializer_list<FormatArg> args) {
   return FormatChecked(256, format, args);
 }
+// FormatChecked into a short label's buffer of 64 characters.
+inline std::wstring FormatWide64(const std::wstring& format, std::initializer_list<FormatArg> args) {
+  return FormatChecked(64, format, args);
+}

@@ -83,8 +83,9 @@ TEST(MenuRoad, FromTheMainMenuIntoLevelOneThroughTheMenusAndOut) {
   ClickAndRun(game, L"yesButton");
   EXPECT_EQ(game.State(), TWScript::kMainMenu);
   ASSERT_NE(game.Find(L"startButton"), nullptr);
-  ASSERT_NE(Profile::Stored(0), nullptr);
-  EXPECT_FALSE(Profile::Stored(0)->HasSavedGame());
+  Profile stored;
+  ASSERT_TRUE(stored.Load(0));
+  EXPECT_FALSE(stored.HasSavedGame());
   EXPECT_FALSE(Menu::GlobalModal());
 
   // Back to the main menu and out.

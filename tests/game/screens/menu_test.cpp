@@ -38,14 +38,17 @@ class MenuTest : public ::testing::Test {
   // game's records, as at a new start.
   void Store(int32_t slot, const std::wstring& name, bool lastUsed) {
     Profile& p = app->GetProfile(slot);
-    p = Profile();
+    p.Reset();
     p.slot = slot;
     p.name = name;
     app->SetCurrentProfile(lastUsed ? slot : -1);
     ASSERT_TRUE(p.Save(false));
   }
   void NewStart() {
-    for (int32_t i = 0; i < Profile::kSlots; ++i) app->GetProfile(i) = Profile();
+    for (int32_t i = 0; i < Profile::kSlots; ++i) {
+      app->GetProfile(i).Reset();
+      app->GetProfile(i).slot = -1;
+    }
     app->SetCurrentProfile(-1);
     app->SetNameEntryActive(false);
   }

@@ -63,8 +63,8 @@ TEST_F(CommandsTest, PlayAndContinueTakeOnlyASavedGameOfACampaignLevel) {
   };
   for (const Case c : {Case{0, true}, Case{14, true}, Case{15, false}, Case{255, false}}) {
     Rose().SetSavedGame(true);
-    Rose().savedLevel = c.savedLevel;
-    Rose().savedWave = 4;
+    Rose().savedGame.level = c.savedLevel;
+    Rose().savedGame.wave = 4;
     Click(2);  // play
     EXPECT_EQ(Shows(L"continueButton"), c.playDialog) << int(c.savedLevel);
     EXPECT_EQ(Shows(L"startButton"), !c.playDialog) << int(c.savedLevel);
@@ -72,7 +72,7 @@ TEST_F(CommandsTest, PlayAndContinueTakeOnlyASavedGameOfACampaignLevel) {
     if (!c.playDialog) {
       // Continue with such a game does nothing.
       Rose().SetSavedGame(true);
-      Rose().savedLevel = c.savedLevel;
+      Rose().savedGame.level = c.savedLevel;
       Click(162);
       EXPECT_EQ(game.State(), TWScript::kMainMenu);
       EXPECT_FALSE(Rose().HasSavedGame());
@@ -90,7 +90,7 @@ TEST_F(CommandsTest, PlayAndContinueTakeOnlyASavedGameOfACampaignLevel) {
   EXPECT_TRUE(game.Logged(L"counts as no saved game"));
 
   Rose().SetSavedGame(true);
-  Rose().savedLevel = 3;
+  Rose().savedGame.level = 3;
   Click(162, 1);
   EXPECT_EQ(app->GetCurrentLevel(), 3);
   EXPECT_EQ(app->GetLevelPath(), L"levels\\level04.lvl");
@@ -98,7 +98,7 @@ TEST_F(CommandsTest, PlayAndContinueTakeOnlyASavedGameOfACampaignLevel) {
 
 TEST_F(CommandsTest, StartingALevelDropsTheSavedGame) {
   Rose().SetSavedGame(true);
-  Rose().savedLevel = 1;
+  Rose().savedGame.level = 1;
   Click(39, 1);
   EXPECT_FALSE(Rose().HasSavedGame());
   game.RunFrames(2);
@@ -120,8 +120,9 @@ TEST_F(CommandsTest, GiveUpSavesWithoutTheGameAndOpensTheLevelOrChallengeScreen)
     EXPECT_FALSE(app->GetLevel().challenge);
     EXPECT_EQ(Shows(L"tryButton"), challenge);
     EXPECT_EQ(Shows(L"startButton"), !challenge);
-    ASSERT_NE(Profile::Stored(0), nullptr);
-    EXPECT_FALSE(Profile::Stored(0)->HasSavedGame());
+    Profile stored;
+    ASSERT_TRUE(stored.Load(0));
+    EXPECT_FALSE(stored.HasSavedGame());
     EXPECT_EQ(app->GetScript()->GetHud().GetParent(), nullptr);
   }
 }
@@ -130,16 +131,16 @@ TEST_F(CommandsTest, QuitKeepsTheGameOfTheLastWaveEndForThePlayDialog) {
   Play();
   app->GetLevel().currentWave = 3;
   ASSERT_TRUE(Rose().Save(true));  // the autosave at the end of wave 2
-  const int32_t saves = Profile::Stored(0)->saveCount;
+  const int32_t saves = Rose().saveCount;
   app->GetLevel().currentWave = 4;
   Click(74);
   Click(98);
   Click(103);
   EXPECT_EQ(game.State(), TWScript::kMainMenu);
   EXPECT_TRUE(Shows(L"exitButton"));
-  EXPECT_EQ(Profile::Stored(0)->saveCount, saves);
+  EXPECT_EQ(Rose().saveCount, saves);
   ASSERT_TRUE(Rose().Load(0));
-  EXPECT_EQ(Rose().savedWave, 3);
+  EXPECT_EQ(Rose().savedGame.wave, 3);
   Click(2);
   EXPECT_TRUE(Shows(L"continueButton"));
 }
@@ -153,7 +154,9 @@ TEST_F(CommandsTest, RestartSavesWithoutTheGameAndStartsTheLevelAgain) {
   EXPECT_EQ(app->GetHandholdLayer().GetParent(), nullptr);
   Click(99, 1);
   EXPECT_EQ(app->GetHandholdStep(), 0);
-  EXPECT_FALSE(Profile::Stored(0)->HasSavedGame());
+  Profile stored;
+  ASSERT_TRUE(stored.Load(0));
+  EXPECT_FALSE(stored.HasSavedGame());
   ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 4));
 }
 

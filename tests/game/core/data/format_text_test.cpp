@@ -35,6 +35,7 @@ TEST(FormatChecked, CutsAtTheCallersBuffer) {
   const std::wstring longText(300, L'y');
   EXPECT_EQ(FormatText128(L"%ls", {longText}), std::wstring(127, L'y'));
   EXPECT_EQ(FormatWide256(L"%s!", {longText}).size(), 255u);
+  EXPECT_EQ(FormatWide64(L"%s!", {longText}).size(), 63u);
   EXPECT_EQ(FormatChecked(4, L"%d", {123456}), L"123");
 
 }
