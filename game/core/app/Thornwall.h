@@ -382,6 +382,19 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void ClearShots();
   // --- end of shots and hits -----------------------------------------------
 
+  // --- Area effects: the lingering clouds (ThornwallAreaEffects.cpp) ------
+  // A live copy of the template centred on (x, y): its layers in the object
+  // layer, its Spawn and Constant effects started at `at`; the copy's record
+  // (valid until the list changes).
+  AreaEffectType* SpawnAreaEffect(const AreaEffectType& effect, float x, float y, Actor* at);
+  // Takes one live effect (its layers) out of the list; every one.
+  void RemoveAreaEffect(int32_t index);
+  void ClearAreaEffects();
+  // One frame of every live effect: damage within its reach while time is
+  // left, then the Done effect and half a second of fade, then removal.
+  void UpdateAreaEffects(float dt);
+  // --- end of area effects -------------------------------------------------
+
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in
   // ThornwallCommands.cpp. A command whose screen is not built yet has an

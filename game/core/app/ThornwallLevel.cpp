@@ -42,6 +42,7 @@ void Thornwall::ClearLevel() {
   _level.ClearObjects();
   ClearDefenses();
   ClearShots();
+  ClearAreaEffects();
   ClearEffectSlots();
   _level.currentWave = 0;
   _level.waveCount = 0;
