@@ -5,77 +5,19 @@
 // counter "allocations" is the number of heap allocations per frame (0: the
 // walk allocates nothing).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <string>
-
-#include "game/core/app/GameSingletons.h"
-#include "game/core/app/Thornwall.h"
-#include "game/core/board/LevelFile.h"
+#include "bench/GameBenchWorld.h"
 #include "game/core/units/Enemy.h"
-#include "game/core/units/EnemyType.h"
-#include "platform/system/Files.h"
-#include "platform/system/System.h"
-#include "platform/system/Time.h"
-#include "platform/window/Window.h"
-#include "scene/core/RootItem.h"
-#include "scene/core/VarnModifierFactory.h"
-#include "scene/resources/ResourceManager.h"
-#include "shell/display/DisplayDX.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// The replacement pair below is malloc/free underneath, which GCC cannot see
-// through when it inlines the standard containers' calls.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-plat::LResult Proc(plat::WindowHandle w, uint32_t m, plat::WParam wp, plat::LParam lp) {
-  return plat::DefWindowProc(w, m, wp, lp);
-}
 
 constexpr int kPests = 300;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The game's pieces the pests need, made once for every run of the
-// benchmark (the kinds are read once per process) and kept to the end.
-struct World {
-  World() {
-    plat::SetHeadless(true);
-    plat::VirtualClock::Install(100000);
-    display.Create(800, 600, false, false);
-    om::g_display = &display;
-    root.SetInactive(false);
-    g_pRootItem = &root;
-    g_pModifierFactory = &factory;
-    g_pResourceManager = &resources;
-    game = std::make_unique<Thornwall>();
-    g_pThornwall = game.get();
-    LoadEnemyTypes();
-    LevelFile file;
-    if (!file.ReadFile(L"levels/level01.lvl", error)) return;
-    game->GetLevel().Commit(file);
-    length = game->GetLevel().paths[0].Length();
-    root.AddChild(&game->GetObjectLayer());
+// 300 Beetles spread along the path, walking.
+struct PestWorld : gamebench::World {
+  PestWorld() {
+    if (!ready) return;
     for (int i = 0; i < kPests; ++i) {
       Enemy e;
       e.SetType(EnemyType::kBeetle);
@@ -89,32 +31,11 @@ struct World {
       game->GetObjectLayer().AddChild(added.body);
       added.SetState(Enemy::kWalking);
     }
-    ready = true;
   }
-
-  om::DisplayDX display{&Proc};
-  RootItem root;
-  VarnModifierFactory factory;
-  ResourceManager resources;
-  std::unique_ptr<Thornwall> game;
-  float length = 0.0f;
-  std::string error;
-  bool ready = false;
 };
 
-World* MakeWorld() {
-  // The content lies beside the program; the save folder goes to a
-  // temporary folder.
-  const std::string content = plat::GetModuleDirectory();
-  if (::chdir(content.c_str()) != 0) return nullptr;
-  static char data[] = "/tmp/thornwall_bench_XXXXXX";
-  if (::mkdtemp(data) == nullptr) return nullptr;
-  ::setenv("XDG_DATA_HOME", data, 1);
-  return new World();  // kept to the end of the process
-}
-
 void BM_WalkingPests(benchmark::State& state) {
-  static World* world = MakeWorld();
+  static PestWorld* world = gamebench::MakeWorld<PestWorld>();
   if (world == nullptr || !world->ready) {
     state.SkipWithError(world ? ("levels/level01.lvl: " + world->error).c_str() : "no content folder");
     return;

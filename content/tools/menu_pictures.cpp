@@ -306,6 +306,131 @@ void WriteStates(content::Writer& writer, const std::string& file, int w, int h,
   writer.WritePicture(file, sheet);
 }
 
+// The metals of the three ranks a level can be won with: won, with every
+// flower, without a single lost petal.
+Rgb RankMetal(int rank) {
+  static const Rgb kMetals[3] = {style::FromHex(0xC98A4B), style::FromHex(0xCFD6DC), style::kGold};
+  return kMetals[rank < 0 ? 0 : rank > 2 ? 2 : rank];
+}
+
+// The colours of the five difficulties, as on their buttons.
+Rgb DifficultyTint(int difficulty) {
+  static const Rgb kTints[5] = {style::kGrassLight, style::kGrass, style::kWood, style::kPetalPink,
+                                style::kBeetleRed};
+  return kTints[difficulty < 0 ? 0 : difficulty > 4 ? 4 : difficulty];
+}
+
+// A rank medal: a disc of the rank's metal with a leaf, one more leaf per
+// rank.
+void Medal(cairo_t* cr, double size, int rank) {
+  const double c = size / 2, r = size / 2 - 3;
+  content::Circle(cr, c, c, r);
+  content::Paint(cr, RankMetal(rank), Bounds{c, c, r}, 0.7);
+  for (int i = 0; i <= rank; ++i) {
+    const double angle = -1.57 + (i - rank / 2.0) * 0.7;
+    content::Petal(cr, c, c + r * 0.35, angle, r * 0.8, r * 0.3);
+    content::Paint(cr, style::kLeaf, Bounds{c, c, r * 0.8}, 0.6);
+  }
+}
+
+// A trophy cup of the rank's metal; big: the super trophy, with a flower.
+void Cup(cairo_t* cr, double w, double h, int rank, bool big) {
+  const Rgb metal = RankMetal(rank);
+  const double c = w / 2;
+  content::RoundedRect(cr, c - w * 0.3, h - 8, w * 0.6, 6, 2);
+  content::Paint(cr, metal, Bounds{c, h - 5, w * 0.3}, 0.7);
+  cairo_rectangle(cr, c - w * 0.06, h * 0.55, w * 0.12, h * 0.4);
+  content::Paint(cr, metal, Bounds{c, h * 0.75, w * 0.1}, 0.7);
+  cairo_move_to(cr, c - w * 0.38, h * 0.1);
+  cairo_line_to(cr, c + w * 0.38, h * 0.1);
+  cairo_curve_to(cr, c + w * 0.38, h * 0.5, c + w * 0.2, h * 0.6, c, h * 0.6);
+  cairo_curve_to(cr, c - w * 0.2, h * 0.6, c - w * 0.38, h * 0.5, c - w * 0.38, h * 0.1);
+  cairo_close_path(cr);
+  content::Paint(cr, metal, Bounds{c, h * 0.3, w * 0.38}, 0.8);
+  if (big) {
+    for (int i = 0; i < 5; ++i) content::Petal(cr, c, h * 0.3, i * 1.2566, w * 0.16, w * 0.09);
+    content::Paint(cr, style::kPetalPink, Bounds{c, h * 0.3, w * 0.16}, 0.6);
+    content::Circle(cr, c, h * 0.3, w * 0.05);
+    content::Paint(cr, style::kFlowerHeart, Bounds{c, h * 0.3, w * 0.05}, 0.6);
+  }
+}
+
+// A won level's stone: the difficulty's colour, ringed in the rank's metal.
+void BadgeStone(cairo_t* cr, double size, int state, int difficulty, int rank) {
+  const double c = size / 2, dy = state == kPressed ? 2 : 0;
+  if (state != kPressed) content::DropShadow(cr, c, size - 8, 20, 5);
+  content::Circle(cr, c, c + dy, 24);
+  content::Paint(cr, InState(RankMetal(rank), state), Bounds{c, c, 24}, 0.8);
+  content::Circle(cr, c, c + dy, 18);
+  content::Paint(cr, InState(DifficultyTint(difficulty), state), Bounds{c, c, 18}, 0.8);
+  Sprig(cr, c - 4, c + dy - 2, 14, state);
+}
+
+// The next level to play: a stone that glows gold, a sprout on it.
+void UnlockedStone(cairo_t* cr, double size, int state) {
+  const double c = size / 2, dy = state == kPressed ? 2 : 0;
+  if (state != kPressed) content::DropShadow(cr, c, size - 8, 20, 5);
+  content::Circle(cr, c, c + dy, 26);
+  content::SetColour(cr, style::kGold, state == kRolledOver ? 0.8 : 0.5);
+  cairo_fill(cr);
+  content::Circle(cr, c, c + dy, 22);
+  content::Paint(cr, InState(content::Lighter(style::kStone, 0.3), state), Bounds{c, c, 22}, 0.8);
+  Sprig(cr, c - 6, c + dy - 4, 18, state);
+}
+
+// A gold ring around a picked item; pointer: with a small arrow above it.
+void PickRing(cairo_t* cr, double w, double h, bool pointer) {
+  const double c = w / 2, cy = h - w / 2;
+  content::Circle(cr, c, cy, w / 2 - 3);
+  content::SetColour(cr, style::kOutline);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke_preserve(cr);
+  content::SetColour(cr, style::kGold);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  if (!pointer) return;
+  cairo_move_to(cr, c - 6, 0);
+  cairo_line_to(cr, c + 6, 0);
+  cairo_line_to(cr, c, 8);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kGold, Bounds{c, 4, 6}, 0.6);
+}
+
+// The results' picture: a flower in bloom (won) or hanging its head (lost).
+void ResultFlower(cairo_t* cr, double s, bool won) {
+  const double c = s / 2, head = won ? s * 0.35 : s * 0.5;
+  cairo_move_to(cr, c, s - 4);
+  if (won) {
+    cairo_line_to(cr, c, head);
+  } else {
+    cairo_curve_to(cr, c, s * 0.4, c + s * 0.25, s * 0.3, c + s * 0.25, head);
+  }
+  content::SetColour(cr, style::kStem);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  const double hx = won ? c : c + s * 0.25;
+  const Rgb petal = won ? style::kPetalYellow : content::Mix(style::kPetalPink, style::kSoil, 0.6);
+  for (int i = 0; i < (won ? 8 : 5); ++i) {
+    content::Petal(cr, hx, head, won ? i * 0.785 : 0.6 + i * 0.45, s * (won ? 0.28 : 0.22), s * 0.1);
+    content::Paint(cr, petal, Bounds{hx, head, s * 0.28}, 0.6);
+  }
+  content::Circle(cr, hx, head, s * 0.09);
+  content::Paint(cr, won ? style::kSoil : content::Darker(style::kSoil, 0.3), Bounds{hx, head, s * 0.09}, 0.6);
+}
+
+// A sheet of loops (rows) of one cel, each drawn by draw(cr, loop).
+template <class Draw>
+void WriteLoops(content::Writer& writer, const std::string& file, int w, int h, int loops, Draw draw) {
+  content::Picture sheet(w, h * loops);
+  for (int l = 0; l < loops; ++l) {
+    cairo_save(sheet.Cr());
+    cairo_translate(sheet.Cr(), 0, l * h);
+    draw(sheet.Cr(), l);
+    cairo_restore(sheet.Cr());
+  }
+  writer.WritePicture(file, sheet);
+}
+
 struct PlankButton {
   const char* file;
   const char* caption;
@@ -446,6 +571,29 @@ int main(int argc, char** argv) {
     Callout(callout, true);
     writer.WritePicture("images/menu/callout.png", callout);
   }
+  // The level select's and the results' marks: rank medals, trophies, the
+  // badges of won levels, the next level's stone, the pick rings and the
+  // results' flower.
+  WriteLoops(writer, "images/menu/medal.png", 40, 40, 3, [](cairo_t* cr, int rank) { Medal(cr, 40, rank); });
+  WriteLoops(writer, "images/menu/trophy.png", 40, 44, 3, [](cairo_t* cr, int rank) { Cup(cr, 40, 44, rank, false); });
+  WriteLoops(writer, "images/menu/super_trophy.png", 56, 64, 1, [](cairo_t* cr, int) { Cup(cr, 56, 64, 2, true); });
+  {
+    content::Picture sheet(56 * kStates, 56 * 15);
+    for (int loop = 0; loop < 15; ++loop) {
+      for (int s = 0; s < kStates; ++s) {
+        cairo_save(sheet.Cr());
+        cairo_translate(sheet.Cr(), s * 56, loop * 56);
+        BadgeStone(sheet.Cr(), 56, s, loop / 3, loop % 3);
+        cairo_restore(sheet.Cr());
+      }
+    }
+    writer.WritePicture("images/menu/level_badge.png", sheet);
+  }
+  WriteStates(writer, "images/menu/level_unlocked.png", 56, 56, [](cairo_t* cr, int s) { UnlockedStone(cr, 56, s); });
+  WriteLoops(writer, "images/menu/level_pick.png", 56, 56, 1, [](cairo_t* cr, int) { PickRing(cr, 56, 56, false); });
+  WriteLoops(writer, "images/menu/difficulty_pick.png", 46, 56, 1, [](cairo_t* cr, int) { PickRing(cr, 46, 56, true); });
+  WriteLoops(writer, "images/menu/result_won.png", 80, 80, 1, [](cairo_t* cr, int) { ResultFlower(cr, 80, true); });
+  WriteLoops(writer, "images/menu/result_lost.png", 80, 80, 1, [](cairo_t* cr, int) { ResultFlower(cr, 80, false); });
   if (!writer.Finish(stamp)) return 1;
   std::printf("menu_pictures: %zu files, %d rewritten\n", writer.Files().size(), writer.Rewritten());
   return 0;

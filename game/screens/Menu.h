@@ -65,6 +65,14 @@ class Menu : public Item {
   void ShowQuitGameDialog();
   void ShowLabMenu();
 
+  // The results screen closing a level (ResultsScreen builds and fills it):
+  // ShowResults runs it, FillChalkboard adds a line to its chalkboard.
+  void ShowResults(bool victory, bool record);
+  void FillChalkboard(const std::wstring& line);
+  // The results page's frame: the tree emptied, the level view taken away,
+  // "ResultsMenu" run under the tree, the menu modal.
+  void BuildResultsPage();
+
   // Modal: a clock handler on the menu pauses every other clock of the
   // scene (the level stands still under the menu); not modal resumes them
   // and removes the handler. Nothing happens when the value equals the
@@ -98,6 +106,10 @@ class Menu : public Item {
   T* Named(const std::wstring& name, bool descendant, const wchar_t* builder);
   // The main menu's profile pick (no profile current on entry).
   void PickProfile();
+  // The level view leaves the screen: with a HUD under the scene root the
+  // tree runs "tut_disableHUD" and the root detaches the HUD; the root
+  // detaches the game's object tree.
+  void TakeLevelAway();
   void ReplaceLinkWidget();
 
   Item _tree;

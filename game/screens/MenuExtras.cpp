@@ -1,6 +1,9 @@
 // The extras screen and its pages: help, movies, the garden catalog, the
 // field guide and the challenges. The pages fill themselves (their own
 // classes) once the section runs.
+#include "game/core/app/GameSingletons.h"
+#include "game/core/play/ChallengeList.h"
+#include "game/core/play/ChallengesMenu.h"
 #include "game/screens/Menu.h"
 
 void Menu::ShowSpecialMenu() {
@@ -35,5 +38,5 @@ void Menu::ShowFieldGuide() {
 void Menu::ShowChallenges() {
   RunSection(L"Challenges", true);
   AttachHoverHandlers();
-  // ChallengesMenu::Open joins here.
+  if (g_pChallengeList) ChallengesMenu(*g_pChallengeList).Open();
 }

@@ -7,6 +7,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/play/Profile.h"
 #include "game/core/data/TextTable.h"
+#include "game/screens/LevelSelect.h"
 #include "game/screens/Menu.h"
 #include "scene/widgets/Button.h"
 #include "scene/widgets/Label.h"
@@ -161,7 +162,7 @@ void Menu::ShowLevelMenu() {
     }
   }
   AttachHoverHandlers();
-  // The level select's buttons (LevelSelect::BuildButtons) join here.
+  if (g_pLevelSelect) g_pLevelSelect->BuildButtons();
   Play(L"sf_lsMusic");
 }
 

@@ -29,13 +29,14 @@ bool IsSupportedArg(uint32_t arg) {
 }
 
 // The product a x b of two row-vector matrices, in double precision.
+// Each element summed as 0 + a[i][0] b[0][j] + ... + a[i][3] b[3][j], in that
+// order; a row's four elements side by side (vector code, the same sums).
 void Multiply(const double a[4][4], const double b[4][4], double out[4][4]) {
   for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) s += a[i][k] * b[k][j];
-      out[i][j] = s;
-    }
+    double row[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k)
+      for (int j = 0; j < 4; ++j) row[j] += a[i][k] * b[k][j];
+    for (int j = 0; j < 4; ++j) out[i][j] = row[j];
   }
 }
 
@@ -173,6 +174,7 @@ void GfxDevice::SetDefaultStates() {
     GfxSafeRelease(_textures[s]);
   }
   _world = _view = _projection = GfxMatrix::Identity();
+  _combinedStale = true;
   _viewport = GfxViewport();
   _viewport.width = _params.backBufferWidth;
   _viewport.height = _params.backBufferHeight;
@@ -383,12 +385,18 @@ GfxResult GfxDevice::Clear(uint32_t count, const GfxRect* rects, uint32_t flags,
 // ---------------------------------------------------------------- states
 GfxResult GfxDevice::SetTransform(GfxTransformType type, const GfxMatrix* matrix) {
   if (!matrix) return GFXERR_INVALIDCALL;
+  GfxMatrix* to = nullptr;
   switch (type) {
-    case GFXTS_WORLD: _world = *matrix; return GFX_OK;
-    case GFXTS_VIEW: _view = *matrix; return GFX_OK;
-    case GFXTS_PROJECTION: _projection = *matrix; return GFX_OK;
+    case GFXTS_WORLD: to = &_world; break;
+    case GFXTS_VIEW: to = &_view; break;
+    case GFXTS_PROJECTION: to = &_projection; break;
     default: return GFXERR_INVALIDCALL;
   }
+  if (std::memcmp(to, matrix, sizeof(GfxMatrix)) != 0) {
+    *to = *matrix;
+    _combinedStale = true;
+  }
+  return GFX_OK;
 }
 
 GfxResult GfxDevice::GetTransform(GfxTransformType type, GfxMatrix* matrix) const {
@@ -519,12 +527,16 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
   if (_state != State::Ok) return GFX_OK;
 
   // Vertices to target pixels.
-  double w[4][4], v[4][4], p[4][4], wv[4][4], m[4][4];
-  ToDouble(_world, w);
-  ToDouble(_view, v);
-  ToDouble(_projection, p);
-  Multiply(w, v, wv);
-  Multiply(wv, p, m);
+  if (_combinedStale) {
+    double w[4][4], v[4][4], p[4][4], wv[4][4];
+    ToDouble(_world, w);
+    ToDouble(_view, v);
+    ToDouble(_projection, p);
+    Multiply(w, v, wv);
+    Multiply(wv, p, _combined);
+    _combinedStale = false;
+  }
+  const double (&m)[4][4] = _combined;
   const double halfW = _viewport.width * 0.5, halfH = _viewport.height * 0.5;
   const double vx = _viewport.x, vy = _viewport.y;
   _vertices.resize(count);

@@ -153,6 +153,9 @@ class GfxDevice : public GfxObject {
   uint32_t _renderStates[GFX_RENDER_STATE_COUNT] = {};
   uint32_t _stageStates[GFX_MAX_TEXTURE_STAGES][GFX_STAGE_STATE_COUNT] = {};
   GfxMatrix _world, _view, _projection;
+  // world x view x projection, worked out again only when one of them changed.
+  double _combined[4][4] = {};
+  bool _combinedStale = true;
   GfxViewport _viewport;
   uint32_t _fvf = 0;
   bool _inScene = false;

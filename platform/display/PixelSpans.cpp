@@ -191,10 +191,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
   if constexpr (kKind == BlendKind::Additive) {
     return _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), d);
   } else {
-    const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)),
-                                               _MM_SHUFFLE(3, 3, 3, 3));
-    const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)),
-                                               _MM_SHUFFLE(3, 3, 3, 3));
+    // Each pixel's alpha into its four channels, one byte shuffle a half.
+    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+                                            6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i alo = _mm256_shuffle_epi8(slo, spread);
+    const __m256i ahi = _mm256_shuffle_epi8(shi, spread);
     const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
     const __m256i rlo = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
                                                    _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo))));
@@ -366,6 +367,38 @@ uint32_t BlendPixelGeneric(uint32_t d, uint32_t s, const BlendSetup& blend, bool
     out |= (c > 255 ? 255 : c) << shift;
   }
   return out;
+}
+
+namespace {
+
+template <BlendKind kKind, bool kMod>
+BlendRowKernel BlendKernelAtLevel() {
+  const int level = g_level.load(std::memory_order_relaxed);
+#if PLAT_RASTER_AVX2
+  if (level >= 2) return BlendAvx2<kKind, kMod>;
+#endif
+#if PLAT_RASTER_SSE2
+  if (level >= 1) return BlendSse2<kKind, kMod>;
+#endif
+  (void)level;
+  return BlendPlain<kKind, kMod>;
+}
+
+}  // namespace
+
+BlendRowKernel ChooseBlendRowKernel(const SourceMod& mod, const BlendSetup& blend) {
+  const bool hasMod = !mod.IsIdentity();
+  switch (blend.kind) {
+    case BlendKind::Replace:
+      return hasMod ? BlendKernelAtLevel<BlendKind::Replace, true>() : nullptr;
+    case BlendKind::Alpha:
+      return hasMod ? BlendKernelAtLevel<BlendKind::Alpha, true>() : BlendKernelAtLevel<BlendKind::Alpha, false>();
+    case BlendKind::Additive:
+      return hasMod ? BlendKernelAtLevel<BlendKind::Additive, true>()
+                    : BlendKernelAtLevel<BlendKind::Additive, false>();
+    default:
+      return nullptr;
+  }
 }
 
 void BlendSpan(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod,
@@ -560,11 +593,11 @@ int LinearInsideSse2(const TexelSource& tex, int64_t u, int64_t v, int64_t du, i
 #endif
 
 #if PLAT_RASTER_AVX2
-__attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesX16(__m256i a, __m256i b, __m256i w) {
-  const __m256i g = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-  return _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, w)), _mm256_set1_epi16(128)),
-      8);
+// Lerp of 16-bit channels with weights f (0..255) given as f x 128:
+// (a (256 - f) + b f + 128) >> 8 = a + floor(((b - a) f + 128) / 256), and
+// the rounded high half of (b - a) x 128 f is that floor exactly.
+__attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesX16(__m256i a, __m256i b, __m256i w128) {
+  return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), w128));
 }
 
 // Eight bilinear blends from their four texels and their 16.16 coordinates
@@ -572,9 +605,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesX16(__m25
 __attribute__((target("avx2"), always_inline)) inline __m256i BilinearEight(__m256i tl, __m256i tr, __m256i bl,
                                                                             __m256i br, __m256i uu, __m256i vv) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i byte = _mm256_set1_epi32(255);
-  __m256i fu = _mm256_and_si256(_mm256_srli_epi32(uu, 8), byte);
-  __m256i fv = _mm256_and_si256(_mm256_srli_epi32(vv, 8), byte);
+  // The weights' eight bits, times 128.
+  const __m256i byte = _mm256_set1_epi32(255 << 7);
+  __m256i fu = _mm256_and_si256(_mm256_srli_epi32(uu, 1), byte);
+  __m256i fv = _mm256_and_si256(_mm256_srli_epi32(vv, 1), byte);
   fu = _mm256_or_si256(fu, _mm256_slli_epi32(fu, 16));
   fv = _mm256_or_si256(fv, _mm256_slli_epi32(fv, 16));
   const __m256i ulo = _mm256_unpacklo_epi32(fu, fu), uhi = _mm256_unpackhi_epi32(fu, fu);
@@ -669,15 +703,15 @@ __attribute__((target("avx2"), always_inline)) inline void GatherPairs(const int
   right = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
 }
 
-// Eight linear samples; with `four` only the first four count.
-__attribute__((target("avx2"), always_inline)) inline __m256i LinearLanes(const ClampedLanes& c, __m256i uu, __m256i vv,
-                                                                          bool four) {
+// The four taps of eight linear samples; with `four` only the first four count.
+__attribute__((target("avx2"), always_inline)) inline void LinearTaps(const ClampedLanes& c, __m256i uu, __m256i vv,
+                                                                     bool four, __m256i& tl, __m256i& tr, __m256i& bl,
+                                                                     __m256i& br) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i iu = _mm256_srai_epi32(uu, 16), iv = _mm256_srai_epi32(vv, 16);
   const __m256i y0 = _mm256_mullo_epi32(ClampLanes(iv, c.lastY), c.pitch);
   const __m256i y1 = _mm256_mullo_epi32(ClampLanes(_mm256_add_epi32(iv, one), c.lastY), c.pitch);
-  __m256i tl, tr, bl, br;
   if (c.pairs) {
     // Both columns in one load from column min(max(iu, 0), width - 2); off
     // the left edge both taps are that pair's first, off the right its second.
@@ -697,6 +731,13 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LinearLanes(const 
     bl = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y1, x0), 4);
     br = _mm256_i32gather_epi32(c.texels, _mm256_add_epi32(y1, x1), 4);
   }
+}
+
+// Eight linear samples; with `four` only the first four count.
+__attribute__((target("avx2"), always_inline)) inline __m256i LinearLanes(const ClampedLanes& c, __m256i uu, __m256i vv,
+                                                                          bool four) {
+  __m256i tl, tr, bl, br;
+  LinearTaps(c, uu, vv, four, tl, tr, bl, br);
   return BilinearEight(tl, tr, bl, br, uu, vv);
 }
 
@@ -741,7 +782,21 @@ __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& t
         vv = _mm256_blendv_epi8(vv, LanesFrom(a.v + a.dv * i, ca.stepV), first);
       }
     }
-    const __m256i px = kLinear ? LinearLanes(ca, uu, vv, n - i <= 4) : PointLanes(ca, uu, vv);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    __m256i px;
+    if constexpr (kLinear) {
+      __m256i tl, tr, bl, br;
+      LinearTaps(ca, uu, vv, n - i <= 4, tl, tr, bl, br);
+      // Blending samples of four wholly transparent taps leaves the target
+      // as it is.
+      if (kKind == BlendKind::Alpha &&
+          _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br)), alphaMask))
+        continue;
+      px = BilinearEight(tl, tr, bl, br, uu, vv);
+    } else {
+      px = PointLanes(ca, uu, vv);
+      if (kKind == BlendKind::Alpha && _mm256_testz_si256(px, alphaMask)) continue;
+    }
     if (i + 8 <= n) {
       __m256i* out = reinterpret_cast<__m256i*>(dst + i);
       _mm256_storeu_si256(out, BlendEight<kKind, kMod>(px, _mm256_loadu_si256(out), lanes));
@@ -886,6 +941,44 @@ bool FusedFits(const TexelSource& tex, const SpanSegment& s) {
 
 }  // namespace
 
+#if PLAT_RASTER_AVX2
+namespace {
+
+template <BlendKind kKind>
+SpanPairKernel FusedKernel(bool linear, bool hasMod) {
+  if (linear)
+    return hasMod ? SampleBlendClampedAvx2<true, kKind, true> : SampleBlendClampedAvx2<true, kKind, false>;
+  return hasMod ? SampleBlendClampedAvx2<false, kKind, true> : SampleBlendClampedAvx2<false, kKind, false>;
+}
+
+}  // namespace
+#endif
+
+SpanPairKernel ChooseSpanPairKernel(const TexelSource& tex, bool linear, const SourceMod& mod,
+                                    const BlendSetup& blend) {
+#if PLAT_RASTER_AVX2
+  if (g_level.load(std::memory_order_relaxed) < 2 || tex.wrapU || tex.wrapV) return nullptr;
+  const bool hasMod = !mod.IsIdentity();
+  // Replace without a colour stage copies samples: SampleBlendFused's own
+  // path for it is as cheap, so it stays there.
+  switch (blend.kind) {
+    case BlendKind::Replace: return hasMod ? FusedKernel<BlendKind::Replace>(linear, true) : nullptr;
+    case BlendKind::Alpha: return FusedKernel<BlendKind::Alpha>(linear, hasMod);
+    case BlendKind::Additive: return FusedKernel<BlendKind::Additive>(linear, hasMod);
+    default: return nullptr;
+  }
+#else
+  (void)tex, (void)linear, (void)mod, (void)blend;
+  return nullptr;
+#endif
+}
+
+bool SpansFitKernel(const TexelSource& tex, int64_t maxCoord, int64_t maxStep) {
+  // The bounds of ClampedSpanFits, for every span at once.
+  if (tex.wrapU || tex.wrapV || static_cast<int64_t>(tex.pitch) * tex.height >= (int64_t{1} << 31)) return false;
+  return maxStep < (int64_t{1} << 27) && maxCoord < (int64_t{1} << 29);
+}
+
 void SampleBlendSpans(const TexelSource& tex, bool linear, const SpanSegment& first, const SpanSegment& second,
                       uint32_t* dst, const SourceMod& mod, const BlendSetup& blend) {
 #if PLAT_RASTER_AVX2
@@ -932,23 +1025,13 @@ namespace {
 __attribute__((target("avx2"))) int LerpRowsAvx2(const uint32_t* row0, const uint32_t* row1, uint32_t fv,
                                                  int n, uint32_t* out) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i half = _mm256_set1_epi16(128);
-  const __m256i wv = _mm256_set1_epi16(static_cast<short>(fv));
-  const __m256i wv1 = _mm256_set1_epi16(static_cast<short>(256 - fv));
+  const __m256i w128 = _mm256_set1_epi16(static_cast<short>(fv << 7));  // fv < 256
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + i));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + i));
-    const __m256i lo = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), wv1),
-                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wv)),
-                         half),
-        8);
-    const __m256i hi = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), wv1),
-                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wv)),
-                         half),
-        8);
+    const __m256i lo = LerpLanesX16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), w128);
+    const __m256i hi = LerpLanesX16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), w128);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
   }
   _mm256_zeroupper();
@@ -998,23 +1081,14 @@ __attribute__((target("avx2"))) int SampleLinearTapsAvx2(const uint32_t* row, co
 __attribute__((target("avx2"))) void SampleTapBlockAvx2(const uint32_t* row, const TapBlock& block,
                                                         uint32_t* out) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i half = _mm256_set1_epi16(128);
-  const __m256i full = _mm256_set1_epi16(256);
   const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + block.base));
   const __m256i a = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.lo)));
   const __m256i b = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.hi)));
-  const __m256i w2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.weight));
+  // The weights (below 256) times 128, as LerpLanesX16 takes them.
+  const __m256i w2 = _mm256_slli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.weight)), 7);
   const __m256i wlo = _mm256_unpacklo_epi32(w2, w2), whi = _mm256_unpackhi_epi32(w2, w2);
-  const __m256i lo = _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(full, wlo)),
-                                        _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wlo)),
-                       half),
-      8);
-  const __m256i hi = _mm256_srli_epi16(
-      _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(full, whi)),
-                                        _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), whi)),
-                       half),
-      8);
+  const __m256i lo = LerpLanesX16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wlo);
+  const __m256i hi = LerpLanesX16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), whi);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
 }
 
@@ -1039,7 +1113,7 @@ __attribute__((target("avx2"))) int SampleLinearTapsPlannedAvx2(const uint32_t* 
 void LerpRows(const uint32_t* row0, const uint32_t* row1, uint32_t fv, int n, uint32_t* out) {
   int i = 0;
 #if PLAT_RASTER_AVX2
-  if (g_level.load(std::memory_order_relaxed) >= 2) i = LerpRowsAvx2(row0, row1, fv, n, out);
+  if (g_level.load(std::memory_order_relaxed) >= 2 && fv < 256) i = LerpRowsAvx2(row0, row1, fv, n, out);
 #endif
 #if PLAT_RASTER_SSE2
   if (g_simd.load(std::memory_order_relaxed)) {
@@ -1072,10 +1146,13 @@ void PlanLinearTaps(const LinearTap* taps, int n, int rowLength, std::vector<Tap
   for (int b = 0; b < n / 8; ++b) {
     const LinearTap* t = taps + b * 8;
     int low = t[0].i0, high = t[0].i0;
+    bool weightsFit = true;  // the block's lerps take weights below 256
     for (int k = 0; k < 8; ++k) {
       low = std::min({low, t[k].i0, t[k].i1});
       high = std::max({high, t[k].i0, t[k].i1});
+      weightsFit = weightsFit && t[k].f < 256;
     }
+    if (!weightsFit) continue;
     // The load of eight texels must stay inside the row.
     const int base = std::min(low, rowLength - 8);
     if (base < 0 || high - base >= 8) continue;

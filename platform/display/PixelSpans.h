@@ -62,6 +62,11 @@ BlendSetup MakeBlendSetup(bool blendEnabled, uint32_t srcBlend, uint32_t dstBlen
 void BlendSpan(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod,
                const BlendSetup& blend);
 
+// BlendSpan chosen once for many rows of one set-up: the same pixels.
+using BlendRowKernel = void (*)(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod);
+// Null where BlendSpan itself must run (the generic blend, a plain copy).
+BlendRowKernel ChooseBlendRowKernel(const SourceMod& mod, const BlendSetup& blend);
+
 // One pixel of the generic blend (also the reference the fast kinds match).
 uint32_t BlendPixelGeneric(uint32_t dst, uint32_t src, const BlendSetup& blend, bool* written);
 
@@ -100,6 +105,18 @@ struct SpanSegment {
 void SampleBlendSpans(const TexelSource& tex, bool linear, const SpanSegment& first, const SpanSegment& second,
                       uint32_t* dst, const SourceMod& mod, const BlendSetup& blend);
 uint32_t SampleLinear(const TexelSource& tex, int64_t u, int64_t v);
+
+// The sampler and blend of SampleBlendSpans chosen once for every row of a
+// draw: null where no vector kernel takes the set-up, else a kernel that gives
+// the same pixels for spans whose coordinates all fit (SpansFitKernel).
+using SpanPairKernel = void (*)(const TexelSource& tex, const SpanSegment& first, const SpanSegment& second,
+                                uint32_t* dst, const SourceMod& mod);
+SpanPairKernel ChooseSpanPairKernel(const TexelSource& tex, bool linear, const SourceMod& mod,
+                                    const BlendSetup& blend);
+// Whether a kernel may take every span whose coordinates (16.16 texels, the
+// half-texel move included) stay within +-maxCoord and whose steps stay
+// within +-maxStep.
+bool SpansFitKernel(const TexelSource& tex, int64_t maxCoord, int64_t maxStep);
 
 // Blend of two pixels with weight f (0..256) on b.
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {

@@ -475,7 +475,7 @@ bool Rasterizer::SetUpTriangle(const Fixed& a0, const Fixed& b0, const Fixed& c0
   return true;
 }
 
-bool Rasterizer::TriangleRows::Row(int64_t& x0, int64_t& x1) {
+__attribute__((always_inline)) inline bool Rasterizer::TriangleRows::Row(int64_t& x0, int64_t& x1) {
   x0 = left;
   x1 = right;
   for (TriangleRows::EdgeWalk& w : walks) {
@@ -525,6 +525,36 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
     return;
   }
   const int64_t top = std::min(t[0].top, t[1].top), bottom = std::max(t[0].bottom, t[1].bottom);
+  const SpanPairKernel kernel = RowsKernel(t, 2);
+  if (kernel) {
+    // Every row straight to the kernel chosen once.
+    const DrawSetup& s = *_setup;
+    const TexelSource& tex = s.textures[0].source;
+    const SourceMod& mod = _program->mod;
+    const SpanSegment none{0, 0, 0, 0, 0};
+    for (int64_t y = top; y <= bottom; ++y) {
+      int64_t x0[2], x1[2];
+      bool has[2];
+      for (int k = 0; k < 2; ++k) has[k] = y >= t[k].top && y <= t[k].bottom && t[k].Row(x0[k], x1[k]);
+      uint32_t* row = s.target + static_cast<size_t>(y) * s.targetPitch;
+      if (has[0] && has[1] && (x1[0] + 1 == x0[1] || x1[1] + 1 == x0[0])) {
+        const int l = x1[0] + 1 == x0[1] ? 0 : 1;
+        SpanSegment a = SpanStart(t[l].planes, 0, static_cast<double>(x0[l]), static_cast<double>(y));
+        SpanSegment b = SpanStart(t[1 - l].planes, 0, static_cast<double>(x0[1 - l]), static_cast<double>(y));
+        a.n = static_cast<int>(x1[l] - x0[l] + 1);
+        b.n = static_cast<int>(x1[1 - l] - x0[1 - l] + 1);
+        kernel(tex, a, b, row + x0[l], mod);
+        continue;
+      }
+      for (int k = 0; k < 2; ++k) {
+        if (!has[k]) continue;
+        SpanSegment a = SpanStart(t[k].planes, 0, static_cast<double>(x0[k]), static_cast<double>(y));
+        a.n = static_cast<int>(x1[k] - x0[k] + 1);
+        kernel(tex, a, none, row + x0[k], mod);
+      }
+    }
+    return;
+  }
   for (int64_t y = top; y <= bottom; ++y) {
     int64_t x0[2], x1[2];
     bool has[2];
@@ -550,6 +580,35 @@ SpanSegment Rasterizer::SpanStart(const Planes& planes, uint32_t stage, double p
     wk.v -= 32768;
   }
   return wk;
+}
+
+SpanPairKernel Rasterizer::RowsKernel(const TriangleRows* t, int count) const {
+  const DrawSetup& s = *_setup;
+  if (_program->kind != Program::TexMod || !s.textures[0].present) return nullptr;
+  const TexelSource& tex = s.textures[0].source;
+  const SpanPairKernel kernel = ChooseSpanPairKernel(tex, t[0].planes.linear[0], _program->mod, s.blend);
+  if (!kernel) return nullptr;
+  // The planes are affine: their extremes over a triangle's pixels lie at the
+  // corners of its rows' box. The margin holds the half-texel move, rounding
+  // and the rounded steps summed along a row.
+  const double w = tex.width, h = tex.height;
+  double most = 0;
+  int64_t step = 0, widest = 0;
+  for (int k = 0; k < count; ++k) {
+    const Planes& p = t[k].planes;
+    if (p.linear[0] != t[0].planes.linear[0]) return nullptr;
+    for (const double x : {static_cast<double>(t[k].left), static_cast<double>(t[k].right)}) {
+      for (const double y : {static_cast<double>(t[k].top), static_cast<double>(t[k].bottom)}) {
+        const double u = std::fabs(p.u.At(x, y) * w), v = std::fabs(p.v.At(x, y) * h);
+        if (!(u < 8192.0 && v < 8192.0)) return nullptr;  // 2^13 texels: 2^29 in 16.16
+        most = std::max({most, u, v});
+      }
+    }
+    step = std::max({step, std::abs(p.du[0]), std::abs(p.dv[0])});
+    widest = std::max(widest, t[k].right - t[k].left + 1);
+  }
+  const int64_t maxCoord = static_cast<int64_t>(most * 65536.0) + 2 * 65536 + widest;
+  return SpansFitKernel(tex, maxCoord, step) ? kernel : nullptr;
 }
 
 void Rasterizer::ShadeSpanPair(int y, int x0, int x1, const Planes& left, int x2, const Planes& right) {
@@ -764,6 +823,7 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
   }
   // Without blending or colour changes the samples go straight to the target.
   const bool replaces = s.blend.kind == BlendKind::Replace && p.mod.IsIdentity();
+  const BlendRowKernel blendRow = direct ? ChooseBlendRowKernel(p.mod, s.blend) : nullptr;
   for (int64_t y = top; y <= bottom; ++y) {
     uint32_t* dst = s.target + static_cast<size_t>(y) * s.targetPitch + left;
     const int64_t vv = ToFixed((va + (static_cast<double>(y) - yaD) * dvdy) * h) - half;
@@ -786,7 +846,11 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
       const uint32_t* row = tex.pixels + static_cast<size_t>(AddressIndex(vv >> 16, tex.height, tex.wrapV)) * tex.pitch;
       if (direct) {
         ++_stats.directRows;
-        BlendSpan(dst, row + (u0 >> 16), n, p.mod, s.blend);
+        if (blendRow) {
+          blendRow(dst, row + (u0 >> 16), n, p.mod);
+        } else {
+          BlendSpan(dst, row + (u0 >> 16), n, p.mod, s.blend);
+        }
       } else {
         if (replaces) {
           SamplePointColumns(row, _columns.data(), n, dst);

@@ -105,6 +105,9 @@ class Rasterizer {
   // Two spans side by side: [x0, x1] of one triangle, (x1, x2] of the other.
   void ShadeSpanPair(int y, int x0, int x1, const Planes& left, int x2, const Planes& right);
   SpanSegment SpanStart(const Planes& planes, uint32_t stage, double px, double py) const;
+  // The vector kernel that may take every row of these triangles (stage 0
+  // texture x colour), or null.
+  SpanPairKernel RowsKernel(const TriangleRows* t, int count) const;
 
   const DrawSetup* _setup = nullptr;
   std::unique_ptr<Program> _program;

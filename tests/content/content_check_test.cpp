@@ -153,6 +153,19 @@ TEST_F(ContentCheckTest, TheTextTableMustHoldTheKeysTheProgramAsksFor) {
   EXPECT_EQ(missing[0].file, "xml/text.XML");
 }
 
+TEST_F(ContentCheckTest, TheChallengeCountGoesWithTheProfileVersion) {
+  Put("cfg/Resources.xml", "<resources><misc profileVersion=\"3\"/></resources>");
+  Put("xml/challenges.XML", "<challenges><challenge/><challenge/></challenges>");
+  EXPECT_TRUE(contentcheck::CheckChallengeCount(dir.Path(), 3, 2).empty());
+  for (const auto& [version, count] : {std::pair{3, 3}, std::pair{4, 2}}) {
+    const auto problems = contentcheck::CheckChallengeCount(dir.Path(), version, count);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, "xml/challenges.XML");
+  }
+  testsupport::TempDir empty;
+  EXPECT_EQ(contentcheck::CheckChallengeCount(empty.Path(), 3, 2).size(), 2u);
+}
+
 // Damaged copies of the fixture's XML (bytes changed, cut or doubled): the
 // check reports them or passes them, and never crashes.
 TEST_F(ContentCheckTest, DamagedXmlNeverCrashesTheCheck) {

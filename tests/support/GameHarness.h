@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -39,10 +40,12 @@
 #include "platform/system/Random.h"
 #include "platform/system/Time.h"
 #include "platform/window/InputScript.h"
+#include "scene/core/Actor.h"
 #include "scene/core/RootItem.h"
 #include "shell/files/EncryptedFile.h"
 #include "tests/support/AppHarness.h"
 #include "tests/support/GameRecorder.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserFolderSandbox.h"
 
@@ -183,6 +186,24 @@ class GameHarness {
     }
   }
 
+  // Kills every pest on the field that is not dying yet, as a deadly hit
+  // would (Enemy::SetState(2): reward, field guide, die picture; the pest
+  // leaves when its die picture ends). Called each frame, it wins every wave
+  // without defenses. Answers how many were killed.
+  int KillActiveEnemies() {
+    Thornwall* game = Game();
+    if (!game) return 0;
+    StableList<Enemy>& enemies = game->GetEnemies();
+    int killed = 0;
+    for (int32_t i = 0; i < enemies.Count(); ++i) {
+      Enemy& e = enemies[i];
+      if (!enemies.IsLive(i) || !e.active || e.dead || e.state == Enemy::kDying) continue;
+      e.SetState(Enemy::kDying);
+      ++killed;
+    }
+    return killed;
+  }
+
   // The first item of that name in the scene (depth first), or null.
   Item* Find(const std::wstring& name) const { return g_pRootItem ? g_pRootItem->FindDescendant(name) : nullptr; }
   AppFrame Frame() const { return _app->Frame(); }
@@ -266,6 +287,71 @@ class GameHarness {
   std::vector<std::wstring> _notices;
   std::vector<int> _randomValues;
   size_t _randomNext = 0;
+};
+
+// A text trace of a level in play, for golden comparisons: every `every`-th
+// call of Record, one line of the level's state (pests on the field, next
+// pest, wave, flower-bed total, money) and one line per active pest
+// (position, facing row of its picture, health).
+class GameTrace {
+ public:
+  explicit GameTrace(int every = 30) : _every(every > 0 ? every : 1) {}
+
+  // Call once per frame.
+  void Record(Thornwall& game) {
+    const int frame = _frame++;
+    if (frame % _every != 0) return;
+    const Level& level = game.GetLevel();
+    char line[200];
+    std::snprintf(line, sizeof line, "frame %d alive %d next %d wave %d bed %d money %d\n", frame,
+                  game.GetEnemiesAlive(), level.nextEnemy, level.currentWave, level.flowerHealth, game.GetMoney());
+    _text += line;
+    StableList<Enemy>& enemies = game.GetEnemies();
+    for (int32_t i = 0; i < enemies.Count(); ++i) {
+      const Enemy& e = enemies[i];
+      if (!enemies.IsLive(i) || !e.active) continue;
+      std::snprintf(line, sizeof line, "  pest %d at %.2f,%.2f loop %d hp %.2f\n", i, e.x, e.y,
+                    e.body ? e.body->GetLoop() : -1, e.hp);
+      _text += line;
+    }
+  }
+  const std::string& Text() const { return _text; }
+
+  // Success when the trace equals the golden file (a path below the
+  // repository's tests/data). With THORNWALL_UPDATE_TRACES=1 in the
+  // environment the file is written from the trace instead (review the diff).
+  ::testing::AssertionResult MatchesGolden(const std::string& relativePath) const {
+    const std::string path = TestDataFolder() + "/" + relativePath;
+    const char* update = std::getenv("THORNWALL_UPDATE_TRACES");
+    if (update && *update && std::string(update) != "0") {
+      if (!plat::WriteFileAtomic(path, _text.data(), _text.size()))
+        return ::testing::AssertionFailure() << "cannot write " << path;
+      return ::testing::AssertionSuccess();
+    }
+    std::vector<uint8_t> bytes;
+    if (!plat::ReadWholeFile(path, bytes))
+      return ::testing::AssertionFailure() << "no golden trace " << path << " (THORNWALL_UPDATE_TRACES=1 writes it)";
+    const std::string golden(bytes.begin(), bytes.end());
+    if (golden == _text) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    int lineNo = 1;
+    while (at < golden.size() && at < _text.size() && golden[at] == _text[at]) {
+      if (golden[at] == '\n') ++lineNo;
+      ++at;
+    }
+    const auto lineOf = [at](const std::string& t) {
+      const size_t begin = t.rfind('\n', at == 0 ? 0 : at - 1);
+      const size_t from = begin == std::string::npos ? 0 : begin + 1;
+      return t.substr(from, t.find('\n', from) - from);
+    };
+    return ::testing::AssertionFailure() << path << " differs at line " << lineNo << ":\n  golden: " << lineOf(golden)
+                                         << "\n  run:    " << lineOf(_text);
+  }
+
+ private:
+  int _every;
+  int _frame = 0;
+  std::string _text;
 };
 
 }  // namespace testsupport

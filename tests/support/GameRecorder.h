@@ -24,14 +24,22 @@ class GameRecorder : public GameCollaborators {
   int32_t highestLevel = 0;
   // Runs inside LoadGameDataStep (on the loading thread when it runs there).
   std::function<void(int32_t)> onLoaderStep;
+  // Runs inside GameStep, after the frame time is kept.
+  std::function<void(float)> onGameStep;
+  // The challenge rules IsRuleAllowed refuses (every other is allowed).
+  std::vector<int32_t> forbiddenRules;
 
   void InitAudioPlayers() override { Record(L"InitAudioPlayers"); }
   void LoadTuning() override { Record(L"LoadTuning"); }
   void ShowMainMenu() override { Record(L"ShowMainMenu"); }
-  // Every playing frame: kept in steps, not in the calls.
+  // Every playing frame: kept in steps, not in the calls; then onGameStep
+  // (a test can run the application's own step there).
   void GameStep(float seconds) override {
-    std::lock_guard<std::mutex> guard(_lock);
-    steps.push_back(seconds);
+    {
+      std::lock_guard<std::mutex> guard(_lock);
+      steps.push_back(seconds);
+    }
+    if (onGameStep) onGameStep(seconds);
   }
   void UpdateMovie() override { Record(L"UpdateMovie"); }
   void UpdateMusicFade(float) override {}  // every frame: not recorded
@@ -61,6 +69,32 @@ class GameRecorder : public GameCollaborators {
   int32_t CurrentWave() override { return currentWave; }
   int32_t WaveCount() override { return waveCount; }
   int32_t HighestLevelReached() override { return highestLevel; }
+  // The game step's calls.
+  void UpdateWaveLabel() override { Record(L"UpdateWaveLabel"); }
+  void StartReadyButtonSlide() override { Record(L"StartReadyButtonSlide"); }
+  void HidePanelButtons() override { Record(L"HidePanelButtons"); }
+  void ShowResults(bool victory, bool record) override {
+    Record(L"ShowResults " + std::to_wstring(victory) + L" " + std::to_wstring(record));
+  }
+  void HideToolTip() override { Record(L"HideToolTip"); }
+  // Every frame: kept in fades, not in the calls.
+  void FadeWavesLeft(float seconds) override {
+    std::lock_guard<std::mutex> guard(_lock);
+    fades.push_back(seconds);
+  }
+  bool IsRuleAllowed(int32_t rule) override {
+    for (int32_t r : forbiddenRules) {
+      if (r == rule) return false;
+    }
+    return true;
+  }
+  void AddManna(int32_t points) override { Record(L"AddManna " + std::to_wstring(points)); }
+  void AddCatalogBits(uint32_t bits) override { Record(L"AddCatalogBits " + std::to_wstring(bits)); }
+  void SetHighestLevelReached(int32_t level) override {
+    highestLevel = level;
+    Record(L"SetHighestLevelReached " + std::to_wstring(level));
+  }
+  void SaveProfile(bool keepGame) override { Record(L"SaveProfile " + std::to_wstring(keepGame)); }
   void LoadGameDataStep(int32_t step) override {
     Record(L"LoadGameDataStep " + std::to_wstring(step));
     if (onLoaderStep) onLoaderStep(step);
@@ -86,6 +120,8 @@ class GameRecorder : public GameCollaborators {
   }
   // The frame times GameStep was given.
   std::vector<float> steps;
+  // The frame times FadeWavesLeft was given.
+  std::vector<float> fades;
 
  private:
   void Record(const std::wstring& call) {

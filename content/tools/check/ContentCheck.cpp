@@ -454,6 +454,48 @@ std::vector<Problem> CheckTextKeys(const std::string& root, const std::vector<st
   return problems;
 }
 
+std::vector<Problem> CheckChallengeCount(const std::string& root, int version, int challenges) {
+  Tree tree;
+  tree.root = root;
+  std::error_code ec;
+  for (const char* folder : {"xml", "cfg"}) {
+    if (fs::is_directory(fs::path(root) / folder, ec)) Collect(root, fs::path(root) / folder, tree);
+  }
+  for (const std::string& file : tree.files) tree.lower.emplace(Lower(file), file);
+  const Checker checker(tree);
+  // The root element of a file, or null (the problem added).
+  std::vector<Problem> problems;
+  TiXmlDocument docs[2];
+  auto rootOf = [&](const std::string& name, TiXmlDocument& doc) -> const TiXmlElement* {
+    const std::string found = checker.Resolve(name);
+    std::vector<uint8_t> bytes;
+    if (found.empty() || !checker.ReadFile(found, bytes)) {
+      problems.push_back(Problem{name, 0, "missing"});
+      return nullptr;
+    }
+    const std::string text(bytes.begin(), bytes.end());
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (doc.Error() || !doc.RootElement()) problems.push_back(Problem{found, 0, "not readable"});
+    return doc.Error() ? nullptr : doc.RootElement();
+  };
+  const TiXmlElement* list = rootOf("xml/challenges.XML", docs[0]);
+  const TiXmlElement* resources = rootOf("cfg/Resources.xml", docs[1]);
+  if (!list || !resources) return problems;
+  int count = 0;
+  for (const TiXmlElement* e = list->FirstChildElement(); e; e = e->NextSiblingElement()) ++count;
+  int fileVersion = 0;
+  for (const TiXmlElement* e = resources->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    if (e->Attribute("profileVersion")) fileVersion = std::atoi(e->Attribute("profileVersion"));
+  }
+  if (fileVersion != version || count != challenges) {
+    problems.push_back(Problem{"xml/challenges.XML", 0,
+                               std::to_string(count) + " challenges with profileVersion " + std::to_string(fileVersion) +
+                                   ": profiles of version " + std::to_string(version) + " hold flags for " +
+                                   std::to_string(challenges) + "; change the count and the version together"});
+  }
+  return problems;
+}
+
 bool IsXmlName(const std::string& name) {
   if (name.empty()) return false;
   auto start = [](unsigned char c) { return std::isalpha(c) || c == '_' || c == ':'; };

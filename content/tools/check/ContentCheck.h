@@ -53,6 +53,12 @@ std::vector<Problem> CheckContent(const std::string& root, const std::vector<std
 std::vector<Problem> CheckTextKeys(const std::string& root, const std::vector<std::string>& keys,
                                    const std::string& what);
 
+// The challenge list (xml/challenges.XML) holds as many challenges as the
+// profile block of the profile version (the "profileVersion" of
+// cfg/Resources.xml) has flags for: a version and a count that were changed
+// one without the other are a problem.
+std::vector<Problem> CheckChallengeCount(const std::string& root, int version, int challenges);
+
 // A valid XML element name (ASCII): a letter, "_" or ":" first, then
 // letters, digits, ".", "-", "_" or ":".
 bool IsXmlName(const std::string& name);

@@ -15,6 +15,7 @@
 
 #include "content/tools/check/ContentCheck.h"
 #include "game/core/app/CommandTable.h"
+#include "game/core/play/ChallengeList.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
       if (row.key) keys.push_back(row.key);
     }
     for (contentcheck::Problem& p : contentcheck::CheckTextKeys(argv[1], keys, "tool-tip key of the command table"))
+      problems.push_back(std::move(p));
+    for (contentcheck::Problem& p : contentcheck::CheckChallengeCount(argv[1], ChallengeList::kProfileVersion,
+                                                                      ChallengeList::kProfileChallenges))
       problems.push_back(std::move(p));
   }
   for (const contentcheck::Problem& p : problems) std::printf("%s\n", contentcheck::Describe(p).c_str());

@@ -55,6 +55,22 @@ class GameCollaborators {
   // Play: the HUD shows the flower-bed panel (nothing selected).
   virtual void ShowBedPanel() = 0;  // HUD::ShowBedPanel
 
+  // --- The game step's calls: the HUD, the results screen, the tool tips,
+  // the waves-left notice, the challenge rules, lab points and the current
+  // profile. The profile calls come only while a profile is current.
+  virtual void UpdateWaveLabel() = 0;          // HUD::UpdateWaveLabel
+  virtual void StartReadyButtonSlide() = 0;    // HUD::StartReadyButtonSlide
+  virtual void HidePanelButtons() = 0;         // HUD::HidePanelButtons
+  virtual void ShowResults(bool victory, bool record) = 0;  // Menu::ShowResults
+  virtual void HideToolTip() = 0;              // ToolTipBox::Hide
+  virtual void FadeWavesLeft(float wallSeconds) = 0;        // the waves-left notice
+  virtual bool IsRuleAllowed(int32_t rule) = 0;             // ChallengeList::IsAllowed
+  virtual void AddManna(int32_t labPoints) = 0;             // lab points (not money)
+  virtual void AddCatalogBits(uint32_t bits) = 0;           // the profile's shop items met
+  virtual void SetHighestLevelReached(int32_t level) = 0;
+  virtual void SaveProfile(bool keepGame) = 0;              // Profile::Save
+  // --- end of the game step's calls
+
   // What the entries read of the level and the profile.
   virtual int32_t CurrentWave() = 0;   // the level's current wave (1 = the first)
   virtual int32_t WaveCount() = 0;     // the level's number of waves

@@ -7,7 +7,10 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/play/ChallengeList.h"
+#include "game/core/units/EnemyType.h"
 #include "game/core/units/FieldGuide.h"
+#include "game/screens/LevelSelect.h"
 #include "scene/core/RootItem.h"
 #include "scene/particles/ParticleLibrary.h"
 #include "scene/core/VarnModifierFactory.h"
@@ -54,14 +57,21 @@ om::Application* CreateApplication() {
   g_pTextTable = new TextTable();  // reads xml\text.XML
   order.push_back(L"TextTable");
   // The game's other singletons follow here, in this order, as their parts
-  // are built: GardenCatalogMenu (before the field guide), ChallengeList
-  // (reads its XML), LevelSelect.
+  // are built: GardenCatalogMenu (before the field guide).
   g_pFieldGuide = new FieldGuide();
   order.push_back(L"FieldGuide");
+  g_pChallengeList = new ChallengeList();  // reads xml\challenges.XML
+  order.push_back(L"ChallengeList");
+  g_pLevelSelect = new LevelSelect();
+  order.push_back(L"LevelSelect");
   return g_pThornwall;
 }
 
 void DestroySingletonsForTests() {
+  delete g_pLevelSelect;
+  g_pLevelSelect = nullptr;
+  delete g_pChallengeList;
+  g_pChallengeList = nullptr;
   delete g_pFieldGuide;
   g_pFieldGuide = nullptr;
   delete g_pTextTable;
@@ -86,4 +96,5 @@ void DestroySingletonsForTests() {
   AreaEffectTemplates().Clear();
   NameList::ForgetLoad();
   ParticleLibrary::Instance().Clear();
+  ResetEnemyTypesForTests();
 }

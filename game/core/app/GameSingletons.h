@@ -7,7 +7,8 @@
 // factory (g_pModifierFactory), the sound player (g_pSoundPlayer), the
 // application (g_pThornwall), then the game's own singletons: game audio
 // (g_pGameAudio), the text table (g_pTextTable, which reads xml\text.XML)
-// and the field guide (g_pFieldGuide).
+// the field guide (g_pFieldGuide) and the challenge list (g_pChallengeList,
+// which reads xml\challenges.XML) and the level select (g_pLevelSelect).
 // All but the application live until the process ends.
 #include <string>
 #include <vector>

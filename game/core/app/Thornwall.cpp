@@ -364,7 +364,6 @@ void Thornwall::ShowMainMenu() {
   if (_script) _script->GetMenu().ShowMainMenu();
 }
 
-void Thornwall::GameStep(float) {}
 void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);

@@ -31,6 +31,7 @@
 #include "game/core/data/GrowArray.h"
 #include "game/core/data/StableList.h"
 #include "game/core/board/Level.h"
+#include "game/screens/FlyingCoin.h"
 #include "game/core/data/MiscSettings.h"
 #include "game/core/play/Profile.h"
 #include "game/core/app/ThornwallNode.h"
@@ -278,6 +279,14 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // (2) while no profile is current.
   int32_t CurrentDifficulty() const;
 
+  // --- Challenges: what a running challenge changes (ThornwallChallenges.cpp) ---
+  // The enemy health scalar of a difficulty (0 to 4; others take the
+  // nearest); a challenge puts its own in place of the normal one while it
+  // runs.
+  float GetHealthScalar(int32_t difficulty) const;
+  void SetHealthScalar(int32_t difficulty, float scalar);
+  // --- end of the challenges' block ------------------------------------------
+
  // --- Units and combat: projectile kinds, defenses, shots, area effects, the
   // effect pool, targets, hits, creature names (ThornwallDefenses.cpp,
   // ThornwallEffects.cpp, ThornwallTargets.cpp) ---------------------------
@@ -410,9 +419,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
 #undef THORNWALL_OVERRIDE_STEP
 
   // What else the listener calls and reads (ThornwallInput.cpp). Until the
-  // play-field modes, the HUD, the tool tips, the movie player, the options
-  // screen and the challenges are built, these do nothing: nothing is
-  // selected, every rule is allowed. GetState, the mode getters, OnMouseMove
+  // play-field modes, the HUD, the tool tips, the movie player and the
+  // options screen are built, these do nothing: nothing is selected.
+  // IsRuleAllowed asks the challenge list. GetState, the mode getters, OnMouseMove
   // and the Cancel* operations above answer GameCommands as well.
   int32_t GetSelection() const override;
   Item* GetHudTree() override;
@@ -474,8 +483,10 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   bool FindLevelInfo(int32_t index, std::wstring& name, std::wstring& waves) const;
   // Empties the hand-hold layer and takes it out of the scene.
   void RemoveHandhold();
-  // The wave start of the ready command (Level::LoadWave, the between-waves
-  // flag, the ready button's slide, the health bars).
+  // The wave start of the ready command (ThornwallStep.cpp): the current
+  // wave built into the enemy list, the between-waves flag cleared, the ready
+  // button slides away, the health bars shown when the status display is on
+  // (segments keep theirs hidden).
   void StartWave();
   // The play-field modes and the selection's operations the commands start;
   // each does nothing until its part of the game is built.
@@ -680,4 +691,61 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
     Thornwall& _game;
   };
   LevelServices _levelServices{*this};
+
+  // --- The game step, the wave start and the lost level (ThornwallStep.cpp) ---
+  // GameStep (above) runs one frame of play: the hand-hold menus, the
+  // cooldowns, hover and selection, the unit lists, the lost-level test, the
+  // spawner and the wave end. Links to records are checked before use.
+ public:
+  // The flowers are lost: the results screen opens (state 106).
+  void EndLevel();
+  // The coins in the air, in the order they were thrown.
+  GrowArray<FlyingCoin>& GetCoins() { return _coins; }
+  float GetBugReleaseCooldown() const { return _bugReleaseCooldown; }
+  void SetBugReleaseCooldown(float seconds) { _bugReleaseCooldown = seconds; }
+  float GetWmdCooldown() const { return _wmdCooldown; }
+  void SetWmdCooldown(float seconds) { _wmdCooldown = seconds; }
+  // The hovered level object (null for none); it counts only while it is
+  // one of the level's objects.
+  LevelObj* GetHoverObject() const { return _hoverObject; }
+  void SetHoverObject(LevelObj* object) { _hoverObject = object; }
+  // Fills the hover links with what stands under the screen point; true on a
+  // hit. The play-field picking joins with the placement modes; until then
+  // nothing is hit.
+  bool PickObjectAt(const om::Point& at);
+  // GameCollaborators: the game step's calls. The HUD, the results screen,
+  // the waves-left notice and the profiles join here; until then the lab
+  // points count for the level and the rest does nothing.
+  void UpdateWaveLabel() override;
+  void StartReadyButtonSlide() override;
+  void HidePanelButtons() override;
+  void ShowResults(bool victory, bool record) override;
+  void FadeWavesLeft(float wallSeconds) override;
+  void AddManna(int32_t labPoints) override;
+  void AddCatalogBits(uint32_t bits) override;
+  void SetHighestLevelReached(int32_t level) override;
+  void SaveProfile(bool keepGame) override;
+  int32_t GetLevelLabPoints() const { return _levelLabPoints; }
+
+ private:
+  // The steps of GameStep that have a part of their own.
+  void StepHandhold();
+  void StepHover();
+  void StepSelectionMarker();
+  void StepCoins(float dt);
+  void StepSpawner(float dt);
+  void StepWaveEnd();
+  // Both end paths: the modes closed by hand (pointer cursor, range ring
+  // hidden) and the four selections cleared.
+  void CloseModesByHand();
+  void ClearSelections();
+  // The actors of a hovered pest (a head's segments with it) get colour.
+  void ColorHoverEnemy(const Enemy& enemy, const om::Color& color);
+  bool IsLevelObject(const LevelObj* object) const;
+  GrowArray<FlyingCoin> _coins;
+  LevelObj* _hoverObject = nullptr;
+  // Data missing for a step is told once: bit 0 "readyButton", bit 1 a
+  // hand-hold section, bit 2 "Glowy Aura".
+  uint32_t _stepNotesTold = 0;
+  // --- end of the game step's block -----------------------------------------
 };

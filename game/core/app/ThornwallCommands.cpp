@@ -9,6 +9,9 @@
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/data/GameAudio.h"
+#include "game/core/play/ChallengeList.h"
+#include "game/core/play/ChallengesMenu.h"
+#include "game/screens/LevelSelect.h"
 #include "game/screens/Menu.h"
 #include "shell/config/OptionList.h"
 #include "shell/util/DebugStream.h"
@@ -88,7 +91,7 @@ void Thornwall::CmdDifficulty(int32_t difficulty) {
   Profile* current = CurrentProfile();
   if (!current || difficulty < 0 || difficulty > 4) return;
   current->difficulty = difficulty;
-  // LevelSelect::ShowDifficulty joins here.
+  if (g_pLevelSelect) g_pLevelSelect->ShowDifficulty(difficulty);
 }
 
 void Thornwall::CmdLevelSelectStart() {
@@ -110,17 +113,20 @@ void Thornwall::CmdLevelContinue() {
   SetNextState(TWScript::kLevelStart);
 }
 
-void Thornwall::ShowLevelInfo(int32_t) {}
+void Thornwall::ShowLevelInfo(int32_t index) {
+  if (g_pLevelSelect) g_pLevelSelect->ShowLevelInfo(index);
+}
 
 // The results screen and the tutorials.
 void Thornwall::CmdContinue() {
   ClearLevel();
   if (_script) _script->GetHud().RemoveFromScene(true);
   if (_level.challenge) {
-    // A challenge is settled first (ChallengesMenu::Refresh with the result
-    // joins the challenges screen); its level plays no end movie.
+    // A challenge is settled first, by its result; its level plays no end
+    // movie.
     _level.challenge = false;
     if (_script) _script->GetMenu().ShowChallenges();
+    if (g_pChallengeList) ChallengesMenu(*g_pChallengeList).Refresh(_lastLevelWon);
     SetNextState(TWScript::kMainMenu);
   } else {
     // After a won campaign level its end movie (MoviePlayer::FindMovieForLevel,
@@ -191,6 +197,14 @@ void Thornwall::CmdToChallenges() {
   if (_script) _script->GetMenu().ShowChallenges();
 }
 
-void Thornwall::CmdChallengesNext() {}
-void Thornwall::CmdChallengesPrev() {}
-void Thornwall::CmdChallengesTry() {}
+void Thornwall::CmdChallengesNext() {
+  if (g_pChallengeList) ChallengesMenu(*g_pChallengeList).Next();
+}
+
+void Thornwall::CmdChallengesPrev() {
+  if (g_pChallengeList) ChallengesMenu(*g_pChallengeList).Prev();
+}
+
+void Thornwall::CmdChallengesTry() {
+  if (g_pChallengeList) g_pChallengeList->StartSelected();
+}

@@ -2,15 +2,16 @@
 // selection, the HUD's items, the challenge rules, the play-field handlers,
 // the HUD's previews and dialogs, the tool tips, the movie player and the
 // options sliders. Until their parts of the game are built they do nothing:
-// nothing is selected and every rule is allowed.
+// nothing is selected. The rules are the challenge list's.
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
+#include "game/core/play/ChallengeList.h"
 
 int32_t Thornwall::GetSelection() const { return kSelectedNothing; }
 
 Item* Thornwall::GetHudTree() { return _script ? _script->GetHud().FindChild(L"HUD Tree") : nullptr; }
 
-bool Thornwall::IsRuleAllowed(int32_t) { return true; }
+bool Thornwall::IsRuleAllowed(int32_t rule) { return g_pChallengeList == nullptr || g_pChallengeList->IsAllowed(rule); }
 
 // The play field.
 void Thornwall::OnFieldClick(int32_t, int32_t) {}

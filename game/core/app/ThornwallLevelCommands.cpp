@@ -11,6 +11,8 @@
 #include "game/core/board/BugHouse.h"
 #include "game/core/board/LevelObj.h"
 #include "game/core/data/GameAudio.h"
+#include "game/core/play/ChallengeList.h"
+#include "game/core/play/ChallengesMenu.h"
 #include "game/screens/Menu.h"
 #include "scene/core/RootItem.h"
 #include "scene/resources/ResAnim.h"
@@ -284,8 +286,8 @@ void LeaveLevel(Thornwall& game, void (Menu::*screen)()) {
   Level& level = game.GetLevel();
   if (level.challenge) {
     level.challenge = false;
-    // ChallengesMenu::Refresh(false) follows the screen with the challenges.
     if (script) script->GetMenu().ShowChallenges();
+    if (g_pChallengeList) ChallengesMenu(*g_pChallengeList).Refresh(false);
   } else if (script) {
     (script->GetMenu().*screen)();
   }
@@ -317,12 +319,6 @@ void Thornwall::CmdQuitGameYes() {
 void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }
 
 // --- calls into the parts of the level not built yet ---------------------------------------
-
-void Thornwall::StartWave() {
-  // The game step's wave start: Level::LoadWave with the enemy list, the
-  // between-waves flag false, HUD::StartReadyButtonSlide and the enemies'
-  // health bars.
-}
 
 void Thornwall::BeginPlacement(int32_t) {}
 void Thornwall::BeginWmdPlacement() {}

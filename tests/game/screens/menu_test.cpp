@@ -126,7 +126,10 @@ TEST_F(MenuTest, TheLevelMenuOpensOnAReachableLevel) {
     int32_t current, highest, expected;
   };
   app->GetProfile(0).name = L"Rose";
-  for (const Case c : {Case{15, 3, 3}, Case{15, 20, 14}, Case{2, 3, 2}, Case{5, 3, 3}, Case{0, 0, 0}}) {
+  // The level select then preselects the next level to play until every
+  // level is won; after that a level already won stays picked.
+  for (const Case c :
+       {Case{15, 3, 3}, Case{15, 20, 14}, Case{2, 3, 3}, Case{5, 3, 3}, Case{0, 0, 0}, Case{2, 15, 2}}) {
     app->SetCurrentLevel(c.current);
     app->GetProfile(0).highestLevel = static_cast<uint8_t>(c.highest);
     TheMenu().ShowLevelMenu();

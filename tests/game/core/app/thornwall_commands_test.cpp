@@ -258,8 +258,10 @@ TEST_F(CommandsTest, ReadyStartsOnlyBetweenWavesInPlayAndEndsTheHandhold) {
   Click(91, 1);  // outside play
   EXPECT_EQ(app->GetHandholdStep(), 3);
   Play();
+  // Wave 1 runs: its first pest is due only after the click's frame.
+  app->SetBetweenWaves(true);
+  app->StartWave();
   app->SetHandholdStep(3);
-  app->SetBetweenWaves(false);
   Click(91, 1);
   EXPECT_EQ(app->GetHandholdStep(), 3);
   app->SetBetweenWaves(true);
