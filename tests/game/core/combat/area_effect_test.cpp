@@ -18,17 +18,22 @@ class AreaEffectTest : public DefenseFixture {
     tw->ClearAreaEffects();
     DefenseFixture::TearDown();
   }
+  // A one-second cloud of splash damage with a reach of 10 pixels.
+  AreaEffectType Cloud(float splashDamage) {
+    damage.splashGroundDamage = splashDamage;
+    damage.splashRangeSquared = 100.0f;
+    damage.slowMod = 1.0f;
+    AreaEffectType cloud;
+    cloud.damage = &damage;
+    cloud.duration = 1.0f;
+    return cloud;
+  }
+  AreaEffectDamage damage;
 };
 
 TEST_F(AreaEffectTest, DamagesWithinItsReachUntilItsTimeRunsOutThenFadesAndGoes) {
   UseTestKinds();
-  AreaEffectDamage damage;
-  damage.splashGroundDamage = 2.0f;
-  damage.splashRangeSquared = 100.0f;
-  damage.slowMod = 1.0f;
-  AreaEffectType cloud;
-  cloud.damage = &damage;
-  cloud.duration = 1.0f;
+  AreaEffectType cloud = Cloud(2.0f);
   cloud.animation1 = GetDefenseType(kGnome).animation[DefenseType::kIdle];
   cloud.drawOrder1 = 7;
   Enemy& edge = AddEnemy(310, 300);    // exactly on the edge
@@ -59,13 +64,7 @@ TEST_F(AreaEffectTest, DamagesWithinItsReachUntilItsTimeRunsOutThenFadesAndGoes)
 }
 
 TEST_F(AreaEffectTest, AGrasshopperInACloudJumpsAsIfStruck) {
-  AreaEffectDamage damage;
-  damage.splashGroundDamage = 1.0f;
-  damage.splashRangeSquared = 100.0f;
-  damage.slowMod = 1.0f;
-  AreaEffectType cloud;
-  cloud.damage = &damage;
-  cloud.duration = 1.0f;
+  const AreaEffectType cloud = Cloud(1.0f);
   EnemyType kind;
   kind.grasshopperCooldown = 3.0f;
   Enemy& e = AddEnemy(300, 300);
