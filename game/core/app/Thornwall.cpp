@@ -76,6 +76,8 @@ Thornwall::~Thornwall() {
   ClearEnemies();
   // The actors of the defenses and effects are the game's, not the tree's.
   ClearDefenses();
+  ClearShots();
+  ClearAreaEffects();
   ClearEffectSlots();
   FreeAreaEffectDamage();
   // Take the script and the application's items out of the tree before they

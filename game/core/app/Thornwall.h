@@ -328,11 +328,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
 
   // (Lab upgrades: HasUpgrade and LabUpgradeData, with the enemies' block.)
 
-  // The best enemy for a shooter at the position within the squared range,
-  // then the next ones of the same search; null when none is left. Living
-  // enemies in list order.
-  Enemy* FindFirstTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
-  Enemy* FindNextTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
   // The enemy a handle names, null when it is gone; an enemy's handle.
   Enemy* GetEnemy(RecordHandle enemy);
   RecordHandle EnemyHandle(const Enemy* enemy);
@@ -345,8 +340,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // A hit's damage, splash, poison and slowing on the enemy; true when it
   // killed it.
   bool ApplyHit(const AreaEffectDamage& stats, Enemy& enemy, bool direct, float scale);
-  // One frame of the shots in flight: each reaches its aim.
-  void UpdateShots(float dt);
 
   // The effect pool. An effect starts at its owner's position (it does not
   // follow it) and lives until it finishes, is killed or evicted.
@@ -362,6 +355,56 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void ClearEffectSlots();
   // (RetimeAnimation: with the enemies' block.)
   // --- end of units and combat --------------------------------------------
+
+  // --- Targeting: the shooters' enemy searches and the forced target
+  // (ThornwallTargets.cpp) -------------------------------------------------
+  // The best enemy for a shooter at the position within the squared range in
+  // the order of its stats' target method (the forced target first when it
+  // is in reach and can be hurt), then the next ones of the same search;
+  // null when none is left. One search runs at a time: FindFirstTarget
+  // starts it again.
+  Enemy* FindFirstTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
+  Enemy* FindNextTarget(const UnitLevelStats& stats, const float position[2], float rangeSquared);
+  // True when a search passes the enemy over: gone or dead (or its leader
+  // off the field), the forced target, outside the field (x 112..800, y
+  // 0..600), or the stats do no damage to its kind (flying or ground).
+  bool IsUntargetable(const Enemy& enemy, const UnitLevelStats& stats) const;
+  // The player's forced target: the selection goes, the enemy's health bar
+  // shows (not a body segment's), the pest panel and the target marker on it.
+  void SetForcedTarget(Enemy* enemy);
+  // No forced target, the marker hidden (the selection's clearing, each
+  // wave's end and the level's end call it).
+  void ClearForcedTarget();
+  // The HUD's pest panel; nothing until the HUD is built.
+  void ShowPestPanel();
+  // --- end of targeting ----------------------------------------------------
+
+  // --- Shots and hits (ThornwallTargets.cpp) -------------------------------
+  // One frame of the shots in flight, in list order: each moves, and the
+  // first living enemy it touches (the projectile's radius squared plus the
+  // enemy's size term) or its arrival at the aim makes its impact.
+  void UpdateShots(float dt);
+  // A shot's impact: the direct hit on the enemy of that index (-1 none),
+  // its splash around the shot, the impact sound of the shooter's kind, the
+  // flight effect stopped and the Hit effect started; the shot leaves.
+  void ShotImpact(int32_t shot, int32_t enemy);
+  // Takes one shot out of the list with its images; every shot.
+  void RemoveShot(int32_t shot);
+  void ClearShots();
+  // --- end of shots and hits -----------------------------------------------
+
+  // --- Area effects: the lingering clouds (ThornwallAreaEffects.cpp) ------
+  // A live copy of the template centred on (x, y): its layers in the object
+  // layer, its Spawn and Constant effects started at `at`; the copy's record
+  // (valid until the list changes).
+  AreaEffectType* SpawnAreaEffect(const AreaEffectType& effect, float x, float y, Actor* at);
+  // Takes one live effect (its layers) out of the list; every one.
+  void RemoveAreaEffect(int32_t index);
+  void ClearAreaEffects();
+  // One frame of every live effect: damage within its reach while time is
+  // left, then the Done effect and half a second of fade, then removal.
+  void UpdateAreaEffects(float dt);
+  // --- end of area effects -------------------------------------------------
 
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in
@@ -597,8 +640,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   RecordHandle _selectedDefense;
   RecordHandle _hoverDefense;
   RecordHandle _transplantSource;
-  // The running target search: the enemy index it stands at.
+  // The running target search: -1 before a search, else the enemy index it
+  // stands at (list order) or the list length (ordered methods); the key it
+  // returned last.
   int32_t _targetCursor = -1;
+  float _targetLastKey = 0.0f;
 
   // --- Menu screens and commands: the six profile records and the movies
   // screen's current movie.

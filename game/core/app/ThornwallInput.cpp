@@ -17,7 +17,10 @@ bool Thornwall::IsRuleAllowed(int32_t rule) { return g_pChallengeList == nullptr
 void Thornwall::OnFieldClick(int32_t, int32_t) {}
 void Thornwall::OnFieldRightClick(int32_t, int32_t) {}
 void Thornwall::OnFieldRelease(int32_t, int32_t) {}
-void Thornwall::ClearSelection() { _selectedDefense.Reset(); }
+void Thornwall::ClearSelection() {
+  _selectedDefense.Reset();
+  ClearForcedTarget();
+}
 void Thornwall::FertilizeSelectedDefense() {}
 void Thornwall::UpgradeSelectedDefense() {}
 void Thornwall::UpgradeSelectedBugHouse() {}

@@ -31,6 +31,7 @@ void Thornwall::ClearLevel() {
   // Enemy::Remove, Defense::DestroyActors, the shots' and coins' destruction
   // and the area effects' removal join with those records; the lists are
   // emptied here.
+  ClearForcedTarget();
   _enemies.Clear();
   _defenses.Clear();
   // The bug records stay, emptied.
@@ -40,7 +41,8 @@ void Thornwall::ClearLevel() {
   _enemiesAlive = 0;
   _level.ClearObjects();
   ClearDefenses();
-  _shots.Clear();
+  ClearShots();
+  ClearAreaEffects();
   ClearEffectSlots();
   _level.currentWave = 0;
   _level.waveCount = 0;

@@ -57,7 +57,7 @@ void Thornwall::GameStep(float dt) {
   StepSelectionMarker();
   UpdateEffectSlots(dt);
   UpdateShots(dt);
-  // The live area effects' frame joins here with their hits and fades.
+  UpdateAreaEffects(dt);
   StepCoins(dt);
 
   // Defenses, then bugs, then pests, each in list order. The bugs' own frame

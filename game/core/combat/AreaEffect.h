@@ -27,6 +27,7 @@ struct AreaEffectType {
   int32_t drawOrder1 = 0;
   int32_t drawOrder2 = 0;
   float duration = 0.0f;           // seconds a live effect lasts
+  float timeLeft = 0.0f;           // a live effect's seconds left (below 0: fading)
   float animationDuration = 0.0f;  // seconds for one row of cels
   bool done = false;
 };

@@ -30,7 +30,23 @@ struct Shot {
   int32_t flyingSlot = -1;  // effect slot of a looping Flying effect
   RecordHandle aimed;       // the enemy the shooter aimed at
 
-  // Fills the record for a defense's shot from `from` toward `to`.
+  // Fills the record for a defense's shot from `from` toward `to`, with its
+  // images in the object layer and its Fire and Flying effects.
   void InitFromDefense(const ProjectileType* kind, const float from[2], const float to[2],
                        const UnitLevelStats* levelStats, RecordHandle shooter, int32_t shooterKind, float scale);
+  // The same for either shooter (the other null). A shot without a
+  // direction (start on its aim, or no speed) stands still and lands on its
+  // first move. One image, or at the fast speed with high detail a streak of
+  // one per 18 pixels of flight (1 to 8), fading toward the start.
+  void Init(const ProjectileType* kind, const float from[2], const float to[2], const UnitLevelStats* levelStats,
+            RecordHandle shooter, int32_t shooterKind, RecordHandle shootingBug, float scale);
+  // Moves by dt; true when it reached its aim (then it stands on it): the
+  // remaining distance changed sign against the velocity on either axis.
+  bool Move(float dt);
+  // After a move: a single image follows the shot; a streak drawn at the
+  // fast speed stays until impact, and collapses to one opaque image when
+  // the game speed changed.
+  void UpdateTrail(float gameSpeed);
+  // Takes every image out of the scene and deletes it.
+  void DeleteImages();
 };

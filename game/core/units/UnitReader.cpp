@@ -191,6 +191,8 @@ const ProjectileType* UnitReader::ReadProjectile(XmlData& element) {
   element.GetFloat(L"fps", fps, 30.0f);
   p.animationDuration = fps != 0.0f ? static_cast<float>(cels) / fps : 0.0f;
   element.GetFloat(L"speed", p.speed, 30.0f);
+  // Kept as read: such shots land at their aim at once.
+  if (!(p.speed > 0.0f)) Complain(element, L"speed", L"not above 0: its shots land at their aim at once");
   p.fire = EffectEvent();
   p.flying = EffectEvent();
   p.hit = EffectEvent();

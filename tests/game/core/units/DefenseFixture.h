@@ -50,20 +50,20 @@ inline const char* kTestKinds = R"(<defenses>
   <animation name='idle' rgb='s_idle.png' cels='2' loops='8' fps='4' loop='true'/>
   <animation name='fire' rgb='s_fire.png' cels='4' loops='8' fps='20' fireFrame='1'/>
   <projectile name='seed' radius='3' speed='200'/>
-  <upgrade level='0' projectile='seed' rateOfFire='1' attackRange='120'/>
+  <upgrade level='0' projectile='seed' rateOfFire='1' attackRange='120' groundDamage='1'/>
   <upgrade level='1'/><upgrade level='2'/><upgrade level='3'/>
 </d>
 <d id='9' name='Superflamingo'>
   <animation name='idle' rgb='f_idle.png' cels='2' loops='8' fps='4' loop='true'/>
   <animation name='attack' rgb='f_fire.png' cels='4' loops='8' fps='20'/>
-  <upgrade level='0' rateOfFire='0.5' attackRange='90'/>
+  <upgrade level='0' rateOfFire='0.5' attackRange='90' groundDamage='1'/>
   <upgrade level='1'/><upgrade level='2'/><upgrade level='3'/>
 </d>
 <d id='10' name='Companion'>
   <animation name='idle' rgb='f_idle.png' cels='2' loops='8' fps='4' loop='true'/>
   <animation name='fire' rgb='g_fire.png' cels='4' loops='8' fps='20' fireFrame='1'/>
   <projectile name='feather' radius='3' speed='250'/>
-  <upgrade level='0' projectile='feather' rateOfFire='0.5' attackRange='90'/>
+  <upgrade level='0' projectile='feather' rateOfFire='0.5' attackRange='90' groundDamage='1'/>
   <upgrade level='1'/><upgrade level='2'/><upgrade level='3'/>
 </d>
 </defenses>)";
@@ -114,6 +114,9 @@ class DefenseFixture : public ::testing::Test {
     e.y = y;
     e.hp = e.maxHp = 100.0f;
     e.active = true;
+    // Less far along the path in list order, so the default method's order
+    // (furthest along first) is the list's.
+    e.progress = 1000.0f - static_cast<float>(tw->GetEnemies().Count());
     return tw->AddEnemy(e);
   }
   // One frame: the scene (animations) on by 16 ms, then every defense.
