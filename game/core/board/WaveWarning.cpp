@@ -5,6 +5,7 @@
 #include "scene/core/HoverHandler.h"
 #include "scene/resources/XmlData.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/Point.h"
 
 namespace {
 
@@ -42,8 +43,9 @@ void WaveWarning::AddPath(XmlData* element) {
   items.back.SetPriority(kButtonPriority);
   items.back.SetName(L"WarningBack");
   items.back.SetAnim(L"warningBack", -1, -1);
-  const om::Point at(static_cast<int32_t>(record.x - items.back.GetWidth() * 0.5f),
-                     static_cast<int32_t>(record.y - items.back.GetHeight() * 0.5f));
+  // The file's position held at the int range (a hostile "x" or "y").
+  const om::Point at(om::TruncToInt(double(record.x) - items.back.GetWidth() * 0.5),
+                     om::TruncToInt(double(record.y) - items.back.GetHeight() * 0.5));
   items.back.SetPosition(at);
   items.back.SetClickID(kFirstButtonId + record.path);
   items.back.AddHandler(new HoverHandler(kHoverDelayMs));
