@@ -68,10 +68,10 @@ class Host : public ResultsHost {
   int32_t WaveEndHealthSum() override { return Game() ? Game()->GetLevel().flowerHealthWaveEndSum : 0; }
   int32_t Waves() override { return Game() ? Game()->GetLevel().waveCount : 0; }
   bool Perfect() override { return Game() && Game()->GetLevel().perfect; }
-  int32_t EnemiesCounted() override { return Kills(); }
+  int32_t EnemiesCounted() override { return Game() ? Game()->GetLevelEnemies() : 0; }
   int32_t Kills() override { return Game() ? Game()->GetLevelKills() : 0; }
   int32_t Money() override { return Game() ? Game()->GetMoney() : 0; }
-  int32_t LevelLabPoints() override { return 0; }
+  int32_t LevelLabPoints() override { return Game() ? Game()->GetLevelLabPoints() : 0; }
   int64_t SalvageSum() override { return 0; }
   float ScoreScaled(float value, int32_t difficulty) override {
     return Game() ? Game()->ScaleByScoreScalar(value, difficulty) : value;

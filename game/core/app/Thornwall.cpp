@@ -73,6 +73,7 @@ Thornwall::Thornwall() {
 }
 
 Thornwall::~Thornwall() {
+  _tutorials.Free();
   ClearEnemies();
   // The actors of the defenses and effects are the game's, not the tree's.
   ClearDefenses();
@@ -379,7 +380,8 @@ void Thornwall::BuildHud() {}
 void Thornwall::UpdateShopButtons() {}
 void Thornwall::ShowBedPanel() {}
 void Thornwall::ResetNames() {}
-void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
+void Thornwall::CheckWaveTrigger(int32_t level, int32_t wave) { _tutorials.CheckWaveTrigger(level, wave); }
+void Thornwall::CheckFirstBudTrigger(int32_t level) { _tutorials.CheckFirstBudTrigger(level); }
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
 int32_t Thornwall::WaveCount() { return _level.waveCount; }
 int32_t Thornwall::HighestLevelReached() {
@@ -400,6 +402,10 @@ void Thornwall::LoadGameDataStep(int32_t step) {
     _toolTips.Load();
     return;
   }
+  if (step == 5) {
+    _tutorials.Load();
+    return;
+  }
   if (step == 6) {
     // The movie script joins the level-object templates here.
     _level.LoadTemplates();
@@ -415,6 +421,8 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       break;
     case 9:
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
+      // The HUD's stat-bar segments join here with the HUD.
+      WaveWarning::Init(g_pResourceManager, [this] { StepLoadProgress(); });
       break;
     case 10:
       // The effects, then the unit readers (bugs join here).

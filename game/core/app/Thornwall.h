@@ -36,6 +36,7 @@
 #include "game/core/play/Profile.h"
 #include "game/core/app/ThornwallNode.h"
 #include "game/screens/ToolTipBox.h"
+#include "game/screens/TutorialManager.h"
 #include "game/screens/WavesLeftNotice.h"
 #include "scene/app/Kesh3Application.h"
 #include "scene/core/Actor.h"
@@ -538,6 +539,16 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // collaborators' calls) pick its picture for the coming wave and run it on
   // by a frame of unscaled time.
   WavesLeftNotice& GetWavesLeft() { return _wavesLeft; }
+  // The tutorial pages (game/screens/TutorialManager.h): read by the loader's
+  // fifth step, opened at the wave moments (CheckWaveTrigger) and by the first
+  // bud of a profile (CheckFirstBudTrigger), walked by commands 151, 158-160.
+  TutorialManager& GetTutorials() { return _tutorials; }
+  void CheckFirstBudTrigger(int32_t level);
+  // A plant has grown a bud: the first time in a profile the first-bud flag
+  // is set and the "first_bud" page may open.
+  void NoteBudGrown();
+  // The enemies the level has counted so far (the results screen's count).
+  int32_t GetLevelEnemies() const { return _levelEnemies; }
   // --- end of the tool tips, tutorials and wave warnings ---------------------
 
  private:
@@ -721,6 +732,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   ToolTipServices _toolTipServices{*this};
   ToolTipBox _toolTips;
   WavesLeftNotice _wavesLeft;
+  TutorialManager _tutorials;
 
   // --- The game step, the wave start and the lost level (ThornwallStep.cpp) ---
   // GameStep (above) runs one frame of play: the hand-hold menus, the

@@ -144,9 +144,9 @@ void Thornwall::CmdContinue() {
   _lastLevelWon = false;
 }
 
-void Thornwall::TutorialContinue() {}
-void Thornwall::TutorialToggleEnabled() {}
-void Thornwall::TutorialGoBack() {}
+void Thornwall::TutorialContinue() { _tutorials.Continue(); }
+void Thornwall::TutorialToggleEnabled() { _tutorials.ToggleEnabled(); }
+void Thornwall::TutorialGoBack() { _tutorials.GoBack(); }
 
 // The lab.
 void Thornwall::CmdLabBuy() {}

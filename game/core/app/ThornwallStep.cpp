@@ -358,9 +358,11 @@ void Thornwall::SetHighestLevelReached(int32_t level) {
 }
 void Thornwall::SaveProfile(bool keepGame) { AutosaveProfile(keepGame); }
 
-// The calls that wait for the HUD and the results screen (the waves-left
+// The calls that wait for the HUD, and the results screen (the waves-left
 // notice is in ThornwallNotices.cpp).
 void Thornwall::UpdateWaveLabel() {}
 void Thornwall::StartReadyButtonSlide() {}
 void Thornwall::HidePanelButtons() {}
-void Thornwall::ShowResults(bool, bool) {}
+void Thornwall::ShowResults(bool victory, bool record) {
+  if (_script) _script->GetMenu().ShowResults(victory, record);
+}

@@ -1,8 +1,11 @@
 #include "game/core/board/WaveWarning.h"
 
+#include <climits>
+
 #include "game/core/board/LevelXml.h"
 #include "game/core/data/FormatText.h"
 #include "scene/core/HoverHandler.h"
+#include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "shell/util/DebugStream.h"
 #include "shell/util/Point.h"
@@ -69,6 +72,7 @@ void WaveWarning::AddPath(XmlData* element) {
                       &items.slow})
     item->MarkAsMemberOf(&kHolder);
   record.ShowItems();
+  if (Count() + 1 >= Capacity()) Grow(1);
   _records.push_back(std::move(record));
 }
 
@@ -162,4 +166,23 @@ std::wstring WaveWarning::ToolTipText(const Record& record, const Effects& effec
                                                       : nullptr;
   return FormatChecked(kToolTipBuffer, TextOf(effects, L"tt_wave_warning"),
                        {TextOf(effects, speed), kind ? TextOf(effects, kind) : std::wstring()});
+}
+
+void WaveWarning::Grow(int32_t n) {
+  const int64_t wanted = (static_cast<int64_t>(Count()) + n) / kGrowStep * kGrowStep + kGrowStep;
+  _records.reserve(static_cast<size_t>(wanted > INT32_MAX ? INT32_MAX : wanted));
+}
+
+void WaveWarning::Init(ResourceManager* resources, const std::function<void()>& stepProgress) {
+  if (stepProgress) stepProgress();
+  if (!resources) return;
+  static const wchar_t* const kImages[][2] = {
+      {L"warningBack", L"images/warning_bg"},      {L"warningCrawler", L"images/warning_crawler"},
+      {L"warningFlier", L"images/warning_flier"},  {L"warningBoss", L"images/warning_boss"},
+      {L"warningFast", L"images/warning_fast"},    {L"warningSlow", L"images/warning_slow"},
+  };
+  for (const auto& image : kImages) {
+    const std::wstring base = image[1];
+    resources->RegisterImage(base + L".jpg", base + L"_alpha.png", 1, 1, image[0]);
+  }
 }

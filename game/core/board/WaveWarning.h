@@ -16,6 +16,7 @@
 #include "scene/widgets/Button.h"
 
 class Item;
+class ResourceManager;
 class XmlData;
 struct WaveSpec;
 
@@ -68,6 +69,17 @@ class WaveWarning {
     // A text of the text table ("tt_wave_" keys).
     std::function<std::wstring(const wchar_t* key)> text;
   };
+
+  static constexpr int32_t kGrowStep = 64;
+  // The six pictures of the signs, registered once (loading thread) after a
+  // step of the load bar (stepProgress).
+  static void Init(ResourceManager* resources, const std::function<void()>& stepProgress);
+
+  WaveWarning() { Grow(1); }
+  // Room for count + n signs, in steps of 64 (the items never move: they
+  // live apart from the records).
+  void Grow(int32_t n);
+  int32_t Capacity() const { return static_cast<int32_t>(_records.capacity()); }
 
   // One sign from a "warning" element; a path or path2 outside 0 to 7 skips
   // the element with a debug line (its button would take another id).

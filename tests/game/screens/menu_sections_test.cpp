@@ -153,6 +153,7 @@ std::vector<Row> Rows() {
       {L"tutorialBox", L"illustration", Kind::kActor, kAnyId, kChild},
       {L"tutorialBox", L"callout", Kind::kActor, kAnyId, kChild},
       {L"tutorialBox", L"cancelCheckmark", Kind::kItem, 158, kChild},
+      {L"tutorialBox", L"tutorialsOff", Kind::kButton, 158, kChild},
       {L"tutorialBox", L"backButton", Kind::kButton, 159, kChild},
       {L"tutorialBox", L"continueButton", Kind::kButton, 160, kChild},
       {L"tutorialBox", L"doneButton", Kind::kButton, 151, kChild},
