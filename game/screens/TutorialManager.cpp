@@ -1,7 +1,5 @@
 #include "game/screens/TutorialManager.h"
 
-#include <atomic>
-
 #include "game/core/data/DataName.h"
 #include "game/screens/ToolTipBox.h"
 #include "scene/core/Actor.h"
@@ -13,8 +11,6 @@
 
 namespace {
 
-std::atomic<bool> g_loaded{false};
-
 void ShowItem(Item* item, bool visible) {
   if (item) item->SetVisible(visible);
 }
@@ -25,10 +21,9 @@ TutorialManager::TutorialManager(TutorialHost* host) : _host(host ? host : &Game
 
 void TutorialManager::SetHost(TutorialHost* host) { _host = host ? host : &GameTutorialHost(); }
 
-void TutorialManager::ResetLoadedFlag() { g_loaded = false; }
-
 void TutorialManager::Load() {
-  if (g_loaded.exchange(true)) return;
+  if (_loaded) return;
+  _loaded = true;
   XmlData xml;
   if (!xml.Load(kFile, L"")) {
     om::DebugStream() << L"TutorialManager::Load() - no " << kFile << L": no tutorial pages";

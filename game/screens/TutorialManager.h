@@ -88,13 +88,11 @@ class TutorialManager {
   explicit TutorialManager(TutorialHost* host = nullptr);
   void SetHost(TutorialHost* host);
 
-  // Reads kFile once per process (later calls do nothing).
+  // Reads kFile once (later calls do nothing; the game has one manager).
   void Load();
   // The records of a parsed file (what Load does with the file), replacing
   // any records held.
   void ReadFrom(XmlData& source);
-  // Lets Load read the file again (tests).
-  static void ResetLoadedFlag();
 
   // Opens the first page of the level (counted from 1) at the wave moment
   // (waves already finished), if any.
@@ -135,6 +133,7 @@ class TutorialManager {
   void Append(const TutorialRec& record);
 
   TutorialHost* _host;
+  bool _loaded = false;
   std::vector<TutorialRec> _records;
   int32_t _capacity = 0;
   int32_t _current = -1;

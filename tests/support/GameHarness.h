@@ -66,6 +66,9 @@ class GameHarness {
     unsigned randomSeed = 1;
     // Stands in for the rest of the game when set (not owned).
     GameCollaborators* collaborators = nullptr;
+    // False: no xml\tutorials.XML in the working folder, so that no tutorial
+    // page pauses a level that a test plays.
+    bool tutorials = false;
   };
 
   // The quick start most tests want: loading on the main thread, no splash,
@@ -259,6 +262,10 @@ class GameHarness {
         if (error) ADD_FAILURE() << "copying the content folder " << sub << ": " << error.message();
       }
       if (!fs::exists(target / "cfg" / "strings.xml")) ADD_FAILURE() << "no content beside the test program";
+    }
+    if (!_settings.tutorials) {
+      std::error_code error;
+      fs::remove(target / "xml" / "tutorials.XML", error);
     }
     if (!_settings.splash) {
       std::error_code error;

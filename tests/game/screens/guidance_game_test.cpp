@@ -60,7 +60,12 @@ class GuidanceTest : public ::testing::Test {
     if (folder) game.Frame().SavePng(std::string(folder) + "/" + name + ".png");
   }
 
-  GameHarness game{GameHarness::Quick()};
+  static GameHarness::Settings WithTutorials() {
+    GameHarness::Settings settings = GameHarness::Quick();
+    settings.tutorials = true;
+    return settings;
+  }
+  GameHarness game{WithTutorials()};
   Thornwall* app = nullptr;
 };
 
@@ -68,6 +73,8 @@ TEST_F(GuidanceTest, TheFirstLevelGuidesANewGardenerAndEndsOnItsResults) {
   TutorialManager& tutorials = app->GetTutorials();
   ASSERT_GT(tutorials.Count(), 0);
   ASSERT_GT(tutorials.CountHelp(), 0);
+  app->SetCurrentLevel(0);
+  app->SetLevelPath(L"levels\\level01.lvl");
   app->SetNextState(TWScript::kLevelStart);
   ASSERT_TRUE(game.RunUntilState(TWScript::kPaused, 5));
   g_pRootItem->AddChild(&app->GetObjectLayer());

@@ -298,7 +298,10 @@ TEST_F(GameStepTest, TheApplicationWritesTheWaveEndIntoTheCurrentProfile) {
   WaveDone(3);
   game->GameStep(0.016f);  // the last one: the level is won
   EXPECT_EQ(profile.highestLevel, 1);
-  EXPECT_EQ(profile.labPoints, 9);
+  // The perfect wave's point, then the results page of the won level: its
+  // health and perfect bonuses (10 each).
+  EXPECT_EQ(profile.labPoints, 9 + 10 + 10);
+  EXPECT_EQ(game->GetScript()->GetMenu().GetParent(), g_pRootItem);
 }
 
 TEST_F(GameStepTest, TheLostLevelOpensTheResultsAndClosesTheModesByHand) {
