@@ -379,7 +379,7 @@ void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
 void Thornwall::UpdateShopButtons() {}
 void Thornwall::ShowBedPanel() {}
-void Thornwall::ResetNames() {}
+void Thornwall::ResetNames() { _names.ResetUsed(); }
 void Thornwall::CheckWaveTrigger(int32_t level, int32_t wave) { _tutorials.CheckWaveTrigger(level, wave); }
 void Thornwall::CheckFirstBudTrigger(int32_t level) { _tutorials.CheckFirstBudTrigger(level); }
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }

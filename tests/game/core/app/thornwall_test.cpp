@@ -439,3 +439,22 @@ TEST(ThornwallLevel, AMissingLevelFileIsNotPlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names handed out in a level all come back when the next level starts.
+TEST(ThornwallNames, TheLevelStartGivesEveryNameBack) {
+  GameHarness game(Quick());
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
+  NameList& names = game.Game()->GetNames();
+  int32_t gnomes = 0;
+  for (int32_t i = 0; i < names.Count(); ++i) gnomes += names[i].category == L"gnomes" ? 1 : 0;
+  ASSERT_GT(gnomes, 0);
+  for (int32_t i = 0; i < gnomes; ++i) names.PickName(L"gnomes");
+  game.Game()->SetLevelPath(L"levels\\level01.lvl");
+  game.Game()->SetNextState(TWScript::kLevelStart);
+  ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 5));
+  for (int32_t i = 0; i < names.Count(); ++i) EXPECT_FALSE(names[i].used) << i;
+}
+
+}  // namespace
