@@ -6,6 +6,7 @@
 //   guide_pictures CONTENT_FOLDER STAMP
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "content/tools/kit/Output.h"
@@ -380,30 +381,23 @@ int main(int argc, char** argv) {
     Ladybug(ladybug.Cr(), 96);
     writer.WritePicture("images/tutorial/ladybug.png", ladybug);
   }
-  // Illustrations (200 x 90).
+  // Illustrations (200 x 90), each on its card.
   {
     constexpr int kW = 200, kH = 90;
-    content::Picture shop(kW, kH);
-    Card(shop.Cr(), kW, kH);
-    Gnome(shop.Cr(), 60, 52, 50);
-    Gnome(shop.Cr(), 140, 52, 50);
-    writer.WritePicture("images/tutorial/shop.png", shop);
-    content::Picture bud(kW, kH);
-    Card(bud.Cr(), kW, kH);
-    Bud(bud.Cr(), kW / 2.0, 50, 60);
-    writer.WritePicture("images/tutorial/bud.png", bud);
-    content::Picture lab(kW, kH);
-    Card(lab.Cr(), kW, kH);
-    Flask(lab.Cr(), kW / 2.0, 52, 60);
-    writer.WritePicture("images/tutorial/lab.png", lab);
-    content::Picture bugs(kW, kH);
-    Card(bugs.Cr(), kW, kH);
-    BugHouse(bugs.Cr(), kW / 2.0, 45, 60);
-    writer.WritePicture("images/tutorial/bughouse.png", bugs);
-    content::Picture waves(kW, kH);
-    Card(waves.Cr(), kW, kH);
-    Waves(waves.Cr(), kW, kH);
-    writer.WritePicture("images/tutorial/waves.png", waves);
+    const auto illustration = [&writer](const char* name, const std::function<void(cairo_t*)>& draw) {
+      content::Picture picture(kW, kH);
+      Card(picture.Cr(), kW, kH);
+      draw(picture.Cr());
+      writer.WritePicture(std::string("images/tutorial/") + name + ".png", picture);
+    };
+    illustration("shop", [](cairo_t* cr) {
+      Gnome(cr, 60, 52, 50);
+      Gnome(cr, 140, 52, 50);
+    });
+    illustration("bud", [](cairo_t* cr) { Bud(cr, kW / 2.0, 50, 60); });
+    illustration("lab", [](cairo_t* cr) { Flask(cr, kW / 2.0, 52, 60); });
+    illustration("bughouse", [](cairo_t* cr) { BugHouse(cr, kW / 2.0, 45, 60); });
+    illustration("waves", [](cairo_t* cr) { Waves(cr, kW, kH); });
   }
   {
     content::Picture arrow(90, 50);
