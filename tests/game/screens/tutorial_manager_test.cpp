@@ -130,7 +130,12 @@ class TutorialBoxTest : public ::testing::Test {
            (Visible(L"doneButton") ? L"D" : L"-");
   }
 
-  GameHarness game{GameHarness::Quick()};
+  static GameHarness::Settings WithTutorials() {
+    GameHarness::Settings settings = GameHarness::Quick();
+    settings.tutorials = true;
+    return settings;
+  }
+  GameHarness game{WithTutorials()};
   RecordingHost host;
 };
 
@@ -260,6 +265,32 @@ TEST_F(TutorialBoxTest, TheCheckMarkFlipsTheSwitchAndTheWonLevelReturnsToItsResu
   host.tutorials = -1;
   m.ToggleEnabled();
   EXPECT_EQ(host.tutorials, -1);
+}
+
+TEST_F(TutorialBoxTest, TheShippedPagesShowDeclaredPicturesAndEveryChainEnds) {
+  TutorialManager m(&host);
+  m.Load();
+  ASSERT_GT(m.Count(), 0);
+  EXPECT_GE(m.CountHelp(), 5);
+  for (int32_t i = 0; i < m.Count(); ++i) {
+    const TutorialRec& r = m.At(i);
+    const std::string page(r.name.begin(), r.name.end());
+    EXPECT_FALSE(r.text.empty()) << page;
+    for (const std::wstring& id : {r.narrator.empty() ? std::wstring() : L"tut_" + r.narrator, r.image, r.callout}) {
+      if (!id.empty()) {
+        EXPECT_NE(g_pResourceManager->LoadAnim(id), nullptr) << page << ": " << std::string(id.begin(), id.end());
+      }
+    }
+    // No page may open at a won level's end (level 1 has three waves).
+    if (r.level == 1 && r.trigger == L"wave") {
+      EXPECT_LT(r.wave, 3) << page;
+    }
+    if (r.trigger == L"completed") {
+      bool follows = false;
+      for (int32_t k = 0; k < m.Count(); ++k) follows = follows || (k != i && m.At(k).name == r.arg);
+      EXPECT_TRUE(follows) << page << " follows no page";
+    }
+  }
 }
 
 }  // namespace
