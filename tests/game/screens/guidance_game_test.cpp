@@ -106,6 +106,21 @@ TEST_F(GuidanceTest, TheFirstLevelGuidesANewGardenerAndEndsOnItsResults) {
   SaveFrame("warning_sign");
   if (app->GetHandholdStep() != 0) app->SetHandholdStep(3);
 
+  // Resting on the sign opens its tip.
+  Item* sign = app->GetObjectLayer().FindDescendant(L"WarningBack");
+  ASSERT_NE(sign, nullptr);
+  om::Point at(sign->GetWidth() / 2, sign->GetHeight() / 2);
+  for (Item* i = sign; i && i != g_pRootItem; i = i->GetParent()) at = at + i->GetPosition();
+  game.MoveMouse(at.x, at.y);
+  game.RunFrames(2);
+  game.AdvanceClock(1000);
+  game.RunFrames(2);
+  EXPECT_EQ(app->GetToolTips().GetCurrentId(), 177);
+  EXPECT_TRUE(app->GetToolTips().GetTextBlock().GetVisible());
+  EXPECT_EQ(app->GetToolTips().GetTextBlock().GetText(), tip);
+  game.MoveMouse(400, 590);
+  game.RunFrames(2);
+
   // Every pest is killed as it comes; the pages between waves are closed.
   int pages = 0, wavesSeen = 0;
   bool signDuringWave = false;
