@@ -3,8 +3,8 @@
 //   - sheets of square cels (40 x 40, 56 x 56 for the big ones), one row per
 //     facing (8 rows: row 0 faces down the screen, the kinds'
 //     "startDirection" 180, later rows turn counter-clockwise): the walk (or,
-//     for a flier, the flight) of 6 cels, the attack of 4, the death of 6, the
-//     cocoon of 4 (wrapped in silk), and for the grasshopper its take-off and
+//     for a flier, the flight) of 6 cels, the attack of 4, the death of 4, the
+//     cocoon of 4 (wrapped in silk, one row), and for the grasshopper its take-off and
 //     landing of 4;
 //   - a 64 x 64 selection picture for the pest panel, a 128 x 128 portrait
 //     for the field guide (colour and alpha pictures; the body segments of the
@@ -31,6 +31,7 @@ using content::Bounds;
 using content::Rgb;
 
 constexpr int kCels = 6;
+constexpr int kDieCels = 4;
 constexpr int kFacings = 8;
 // Row 0 faces down the screen (picture coordinates, y down).
 constexpr double kStartDirection = M_PI / 2;
@@ -38,6 +39,17 @@ constexpr double kStartDirection = M_PI / 2;
 constexpr Rgb kAntBody = style::FromHex(0x7A3B22);
 constexpr Rgb kSlugBody = style::FromHex(0xC7A24A);
 constexpr Rgb kSlugBelly = style::FromHex(0xE8CF7C);
+
+// Strokes the current path as a coloured limb of `width` inside an outline
+// of `outline`; the path is cleared.
+void InkedStroke(cairo_t* cr, const Rgb& colour, double width, double outline) {
+  content::SetColour(cr, style::kOutline);
+  cairo_set_line_width(cr, outline);
+  cairo_stroke_preserve(cr);
+  content::SetColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
 
 // --- the pests -------------------------------------------------------------
 // Each routine draws around the origin, facing along `facing` (radians,
@@ -212,12 +224,7 @@ void DrawInsect(cairo_t* cr, const Insect& look, double size, double phase, doub
       cairo_move_to(cr, side * 4, 2);
       cairo_line_to(cr, side * (11 + out * 3), 10 + out * 6);
       cairo_line_to(cr, side * (7 + out * 4), 24 + out * 8);
-      content::SetColour(cr, style::kOutline);
-      cairo_set_line_width(cr, 5.0);
-      cairo_stroke_preserve(cr);
-      content::SetColour(cr, content::Lighter(look.thorax, 0.1));
-      cairo_set_line_width(cr, 3.0);
-      cairo_stroke(cr);
+      InkedStroke(cr, content::Lighter(look.thorax, 0.1), 3.0, 5.0);
     }
   }
   // Wings under the body when spread: beating seen from above is a wing
@@ -250,12 +257,7 @@ void DrawInsect(cairo_t* cr, const Insect& look, double size, double phase, doub
       cairo_move_to(cr, side * 3, look.abdomenY + look.abdomenRy - 2);
       cairo_curve_to(cr, side * 7, look.abdomenY + look.abdomenRy + 6, side * (6 - snap * 3),
                      look.abdomenY + look.abdomenRy + 12, side * 1, look.abdomenY + look.abdomenRy + 13);
-      content::SetColour(cr, style::kOutline);
-      cairo_set_line_width(cr, 4.2);
-      cairo_stroke_preserve(cr);
-      content::SetColour(cr, content::Darker(look.abdomen, 0.2));
-      cairo_set_line_width(cr, 2.2);
-      cairo_stroke(cr);
+      InkedStroke(cr, content::Darker(look.abdomen, 0.2), 2.2, 4.2);
     }
   }
   content::Ellipse(cr, 0, look.abdomenY, look.abdomenRx, look.abdomenRy);
@@ -329,12 +331,7 @@ void DrawInsect(cairo_t* cr, const Insect& look, double size, double phase, doub
       cairo_move_to(cr, side * 2, -13);
       cairo_line_to(cr, side * 8, -20 - out * 6);
       cairo_line_to(cr, side * (4 + out * 2), -27 - out * 10);
-      content::SetColour(cr, style::kOutline);
-      cairo_set_line_width(cr, 5.0);
-      cairo_stroke_preserve(cr);
-      content::SetColour(cr, content::Lighter(look.thorax, 0.15));
-      cairo_set_line_width(cr, 3.0);
-      cairo_stroke(cr);
+      InkedStroke(cr, content::Lighter(look.thorax, 0.15), 3.0, 5.0);
     }
   }
   // Feelers: plumed on a moth.
@@ -407,12 +404,7 @@ void DrawScorpion(cairo_t* cr, double size, double phase, double facing, const P
     cairo_move_to(cr, side * 4, -8);
     cairo_line_to(cr, side * 11, -14 - reach * 0.5);
     cairo_line_to(cr, side * 9, -21 - reach);
-    content::SetColour(cr, style::kOutline);
-    cairo_set_line_width(cr, 4.2);
-    cairo_stroke_preserve(cr);
-    content::SetColour(cr, body);
-    cairo_set_line_width(cr, 2.4);
-    cairo_stroke(cr);
+    InkedStroke(cr, body, 2.4, 4.2);
     content::Ellipse(cr, side * 9, -24 - reach, 4, 5);
     content::Paint(cr, body, Bounds{side * 9.0, -24 - reach, 5}, ink);
     cairo_new_path(cr);
@@ -571,12 +563,7 @@ void DrawCrawlerHead(cairo_t* cr, const Crawler& c, double size, double phase, d
     cairo_new_path(cr);
     cairo_move_to(cr, side * 4, -9);
     cairo_curve_to(cr, side * (6 + jaw * 2), -14, side * (4 + jaw), -18, side * 1, -17);
-    content::SetColour(cr, style::kOutline);
-    cairo_set_line_width(cr, 3.6);
-    cairo_stroke_preserve(cr);
-    content::SetColour(cr, c.legs);
-    cairo_set_line_width(cr, 1.8);
-    cairo_stroke(cr);
+    InkedStroke(cr, c.legs, 1.8, 3.6);
   }
   content::Ellipse(cr, 0, -4, c.width * 0.95, c.width * 0.8);
   content::Paint(cr, content::Darker(c.body, 0.1), Bounds{0, -4, c.width}, ink);
@@ -603,7 +590,7 @@ struct Kind {
 // The fall of a dying pest: it shrinks, turns over a little and fades,
 // leaving a small puff of dust. A flier drops from the air.
 void DrawDying(cairo_t* cr, const Kind& kind, const content::CelInfo& cel) {
-  const double p = (cel.cel + 1.0) / 6.0;
+  const double p = (cel.cel + 1.0) / kDieCels;
   const double scale = kind.size / 30.0;
   // The dust first, so that it rises around the pest rather than over it.
   for (int k = 0; k < 5; ++k) {
@@ -654,8 +641,8 @@ void DrawCocooned(cairo_t* cr, const Kind& kind, const content::CelInfo& cel) {
 }
 
 void WriteSheet(content::Writer& writer, const std::string& path, int cel, int cels,
-                const std::function<void(cairo_t*, const content::CelInfo&)>& draw) {
-  const content::SheetLayout layout{cel, cel, cels, kFacings};
+                const std::function<void(cairo_t*, const content::CelInfo&)>& draw, int rows = kFacings) {
+  const content::SheetLayout layout{cel, cel, cels, rows};
   content::Picture sheet(layout.Width(), layout.Height());
   content::DrawSheet(sheet, layout, draw, kStartDirection);
   writer.WritePictureWithAlpha(path + ".png", path + "_a.png", sheet);
@@ -682,10 +669,12 @@ void WriteKind(content::Writer& writer, const Kind& kind) {
     pose.lunge = lunge[cel.cel];
     kind.draw(cr, kind.size, cel.phase, cel.facing, pose);
   });
-  WriteSheet(writer, base + "_die", kind.cel, kCels,
+  WriteSheet(writer, base + "_die", kind.cel, kDieCels,
              [&kind](cairo_t* cr, const content::CelInfo& cel) { DrawDying(cr, kind, cel); });
-  WriteSheet(writer, base + "_cocoon", kind.cel, 4,
-             [&kind](cairo_t* cr, const content::CelInfo& cel) { DrawCocooned(cr, kind, cel); });
+  // The cocoon hides the facing: one row.
+  WriteSheet(
+      writer, base + "_cocoon", kind.cel, 4,
+      [&kind](cairo_t* cr, const content::CelInfo& cel) { DrawCocooned(cr, kind, cel); }, 1);
   if (kind.jumps) {
     // Springing up: legs stretch, wings open, the body rises (larger); the
     // landing is the same drawn backwards.
