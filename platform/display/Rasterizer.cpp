@@ -823,6 +823,26 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
   }
   // Without blending or colour changes the samples go straight to the target.
   const bool replaces = s.blend.kind == BlendKind::Replace && p.mod.IsIdentity();
+  if (direct) {
+    // Texture rows one after the other, one a target row (a sprite drawn at
+    // its own size): every row in one call.
+    const BlendRowsKernel blendRows = ChooseBlendRowsKernel(p.mod, s.blend);
+    const int64_t rows = bottom - top + 1;
+    auto texRow = [&](int64_t y) {
+      return AddressIndex((ToFixed((va + (static_cast<double>(y) - yaD) * dvdy) * h) - half) >> 16, tex.height,
+                          tex.wrapV);
+    };
+    const int firstRow = blendRows ? texRow(top) : 0;
+    bool inOrder = blendRows && firstRow + rows <= tex.height;
+    for (int64_t y = top + 1; inOrder && y <= bottom; ++y) inOrder = texRow(y) == firstRow + (y - top);
+    if (inOrder) {
+      _stats.directRows += static_cast<uint64_t>(rows);
+      blendRows(s.target + static_cast<size_t>(top) * s.targetPitch + left, s.targetPitch,
+                tex.pixels + static_cast<size_t>(firstRow) * tex.pitch + (u0 >> 16), tex.pitch, n,
+                static_cast<int>(rows), p.mod);
+      return true;
+    }
+  }
   const BlendRowKernel blendRow = direct ? ChooseBlendRowKernel(p.mod, s.blend) : nullptr;
   for (int64_t y = top; y <= bottom; ++y) {
     uint32_t* dst = s.target + static_cast<size_t>(y) * s.targetPitch + left;
