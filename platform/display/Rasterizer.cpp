@@ -832,9 +832,15 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
       return AddressIndex((ToFixed((va + (static_cast<double>(y) - yaD) * dvdy) * h) - half) >> 16, tex.height,
                           tex.wrapV);
     };
+    // Inside the texture the row loop's texel row is floor of the row's v in
+    // texels (16.16 is exact there): it must lie in [row, row + 1).
     const int firstRow = blendRows ? texRow(top) : 0;
-    bool inOrder = blendRows && firstRow + rows <= tex.height;
-    for (int64_t y = top + 1; inOrder && y <= bottom; ++y) inOrder = texRow(y) == firstRow + (y - top);
+    bool inOrder = blendRows && firstRow + rows <= tex.height && tex.height < (1 << 24);
+    for (int64_t y = top; inOrder && y <= bottom; ++y) {
+      const double at = (va + (static_cast<double>(y) - yaD) * dvdy) * h;
+      const double row = static_cast<double>(firstRow + (y - top));
+      inOrder = at >= row && at < row + 1.0;
+    }
     if (inOrder) {
       _stats.directRows += static_cast<uint64_t>(rows);
       blendRows(s.target + static_cast<size_t>(top) * s.targetPitch + left, s.targetPitch,
