@@ -12,6 +12,7 @@
 #include "game/core/board/LevelObj.h"
 #include "game/core/data/GameAudio.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/core/units/DefenseType.h"
 #include "game/core/play/ChallengesMenu.h"
 #include "game/screens/Menu.h"
 #include "scene/core/RootItem.h"
@@ -320,7 +321,11 @@ void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }
 
 // --- calls into the parts of the level not built yet ---------------------------------------
 
-void Thornwall::BeginPlacement(int32_t) {}
+// Least form until the placement modes land: the kind is held as the open
+// placement, and the next click on the field places it (OnFieldClick).
+void Thornwall::BeginPlacement(int32_t kind) {
+  if (kind >= 1 && kind < DefenseType::kKinds) _placementMode = kind;
+}
 void Thornwall::BeginWmdPlacement() {}
 void Thornwall::BeginMoveDefense() {}
 void Thornwall::PickUpObject() {}
