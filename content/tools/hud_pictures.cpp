@@ -386,11 +386,11 @@ int main(int argc, char** argv) {
     Rgb tint;
     const char* caption;
   };
-  for (const StripSpec& s : {StripSpec{"strip_bed.png", style::kPetalPink, "Flower beds"},
+  for (const StripSpec& s : {StripSpec{"strip_bed.png", style::kPetalPink, ""},
                              StripSpec{"strip_gadget.png", style::kStone, ""},
                              StripSpec{"strip_plant.png", style::kLeaf, ""},
                              StripSpec{"strip_bug.png", style::kBugBlue, ""},
-                             StripSpec{"strip_pest.png", style::kBeetleRed, "Pest"}}) {
+                             StripSpec{"strip_pest.png", style::kBeetleRed, ""}}) {
     Write(writer, dir + s.file, 688, 64, [&](content::Picture& p) { Strip(p, s.tint, s.caption); });
   }
 

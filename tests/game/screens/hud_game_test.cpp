@@ -489,6 +489,9 @@ TEST(HudLevelTest, ANewGardenerBuysAGnomeThroughTheShopPlacesItAndStartsTheWave)
   EXPECT_TRUE(tree->FindChild(L"gadget01")->GetEnabled());
   EXPECT_FALSE(tree->FindChild(L"readyButton")->GetEnabled()) << "the hand-hold holds the ready button";
   EXPECT_EQ(dynamic_cast<Label*>(tree->FindChild(L"WaveLabel"))->GetText(), L"1 / " + std::to_wstring(app->WaveCount()));
+  game.RunFrames(30);
+  if (const char* folder = std::getenv("THORNWALL_TEST_FRAMES"))
+    game.Frame().SavePng(std::string(folder) + "/hud_level1_start.png");
   const int32_t money = app->GetMoney();
   const int32_t price = GetDefenseType(1).stats[0].cost;
   ASSERT_GT(price, 0);
@@ -515,6 +518,13 @@ TEST(HudLevelTest, ANewGardenerBuysAGnomeThroughTheShopPlacesItAndStartsTheWave)
   EXPECT_TRUE(app->GetHud()->SlideActive() || tree->FindChild(L"readyButton")->GetY() > 552);
   game.RunFrames(60);
   if (const char* folder = std::getenv("THORNWALL_TEST_FRAMES")) game.Frame().SavePng(std::string(folder) + "/hud_level1.png");
+
+  // A restored game's wave and money reach the HUD.
+  app->GetLevel().currentWave = 2;
+  app->SetMoney(1234);
+  app->RestoreGame();
+  EXPECT_EQ(dynamic_cast<Label*>(tree->FindChild(L"WaveLabel"))->GetText(), L"2 / " + std::to_wstring(app->WaveCount()));
+  EXPECT_EQ(app->GetHud()->Digit(1).TargetOffset(), app->GetHud()->Digit(1).CellHeight());
 
   // The level's end takes the HUD out; the next start builds a fresh one.
   app->ClearLevel();
