@@ -4,6 +4,7 @@
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
+#include "game/screens/HUD.h"
 #include "game/screens/Menu.h"
 #include "game/screens/TutorialManager.h"
 #include "scene/core/RootItem.h"
@@ -48,7 +49,7 @@ class Host : public TutorialHost {
     if (!game) return;
     if (Item* tree = game->GetHudTree()) tree->RemoveFromScene(false);
     game->Collaborators().BuildHud();
-    // HUD::RefreshSelectionPanel joins here with the HUD.
+    if (HUD* hud = game->GetHud()) hud->RefreshSelectionPanel();
     game->AddMoney(0);
   }
 

@@ -376,9 +376,6 @@ void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::SetupPlayField() {}
-void Thornwall::BuildHud() {}
-void Thornwall::UpdateShopButtons() {}
-void Thornwall::ShowBedPanel() {}
 void Thornwall::ResetNames() { _names.ResetUsed(); }
 void Thornwall::CheckWaveTrigger(int32_t level, int32_t wave) { _tutorials.CheckWaveTrigger(level, wave); }
 void Thornwall::CheckFirstBudTrigger(int32_t level) { _tutorials.CheckFirstBudTrigger(level); }

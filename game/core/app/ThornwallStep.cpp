@@ -358,11 +358,7 @@ void Thornwall::SetHighestLevelReached(int32_t level) {
 }
 void Thornwall::SaveProfile(bool keepGame) { AutosaveProfile(keepGame); }
 
-// The calls that wait for the HUD, and the results screen (the waves-left
-// notice is in ThornwallNotices.cpp).
-void Thornwall::UpdateWaveLabel() {}
-void Thornwall::StartReadyButtonSlide() {}
-void Thornwall::HidePanelButtons() {}
+// The results screen (the waves-left notice is in ThornwallNotices.cpp).
 void Thornwall::ShowResults(bool victory, bool record) {
   if (_script) _script->GetMenu().ShowResults(victory, record);
 }
