@@ -405,8 +405,9 @@ int main(int argc, char** argv) {
     writer.WritePicture("images/tutorial/arrow.png", arrow);
   }
 
-  // The wave-warning sign and its icons (56 x 56).
-  constexpr int kSign = 56;
+  // The wave-warning sign and its icons (40 x 40; the HUD's pest panel shows
+  // the same pictures).
+  constexpr int kSign = 40;
   WriteSign(writer, "warning_bg", kSign, SignBoard);
   WriteSign(writer, "warning_crawler", kSign, CrawlerIcon);
   WriteSign(writer, "warning_flier", kSign, FlierIcon);
