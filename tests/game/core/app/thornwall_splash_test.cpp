@@ -2,7 +2,9 @@
 // cannot be read, and the shipped sequence from start to the main menu.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
@@ -106,7 +108,20 @@ TEST_F(SplashTest, LongPhasesDoNotOverflowAndBadFilesGiveNoSplash) {
 TEST(ShippedSplash, RunsUnderASecondOfClockToTheMainMenu) {
   GameHarness game;  // the shipped content, threaded loading, the splash
   const uint32_t start = plat::GetTickCount();
-  ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu, 400));
+  ASSERT_TRUE(game.Start());
+  // The splash runs on the frames while the loader works beside it; once the
+  // loading screen is up the run waits for the loader between frames, so the
+  // clock counts the splash and the game's own frames, not the machine.
+  const auto deadline = std::chrono::steady_clock::now() + GameHarness::kLoaderWait;
+  for (int frame = 0; frame < 400 && game.State() != TWScript::kMainMenu;) {
+    if (game.State() == TWScript::kLoading && game.LoaderRunning() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      continue;
+    }
+    ASSERT_EQ(game.RunFrames(1), 1);
+    ++frame;
+  }
+  ASSERT_EQ(game.State(), TWScript::kMainMenu);
   const uint32_t elapsed = plat::GetTickCount() - start;
   EXPECT_LT(elapsed, 1000u);
   EXPECT_GE(elapsed, 700u);  // both pictures were shown
