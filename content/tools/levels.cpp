@@ -102,7 +102,7 @@ Theme ThemeNamed(const std::string& name) {
     t.grassLight = content::Lighter(style::kGrassLight, 0.08);
     t.stripeAlpha = 0.0;  // nobody mows a meadow
     t.blades = 420;
-    t.blossoms = 90;
+    t.blossoms = 55;
     t.petals[2] = style::kPetalOrange;
     t.extra = Theme::kWildflowers;
   } else if (name == "autumn") {
