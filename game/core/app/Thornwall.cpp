@@ -59,6 +59,8 @@ Thornwall::Thornwall() {
                      static_cast<Item*>(&_loadBar), &_handholdLayer, static_cast<Item*>(&_listener)})
     item->MarkAsMemberOf(&HolderName());
   for (Actor& actor : _playFieldActors) actor.MarkAsMemberOf(&HolderName());
+  _radiusLayer.GetActor().MarkAsMemberOf(&HolderName());
+  _radiusLayer.SetDefenses(&_defenses);
   _toolTips.SetHost(&_toolTipServices);
   _wavesLeft.GetActor().MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
@@ -239,7 +241,6 @@ void Thornwall::ShowCursor() {
   _mouseCursor.SetVisible(true);
 }
 
-void Thornwall::OnMouseMove(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 // --- state, collaborators, notices --------------------------------------------
 
@@ -371,10 +372,7 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::CancelPlacement() { _placementMode = 0; }
-void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
-void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
 void Thornwall::UpdateShopButtons() {}
 void Thornwall::ShowBedPanel() {}
@@ -421,6 +419,9 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       LoadDefenseTypes();
       LoadEnemyTypes();
+      break;
+    case 11:
+      PreloadRadiusLayer();
       break;
     default:
       break;

@@ -7,20 +7,12 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/play/ChallengeList.h"
 
-int32_t Thornwall::GetSelection() const { return kSelectedNothing; }
 
 Item* Thornwall::GetHudTree() { return _script ? _script->GetHud().FindChild(L"HUD Tree") : nullptr; }
 
 bool Thornwall::IsRuleAllowed(int32_t rule) { return g_pChallengeList == nullptr || g_pChallengeList->IsAllowed(rule); }
 
-// The play field.
-void Thornwall::OnFieldClick(int32_t, int32_t) {}
-void Thornwall::OnFieldRightClick(int32_t, int32_t) {}
-void Thornwall::OnFieldRelease(int32_t, int32_t) {}
-void Thornwall::ClearSelection() {
-  _selectedDefense.Reset();
-  ClearForcedTarget();
-}
+// The play field's handlers are in ThornwallPlacement.cpp.
 void Thornwall::FertilizeSelectedDefense() {}
 void Thornwall::UpgradeSelectedDefense() {}
 void Thornwall::UpgradeSelectedBugHouse() {}

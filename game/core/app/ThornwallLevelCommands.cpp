@@ -320,9 +320,6 @@ void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }
 
 // --- calls into the parts of the level not built yet ---------------------------------------
 
-void Thornwall::BeginPlacement(int32_t) {}
 void Thornwall::BeginWmdPlacement() {}
-void Thornwall::BeginMoveDefense() {}
-void Thornwall::PickUpObject() {}
 int32_t Thornwall::SalvageSelectedDefense() { return 0; }
 int32_t Thornwall::SalvageSelectedBugHouse() { return 0; }
