@@ -194,13 +194,12 @@ void RadiusLayer::EraseAt(const float centre[2], float radius) {
   }
   Box erased{};
   if (!_layer || !RingBox(centre, *ring, erased)) return;
-  {
-    Locked px(*_layer);
-    if (!px.bits) return;
-    for (int32_t y = erased.y0; y < erased.y1; ++y) {
-      uint32_t* row = px.Row(y);
-      for (int32_t x = erased.x0; x < erased.x1; ++x) row[x] &= 0x00FFFFFFu;
-    }
+  // The layer stays locked for the erase and every repaint.
+  Locked px(*_layer);
+  if (!px.bits) return;
+  for (int32_t y = erased.y0; y < erased.y1; ++y) {
+    uint32_t* row = px.Row(y);
+    for (int32_t x = erased.x0; x < erased.x1; ++x) row[x] &= 0x00FFFFFFu;
   }
   if (!_defenses) return;
   for (int32_t i = 0; i < _defenses->Count(); ++i) {
@@ -217,7 +216,8 @@ void RadiusLayer::EraseAt(const float centre[2], float radius) {
     const int32_t x1 = std::min(box.x1, erased.x1);
     const int32_t y1 = std::min(box.y1, erased.y1);
     if (x0 >= x1 || y0 >= y1) continue;
-    BlitCircle(*otherRing, box.srcX + (x0 - box.x0), box.srcY + (y0 - box.y0), x0, y0, x1 - x0, y1 - y0);
+    Compose(*otherRing, box.srcX + (x0 - box.x0), box.srcY + (y0 - box.y0), px.bits, px.pitch, x0, y0, x1 - x0,
+            y1 - y0);
   }
 }
 
@@ -242,23 +242,33 @@ void RadiusLayer::Clear() {
 
 void RadiusLayer::BlitCircle(om::Surface& ring, int32_t srcX, int32_t srcY, int32_t dstX, int32_t dstY,
                              int32_t width, int32_t height) {
+  if (!_layer) return;
+  Locked dst(*_layer);
+  if (dst.bits) Compose(ring, srcX, srcY, dst.bits, dst.pitch, dstX, dstY, width, height);
+}
+
+void RadiusLayer::Compose(om::Surface& ring, int32_t srcX, int32_t srcY, uint8_t* layerBits, int layerPitch,
+                          int32_t dstX, int32_t dstY, int32_t width, int32_t height) {
   if (!_layer || width <= 0 || height <= 0) return;
   // Both rectangles stay inside their pictures.
   if (srcX < 0 || srcY < 0 || dstX < 0 || dstY < 0 || srcX + width > ring.GetWidth() ||
       srcY + height > ring.GetHeight() || dstX + width > _layer->GetWidth() || dstY + height > _layer->GetHeight())
     return;
   Locked src(ring);
-  Locked dst(*_layer);
-  if (!src.bits || !dst.bits) return;
+  if (!src.bits) return;
+  const auto dstRow = [&](int32_t y) {
+    return reinterpret_cast<uint32_t*>(layerBits + static_cast<ptrdiff_t>(layerPitch) * y);
+  };
   const uint32_t overlap = static_cast<uint32_t>(_tuning.overlapAlpha);
   for (int32_t y = 0; y < height; ++y) {
     const uint32_t* s = src.Row(srcY + y) + srcX;
-    uint32_t* d = dst.Row(dstY + y) + dstX;
+    uint32_t* d = dstRow(dstY + y) + dstX;
     for (int32_t x = 0; x < width; ++x) {
+      // Without branches, so that the row runs as vector code.
       const uint32_t sa = s[x] >> 24;
-      if (sa == 0) continue;
       const uint32_t da = d[x] >> 24;
-      const uint32_t a = da == 0 ? sa : std::max(std::min(sa, da), overlap);
+      const uint32_t merged = std::max(std::min(sa, da), overlap);
+      const uint32_t a = sa == 0 ? da : (da == 0 ? sa : merged);
       d[x] = (a << 24) | (d[x] & 0x00FFFFFFu);
     }
   }

@@ -90,6 +90,9 @@ class RadiusLayer {
     int32_t x0, y0, x1, y1, srcX, srcY;
   };
   bool RingBox(const float centre[2], om::Surface& ring, Box& box) const;
+  // BlitCircle on a layer already locked.
+  void Compose(om::Surface& ring, int32_t srcX, int32_t srcY, uint8_t* layerBits, int layerPitch, int32_t dstX,
+               int32_t dstY, int32_t width, int32_t height);
 
   Entry _cache[kCacheSize];
   int32_t _count = 0;

@@ -11,6 +11,7 @@
 #include "game/core/units/DefenseType.h"
 #include "game/screens/HealthBar.h"
 #include "scene/core/RootItem.h"
+#include "scene/resources/ResourceManager.h"
 #include "shell/input/MousePosition.h"
 #include "shell/util/DebugStream.h"
 
@@ -138,7 +139,12 @@ void Thornwall::SetupPlayField() {
   Actor& marker = GetTargetMarker();
   marker.SetName(L"Glowy Aura");
   marker.SetPriority(_misc.drawOrderObjectsOffset - 1);
-  marker.SetAnim(L"targetReticle", 0, 0);
+  // The forced target's reticle; its picture may be missing from the content
+  // (the target marker then takes it on its first use, with its message).
+  ResID reticle;
+  if (g_pResourceManager && (g_pResourceManager->FindLoaded(L"targetReticle") ||
+                             g_pResourceManager->FindDeclared(L"targetReticle", reticle)))
+    marker.SetAnim(L"targetReticle", 0, 0);
   for (Actor* actor : {&ring, &placement, &marker}) {
     actor->SetOrigin(om::Point(actor->GetWidth() / 2, actor->GetHeight() / 2));
     actor->SetVisible(false);
