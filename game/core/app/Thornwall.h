@@ -610,6 +610,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The play field's helpers (ThornwallPlacement.cpp).
   void ShowRingAt(float range, int32_t x, int32_t y, bool visible);
   void ShowPointer();
+  // The placement marker "placementRadius" under the selection at (x, y).
+  void ShowMarkerAt(int32_t x, int32_t y);
+  // A click or release while carrying or aiming: the drop (on a valid spot)
+  // or the deployment (on the field); false when neither mode is open.
+  bool EndCarryOrAim(int32_t x, int32_t y);
   void UpdatePlacementPreview(int32_t x, int32_t y);
   void StepSelectionDisplay();
   // Adds the colour to a defense's pictures: its body, its bud when it has

@@ -67,11 +67,9 @@ int32_t SuperBase(int32_t kind) {
     case kSuperFlamingo:
       return kFlamingo;
     case kSuperSunflower:
-      return kSunflower;
     case kPoisonPlant:
-      return kDigitalis;
     case kSneezingCactus:
-      return kCactus;
+      return BaseKind(kind);
     default:
       return 0;
   }
@@ -207,6 +205,16 @@ void Thornwall::ShowRingAt(float range, int32_t x, int32_t y, bool visible) {
   ring.SetOrigin(om::Point(ring.GetWidth() / 2, ring.GetHeight() / 2));
   ring.SetPosition(om::Point(x, y));
   ring.SetVisible(visible && picture);
+}
+
+void Thornwall::ShowMarkerAt(int32_t x, int32_t y) {
+  Actor& marker = GetTargetMarker();
+  marker.SetAnim(L"placementRadius", 0, 0);
+  marker.SetScale(1.0);
+  marker.SetRotation(0.0);
+  marker.SetOrigin(om::Point(marker.GetWidth() / 2, marker.GetHeight() / 2));
+  marker.SetPosition(om::Point(x, y));
+  marker.SetVisible(true);
 }
 
 void Thornwall::ShowPointer() {
@@ -387,13 +395,7 @@ bool Thornwall::PlaceObject(int32_t kind, int32_t x, int32_t y, int32_t level, b
     }
     SpawnEffect(d.type->events[DefenseType::kSpawnEvent], d.body);
     d.ShowLevelIndicators(true);
-    Actor& marker = GetTargetMarker();
-    marker.SetAnim(L"placementRadius", 0, 0);
-    marker.SetScale(1.0);
-    marker.SetRotation(0.0);
-    marker.SetOrigin(om::Point(marker.GetWidth() / 2, marker.GetHeight() / 2));
-    marker.SetPosition(om::Point(x, y));
-    marker.SetVisible(true);
+    ShowMarkerAt(x, y);
     // The source has given its bud: the end of the placement does not show
     // it again.
     _transplantSource.Reset();
@@ -580,23 +582,7 @@ void Thornwall::OnFieldClick(int32_t x, int32_t y) {
       SelectDefense(_defenses.HandleOf(_defenses.LastAdded()));
     return;
   }
-  if (_moveMode != 0) {
-    if (IsSpotValid(_moveMode, x, y)) {
-      DropDefense(x, y);
-    } else {
-      PlayCue(L"sf_invalidPlace");
-    }
-    return;
-  }
-  if (_wmdPlacement) {
-    if (x >= kFieldLeft && y < kFieldBottom) {
-      Collaborators().DeployWmd(x, y);
-    } else {
-      Collaborators().CancelWmdPlacement();
-      PlayCue(L"sf_invalidPlace");
-    }
-    return;
-  }
+  if (EndCarryOrAim(x, y)) return;
   if (x < kFieldLeft || y > kFieldBottom - 1) return;
   ClearSelection();
   RecordHandle defense;
@@ -626,22 +612,27 @@ void Thornwall::OnFieldRelease(int32_t x, int32_t y) {
     }
     return;
   }
+  EndCarryOrAim(x, y);
+}
+
+bool Thornwall::EndCarryOrAim(int32_t x, int32_t y) {
   if (_moveMode != 0) {
+    // A carried gadget is put down only on a valid spot.
     if (IsSpotValid(_moveMode, x, y)) {
       DropDefense(x, y);
     } else {
       PlayCue(L"sf_invalidPlace");
     }
-    return;
+    return true;
   }
-  if (_wmdPlacement) {
-    if (x >= kFieldLeft && y < kFieldBottom) {
-      Collaborators().DeployWmd(x, y);
-    } else {
-      Collaborators().CancelWmdPlacement();
-      PlayCue(L"sf_invalidPlace");
-    }
+  if (!_wmdPlacement) return false;
+  if (x >= kFieldLeft && y < kFieldBottom) {
+    Collaborators().DeployWmd(x, y);
+  } else {
+    Collaborators().CancelWmdPlacement();
+    PlayCue(L"sf_invalidPlace");
   }
+  return true;
 }
 
 void Thornwall::OnFieldRightClick(int32_t, int32_t) {
@@ -776,13 +767,7 @@ void Thornwall::SelectDefense(RecordHandle handle) {
   }
   if (IsCarried(*d)) return;
   const om::Point at(TruncToInt(d->x), TruncToInt(d->y));
-  Actor& marker = GetTargetMarker();
-  marker.SetAnim(L"placementRadius", 0, 0);
-  marker.SetScale(1.0);
-  marker.SetRotation(0.0);
-  marker.SetOrigin(om::Point(marker.GetWidth() / 2, marker.GetHeight() / 2));
-  marker.SetPosition(at);
-  marker.SetVisible(true);
+  ShowMarkerAt(at.x, at.y);
   ShowRingAt(d->range, at.x, at.y, true);
 }
 
@@ -792,13 +777,7 @@ void Thornwall::SelectBug(int32_t bug) {
   _selectedBug = bug;
   Collaborators().ShowBugPanel();
   const Bug& record = _bugs[bug];
-  Actor& marker = GetTargetMarker();
-  marker.SetAnim(L"placementRadius", 0, 0);
-  marker.SetScale(1.0);
-  marker.SetRotation(0.0);
-  marker.SetOrigin(om::Point(marker.GetWidth() / 2, marker.GetHeight() / 2));
-  marker.SetPosition(om::Point(TruncToInt(record.x), TruncToInt(record.y)));
-  marker.SetVisible(true);
+  ShowMarkerAt(TruncToInt(record.x), TruncToInt(record.y));
 }
 
 void Thornwall::ClickLevelObject(LevelObj* object) {
