@@ -167,8 +167,10 @@ void Thornwall::SetStatusDisplay(bool on) {
 
 void Thornwall::SetRadiusDisplay(bool on) {
   _radiusDisplay = on;
-  // The defenses' level indicators and the radius layer's actor follow with
-  // those parts.
+  for (int32_t i = 0; i < _defenses.Count(); ++i) {
+    if (_defenses.IsLive(i)) _defenses[i].ShowLevelIndicators(on || _defenses.HandleOf(i) == _selectedDefense);
+  }
+  _radiusLayer.GetActor().SetVisible(on);
   for (int32_t i = 0; i < 3; ++i) {
     LevelObj* object = _level.GetObject(i);
     if (object && object->kind == LevelObj::kBugHouse) static_cast<BugHouse*>(object)->ShowLevelIndicators(on);

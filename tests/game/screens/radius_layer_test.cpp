@@ -105,6 +105,23 @@ TEST_F(Rings, OverlapsMergeTheLeftEdgeClipsAndErasingRepaintsTheNeighbour) {
   EXPECT_EQ(LayerAlpha(0, 0), 0u);
 }
 
+TEST_F(Rings, TheRangeDisplayShowsTheGamesLayerAndEveryDefensesPips) {
+  Defense& a = Gnome(300, 300);
+  Defense& b = Gnome(600, 100);
+  tw->SetupPlayField();
+  Actor& shown = tw->GetRadiusLayer().GetActor();
+  EXPECT_EQ(shown.GetParent(), &tw->GetObjectLayer());
+  EXPECT_FALSE(shown.GetVisible());
+  tw->SelectDefense(b.self);
+  tw->SetRadiusDisplay(true);
+  EXPECT_TRUE(shown.GetVisible());
+  EXPECT_TRUE(a.levelPips[0]->GetVisible());
+  tw->SetRadiusDisplay(false);
+  EXPECT_FALSE(shown.GetVisible());
+  EXPECT_FALSE(a.levelPips[0]->GetVisible());
+  EXPECT_TRUE(b.levelPips[0]->GetVisible());  // the selection keeps its pips
+}
+
 TEST_F(Rings, RedrawPaintsEveryDefenseAgain) {
   Gnome(300, 300);
   Gnome(600, 100);
