@@ -373,9 +373,6 @@ void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
-void Thornwall::BuildHud() {}
-void Thornwall::UpdateShopButtons() {}
-void Thornwall::ShowBedPanel() {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }

@@ -17,12 +17,7 @@ void Thornwall::FertilizeSelectedDefense() {}
 void Thornwall::UpgradeSelectedDefense() {}
 void Thornwall::UpgradeSelectedBugHouse() {}
 
-// The HUD.
-void Thornwall::PreviewUpgradeStats() {}
-void Thornwall::PreviewFertilizeStats() {}
-void Thornwall::ShowDefenseStats() {}
-void Thornwall::ShowBugHousePanel() {}
-void Thornwall::ShowDestroyDialog() {}
+// The HUD's calls are in ThornwallHud.cpp.
 
 // The tool tips.
 void Thornwall::ShowToolTip(int32_t id) { _toolTips.Show(id); }

@@ -840,10 +840,16 @@ void Thornwall::StepSelectionDisplay() {
   }
 }
 
-// --- what waits for other parts of the game --------------------------------------------------
+// --- the HUD and the super weapon --------------------------------------------------
 
-// The HUD's selection panels and the super weapon's deployment.
-void Thornwall::ShowGadgetPanel() {}
-void Thornwall::ShowPlantPanel() {}
-void Thornwall::ShowBugPanel() {}
+// The HUD's selection panels; the super weapon's deployment joins with it.
+void Thornwall::ShowGadgetPanel() {
+  if (HUD* hud = GetHud()) hud->ShowGadgetPanel();
+}
+void Thornwall::ShowPlantPanel() {
+  if (HUD* hud = GetHud()) hud->ShowPlantPanel();
+}
+void Thornwall::ShowBugPanel() {
+  if (HUD* hud = GetHud()) hud->ShowBugPanel();
+}
 void Thornwall::DeployWmd(int32_t, int32_t) {}
