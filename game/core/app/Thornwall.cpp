@@ -5,6 +5,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
+#include "game/core/units/BugType.h"
 #include "game/core/units/DefenseType.h"
 #include "game/core/units/EnemyType.h"
 #include "platform/system/Files.h"
@@ -76,6 +77,8 @@ Thornwall::~Thornwall() {
   ClearEnemies();
   // The actors of the defenses and effects are the game's, not the tree's.
   ClearDefenses();
+  ClearBugs();
+  DeleteWmdActor();
   ClearShots();
   ClearAreaEffects();
   ClearEffectSlots();
@@ -373,7 +376,6 @@ void Thornwall::UpdateMusicFade(float wallSeconds) {
 }
 void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
-void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
 void Thornwall::UpdateShopButtons() {}
@@ -420,6 +422,7 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       // The effects, then the unit readers (bugs join here).
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       LoadDefenseTypes();
+      LoadBugTypes();
       LoadEnemyTypes();
       break;
     default:

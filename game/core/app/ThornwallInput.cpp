@@ -19,11 +19,12 @@ void Thornwall::OnFieldRightClick(int32_t, int32_t) {}
 void Thornwall::OnFieldRelease(int32_t, int32_t) {}
 void Thornwall::ClearSelection() {
   _selectedDefense.Reset();
+  _selectedBug.Reset();
+  _selectedObject = nullptr;
   ClearForcedTarget();
 }
 void Thornwall::FertilizeSelectedDefense() {}
 void Thornwall::UpgradeSelectedDefense() {}
-void Thornwall::UpgradeSelectedBugHouse() {}
 
 // The HUD.
 void Thornwall::PreviewUpgradeStats() {}
