@@ -122,25 +122,26 @@ bool Thornwall::DeployWmd(float x, float y) {
 namespace {
 
 // A summon button (the HUD enables it only while the step is allowed and
-// affordable): an unbuilt house is built, a built one releases its bugs.
-void Summon(BugHouse* house) {
+// affordable): an unbuilt house is built, a built one releases its bugs. A
+// step the money does not cover is not taken (it would be free).
+void Summon(Thornwall& game, BugHouse* house) {
   if (!house) return;
   if (house->state == BugHouse::kNotBuilt) {
-    house->Upgrade();
-  } else {
+    if (game.GetMoney() >= house->GetUpgradeCost()) house->Upgrade();
+  } else if (game.GetMoney() >= house->GetSummonCost()) {
     house->SpawnBugs();
   }
 }
 
 }  // namespace
 
-void Thornwall::CmdBug01() { Summon(HouseAt(0)); }
-void Thornwall::CmdBug02() { Summon(HouseAt(1)); }
-void Thornwall::CmdBug03() { Summon(HouseAt(2)); }
+void Thornwall::CmdBug01() { Summon(*this, HouseAt(0)); }
+void Thornwall::CmdBug02() { Summon(*this, HouseAt(1)); }
+void Thornwall::CmdBug03() { Summon(*this, HouseAt(2)); }
 
 void Thornwall::CmdObjectUse() {
   if (_selectedObject && _selectedObject->kind == LevelObj::kBugHouse && IsLevelObject(_selectedObject)) {
-    static_cast<BugHouse*>(_selectedObject)->SpawnBugs();
+    Summon(*this, static_cast<BugHouse*>(_selectedObject));
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
@@ -23,14 +22,8 @@ constexpr const wchar_t* kFile = L"xml\\Bugs.XML";
 BugType g_types[BugType::kKinds];
 bool g_loaded = false;
 
-int32_t EventIndex(const std::wstring& name) {
-  static const wchar_t* const kNames[BugType::kEvents][2] = {
-      {L"Spawn", L"spawn"}, {L"Attack", L"attack"}, {L"Fire", L"fire"}, {L"Die", L"die"}};
-  for (int32_t i = 0; i < BugType::kEvents; ++i) {
-    if (name == kNames[i][0] || name == kNames[i][1]) return i;
-  }
-  return -1;
-}
+const wchar_t* const kEventNames[BugType::kEvents][2] = {
+    {L"Spawn", L"spawn"}, {L"Attack", L"attack"}, {L"Fire", L"fire"}, {L"Die", L"die"}};
 
 int32_t OverlaysOrder() {
   const Thornwall* game = GetThornwall();
@@ -105,9 +98,7 @@ void ReadUnit(XmlData& unit, UnitReader& reader, bool seen[BugType::kKinds]) {
   reader.BeginUnit();
   type.name = name;
   unit.GetString(L"namertag", type.namertag, L"");
-  int32_t degrees = 180;
-  unit.GetInt(L"startDirection", degrees, 180);
-  type.startDirection = static_cast<float>((static_cast<double>(degrees) - 90.0) * (-std::numbers::pi / 180.0));
+  type.startDirection = UnitReader::ReadStartDirection(unit);
   unit.GetFloat(L"walkSpeed", type.walkSpeed, 0.0f);
   // The unit's own picture is registered (the HUD's), as the defenses'.
   reader.ReadImage(unit, L"rgb", L"alpha", 1, 1);
@@ -126,28 +117,12 @@ void ReadUnit(XmlData& unit, UnitReader& reader, bool seen[BugType::kKinds]) {
     } else if (tag == L"projectile") {
       reader.ReadProjectile(*child);
     } else if (tag == L"firePoint") {
-      if (type.firePointCount >= BugType::kFirePoints) {
-        reader.Complain(*child, L"point", L"skipped: a kind has at most sixteen fire points");
-      } else {
-        om::Point& point = type.firePoint[type.firePointCount++];
-        std::wstring text;
-        if (child->GetString(L"point", text, L"")) {
-          child->GetPoint(L"point", point, om::Point());
-        } else {
-          point = type.centre[BugType::kTakeOff];
-        }
-      }
+      reader.ReadFirePoint(*child, type.firePoint, type.firePointCount, BugType::kFirePoints,
+                           type.centre[BugType::kTakeOff]);
     } else if (tag == L"upgrade") {
       ReadUpgrade(*child, reader, type);
     } else if (tag == L"particleEffect") {
-      std::wstring event;
-      child->GetString(L"event", event, L"");
-      const int32_t index = EventIndex(event);
-      if (index >= 0) {
-        ReadEffectEvent(*child, type.events[index]);
-      } else {
-        reader.Complain(*child, L"event", L"skipped: \"" + event + L"\" is no bug event");
-      }
+      reader.ReadUnitEvent(*child, kEventNames, BugType::kEvents, type.events, L"bug");
     }
     child.reset(unit.CreateFromNextChild());
   }
