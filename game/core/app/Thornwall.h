@@ -421,6 +421,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void SetBugsAnimationSpeed(float gameSpeed);
   // Every bug taken out of play; the records stay.
   void ClearBugs();
+  // The bugs' health bars with the status display: shown (once out of their
+  // release delay) or hidden; the selected bug's always shows.
+  void ShowBugHealthBars(bool on);
   // The selected bug and the selected level object (a bug house); the
   // selection's own operations set them.
   RecordHandle GetSelectedBug() const { return _selectedBug; }

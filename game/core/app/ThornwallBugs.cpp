@@ -7,6 +7,8 @@
 #include "game/core/board/BugHouse.h"
 #include "game/core/data/GameAudio.h"
 #include "game/core/units/BugType.h"
+#include "game/screens/HealthBar.h"
+#include "scene/core/Actor.h"
 #include "shell/util/DebugStream.h"
 
 namespace {
@@ -64,6 +66,15 @@ void Thornwall::ClearBugs() {
   if (g_wmdActor) g_wmdActor->SetVisible(false);
 }
 
+void Thornwall::ShowBugHealthBars(bool on) {
+  for (int32_t i = 0; i < _bugs.Count(); ++i) {
+    Bug& bug = _bugs[i];
+    if (!bug.active || !bug.healthBar || bug.state == Bug::kDie) continue;
+    const bool selected = GetBug(_selectedBug) == &bug;
+    bug.healthBar->SetVisible(bug.spawnDelay >= 0.0f && (on || selected));
+  }
+}
+
 BugHouse* Thornwall::HouseAt(int32_t index) {
   LevelObj* object = _level.GetObject(index);
   return object && object->kind == LevelObj::kBugHouse ? static_cast<BugHouse*>(object) : nullptr;
@@ -107,6 +118,10 @@ bool Thornwall::DeployWmd(float x, float y) {
   widow->Spawn(BugType::kWidow);
   widow->x = x;
   widow->y = y;
+  // It starts its descent a second's fall above the spot.
+  const om::Point above(static_cast<int32_t>(x), static_cast<int32_t>(y - widow->speed * widow->attackTimer));
+  if (widow->body) widow->body->SetPosition(above);
+  if (g_wmdActor) g_wmdActor->SetPosition(above);
   PlayCue(L"sf_wmdDeploy");
   CancelWmdPlacement();
   // The shop allowed the aim only while the price was affordable; a refused

@@ -142,8 +142,9 @@ void Thornwall::CmdRadius() {
 
 void Thornwall::SetStatusDisplay(bool on) {
   _statusDisplay = on;
-  // The health bars of the enemies (not the body segments, types 19 and 21),
-  // the forced target and the bugs follow with the health bars.
+  // The health bars of the enemies (not the body segments, types 19 and 21)
+  // and the forced target follow with the health bars.
+  ShowBugHealthBars(on);
 }
 
 void Thornwall::SetRadiusDisplay(bool on) {

@@ -190,7 +190,9 @@ TEST_F(BugGame, TheWidowComesDownAndCocoonsThePestsInReach) {
   EXPECT_NEAR(widow->body->GetPosition().y, y - 35.0f * widow->attackTimer, 1.0f);
   EXPECT_LT(widow->body->GetPosition().y, y - 30.0f);
   EXPECT_EQ(g_wmdActor->GetPosition(), widow->body->GetPosition());
-  Play(0.9);
+  Play(0.5);
+  if (const char* file = std::getenv("THORNWALL_WMD_FRAME")) harness.Frame().SavePng(file);
+  Play(0.4);
   EXPECT_EQ(near.state, Enemy::kWalking);
   Play(0.2);
   EXPECT_EQ(widow->state, Bug::kDie);
@@ -203,6 +205,35 @@ TEST_F(BugGame, TheWidowComesDownAndCocoonsThePestsInReach) {
   EXPECT_FALSE(widow->active);
   // The pause runs on game time; the shop wakes when it is over.
   EXPECT_LT(game->GetWmdCooldown(), 60.0f);
+}
+
+TEST_F(BugGame, TheWidowsPauseRunsOnGameTime) {
+  game->SetMoney(500);
+  game->SetGameSpeedValue(4.0f);
+  ASSERT_TRUE(game->DeployWmd(400.0f, 300.0f));
+  // 60 seconds of game time at speed 4: a quarter of a minute of frames.
+  Play(14.0);
+  EXPECT_GT(game->GetWmdCooldown(), 0.0f);
+  Play(2.0);
+  EXPECT_LE(game->GetWmdCooldown(), 0.0f);
+  game->SetGameSpeedValue(1.0f);
+}
+
+TEST_F(BugGame, TheStatusDisplayShowsAndHidesTheBugsBars) {
+  BugHouse& house = *game->HouseAt(0);
+  game->SetMoney(1000);
+  house.Upgrade();
+  house.SpawnBugs();
+  Bug* first = game->GetBug(game->GetSelectedBug());
+  ASSERT_NE(first, nullptr);
+  game->ClearSelection();
+  EXPECT_TRUE(first->healthBar->GetVisible());
+  game->SetStatusDisplay(false);
+  EXPECT_FALSE(first->healthBar->GetVisible());
+  game->SetSelectedBug(game->BugHandle(*first));
+  game->SetStatusDisplay(false);
+  EXPECT_TRUE(first->healthBar->GetVisible());
+  game->SetStatusDisplay(true);
 }
 
 TEST_F(BugGame, WithEveryRecordInPlayNothingIsReleasedOrPaid) {
