@@ -377,9 +377,6 @@ void Thornwall::UpdateMusicFade(float wallSeconds) {
 void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::SetupPlayField() {}
-void Thornwall::BuildHud() {}
-void Thornwall::UpdateShopButtons() {}
-void Thornwall::ShowBedPanel() {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
