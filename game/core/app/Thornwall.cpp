@@ -5,6 +5,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
+#include "game/core/units/BugType.h"
 #include "game/core/units/DefenseType.h"
 #include "game/core/units/EnemyType.h"
 #include "platform/system/Files.h"
@@ -78,6 +79,8 @@ Thornwall::~Thornwall() {
   ClearEnemies();
   // The actors of the defenses and effects are the game's, not the tree's.
   ClearDefenses();
+  ClearBugs();
+  DeleteWmdActor();
   ClearShots();
   ClearAreaEffects();
   ClearEffectSlots();
@@ -360,7 +363,6 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
@@ -403,6 +405,7 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       // The effects, then the unit readers (bugs join here).
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       LoadDefenseTypes();
+      LoadBugTypes();
       LoadEnemyTypes();
       break;
     case 11:

@@ -47,6 +47,7 @@
 #include "scene/widgets/Label.h"
 #include "scene/widgets/ProgressBar.h"
 
+class BugHouse;
 class Cycler;
 class TWScript;
 struct EffectEvent;
@@ -425,6 +426,45 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void UpdateAreaEffects(float dt);
   // --- end of area effects -------------------------------------------------
 
+  // --- Bugs, bug houses and the super weapon (ThornwallBugs.cpp) ----------
+  // The bug a handle names (an active record of the same serial), or null;
+  // a bug's handle (null for a record not of the list).
+  Bug* GetBug(RecordHandle bug);
+  const Bug* GetBug(RecordHandle bug) const;
+  RecordHandle BugHandle(const Bug& bug) const;
+  // The next record not in play, searching on from the last one taken; null
+  // when all 32 are in play.
+  Bug* TakeFreeBug();
+  // One frame of every bug, in list order (the game step).
+  void UpdateBugs(float dt);
+  // Every bug's cycle retimed for a game speed (the game speed's change).
+  void SetBugsAnimationSpeed(float gameSpeed);
+  // Every bug taken out of play; the records stay.
+  void ClearBugs();
+  // The bugs' health bars with the status display: shown (once out of their
+  // release delay) or hidden; the selected bug's always shows.
+  void ShowBugHealthBars(bool on);
+  // The selected bug and the selected level object (a bug house); the
+  // selection's own operations set them.
+  RecordHandle GetSelectedBug() const { return _selectedBug; }
+  void SetSelectedBug(RecordHandle bug) { _selectedBug = bug; }
+  LevelObj* GetSelectedObject() const { return _selectedObject; }
+  void SetSelectedObject(LevelObj* object) { _selectedObject = object; }
+  // The super weapon: the widow, aimed like a placement and dropped by a
+  // click on the field. A deployment with no free bug record is refused
+  // before anything is paid (false).
+  bool DeployWmd(float x, float y);
+  // The widow's price and pause (level 0 of kind 6), with the house discount.
+  int32_t WmdPrice() const;
+  // Sets level action flag i (0 to 6).
+  void SetLevelActionFlag(int32_t i) {
+    if (i >= 0 && i < 7) _levelActionFlags[i] = 1;
+  }
+  // The bug house of the summon buttons 0 to 2 (level objects 0 to 2), or
+  // null when that object is no bug house.
+  BugHouse* HouseAt(int32_t index);
+  // --- end of the bugs' block ----------------------------------------------
+
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in
   // ThornwallCommands.cpp. A command whose screen is not built yet has an
@@ -608,8 +648,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void SelectDefense(RecordHandle defense);
   void SelectBug(int32_t bug);
   void ClickLevelObject(LevelObj* object);
-  LevelObj* GetSelectedObject() const { return _selectedObject; }
-  int32_t GetSelectedBug() const { return _selectedBug; }
   // Every defense's placement ring and the placement marker shown or hidden.
   void ShowPlacementRings();
   void HidePlacementRings();
@@ -632,8 +670,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // Adds the colour to a defense's pictures: its body, its bud when it has
   // one, a superflamingo's companion.
   static void ColorDefense(Defense& defense, const om::Color& color);
-  LevelObj* _selectedObject = nullptr;
-  int32_t _selectedBug = -1;
   int32_t _pressX = 0;
   int32_t _pressY = 0;
   RadiusLayer _radiusLayer;
@@ -741,6 +777,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // returned last.
   int32_t _targetCursor = -1;
   float _targetLastKey = 0.0f;
+
+  // --- Bugs: the selection links and the last record a release took.
+  RecordHandle _selectedBug;
+  LevelObj* _selectedObject = nullptr;
+  int32_t _bugCursor = -1;
 
   // --- Menu screens and commands: the six profile records and the movies
   // screen's current movie.

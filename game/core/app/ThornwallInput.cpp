@@ -15,7 +15,6 @@ bool Thornwall::IsRuleAllowed(int32_t rule) { return g_pChallengeList == nullptr
 // The play field's handlers are in ThornwallPlacement.cpp.
 void Thornwall::FertilizeSelectedDefense() {}
 void Thornwall::UpgradeSelectedDefense() {}
-void Thornwall::UpgradeSelectedBugHouse() {}
 
 // The HUD's calls are in ThornwallHud.cpp.
 

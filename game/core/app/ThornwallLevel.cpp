@@ -35,7 +35,7 @@ void Thornwall::ClearLevel() {
   _enemies.Clear();
   _defenses.Clear();
   // The bug records stay, emptied.
-  for (Bug& bug : _bugs) bug = Bug();
+  ClearBugs();
   _objectLayer.RemoveFromScene(true);
   _radiusLayer.Clear();
   _enemiesAlive = 0;

@@ -8,6 +8,7 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/BugHouse.h"
 #include "game/core/data/GameAudio.h"
+#include "game/core/units/BugType.h"
 #include "game/core/units/DefenseType.h"
 #include "game/screens/HealthBar.h"
 #include "scene/core/RootItem.h"
@@ -151,6 +152,8 @@ void Thornwall::SetupPlayField() {
   Actor& layer = _radiusLayer.GetActor();
   layer.SetVisible(false);
   if (layer.GetParent() != &_objectLayer) _objectLayer.AddChild(&layer);
+  // The widow's actor comes down over the field when the super weapon is used.
+  AttachWmdActor();
 
   _wmdCooldown = 0.0f;
   _bugReleaseCooldown = 0.0f;
@@ -163,7 +166,7 @@ void Thornwall::SetupPlayField() {
   _selectedDefense.Reset();
   _forcedTarget.Reset();
   _selectedEnemy.Reset();
-  _selectedBug = -1;
+  _selectedBug.Reset();
   _selectedObject = nullptr;
   _hoverDefense.Reset();
   _hoverEnemy.Reset();
@@ -748,7 +751,7 @@ bool Thornwall::PickObjectAt(int32_t x, int32_t y, RecordHandle* defenseOut, int
 
 int32_t Thornwall::GetSelection() const {
   if (const Defense* d = _defenses.Get(_selectedDefense)) return d->IsPlant() ? kSelectedPlant : kSelectedGadget;
-  if (_selectedBug >= 0) return kSelectedBug;
+  if (GetBug(_selectedBug)) return kSelectedBug;
   if (_selectedObject) return _selectedObject->kind == LevelObj::kBugHouse ? kSelectedBugHouse : kSelectedOtherObject;
   if (!_forcedTarget.IsNull()) return kSelectedEnemy;
   return kSelectedNothing;
@@ -774,7 +777,7 @@ void Thornwall::SelectDefense(RecordHandle handle) {
 void Thornwall::SelectBug(int32_t bug) {
   ClearSelection();
   if (bug < 0 || bug >= _bugs.Count()) return;
-  _selectedBug = bug;
+  _selectedBug = BugHandle(_bugs[bug]);
   Collaborators().ShowBugPanel();
   const Bug& record = _bugs[bug];
   ShowMarkerAt(TruncToInt(record.x), TruncToInt(record.y));
@@ -795,7 +798,7 @@ void Thornwall::ClearSelection() {
     ColorDefense(*d, kNoAddColor);
   }
   _selectedDefense.Reset();
-  _selectedBug = -1;
+  _selectedBug.Reset();
   if (Enemy* target = _enemies.Get(_forcedTarget)) {
     if (target->healthBar && !_statusDisplay) target->healthBar->SetVisible(false);
   }
@@ -852,4 +855,4 @@ void Thornwall::ShowPlantPanel() {
 void Thornwall::ShowBugPanel() {
   if (HUD* hud = GetHud()) hud->ShowBugPanel();
 }
-void Thornwall::DeployWmd(int32_t, int32_t) {}
+void Thornwall::DeployWmd(int32_t x, int32_t y) { DeployWmd(static_cast<float>(x), static_cast<float>(y)); }

@@ -63,6 +63,7 @@ void Thornwall::GameStep(float dt) {
   // Defenses, then bugs, then pests, each in list order. The bugs' own frame
   // joins here with their record.
   UpdateDefenses(dt);
+  UpdateBugs(dt);
   for (int32_t i = 0; i < _enemies.Count(); ++i) {
     if (_enemies.IsLive(i)) _enemies[i].Update(dt);
   }
