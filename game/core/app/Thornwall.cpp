@@ -5,6 +5,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
+#include "game/core/units/BugType.h"
 #include "game/core/units/DefenseType.h"
 #include "game/core/units/EnemyType.h"
 #include "platform/system/Files.h"
@@ -59,6 +60,8 @@ Thornwall::Thornwall() {
                      static_cast<Item*>(&_loadBar), &_handholdLayer, static_cast<Item*>(&_listener)})
     item->MarkAsMemberOf(&HolderName());
   for (Actor& actor : _playFieldActors) actor.MarkAsMemberOf(&HolderName());
+  _radiusLayer.GetActor().MarkAsMemberOf(&HolderName());
+  _radiusLayer.SetDefenses(&_defenses);
   _toolTips.SetHost(&_toolTipServices);
   _wavesLeft.GetActor().MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
@@ -77,6 +80,8 @@ Thornwall::~Thornwall() {
   ClearEnemies();
   // The actors of the defenses and effects are the game's, not the tree's.
   ClearDefenses();
+  ClearBugs();
+  DeleteWmdActor();
   ClearShots();
   ClearAreaEffects();
   ClearEffectSlots();
@@ -240,7 +245,6 @@ void Thornwall::ShowCursor() {
   _mouseCursor.SetVisible(true);
 }
 
-void Thornwall::OnMouseMove(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 // --- state, collaborators, notices --------------------------------------------
 
@@ -360,10 +364,6 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::CancelPlacement() { _placementMode = 0; }
-void Thornwall::CancelMove() { _moveMode = 0; }
-void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
-void Thornwall::SetupPlayField() {}
 void Thornwall::ResetNames() { _names.ResetUsed(); }
 void Thornwall::CheckWaveTrigger(int32_t level, int32_t wave) { _tutorials.CheckWaveTrigger(level, wave); }
 void Thornwall::CheckFirstBudTrigger(int32_t level) { _tutorials.CheckFirstBudTrigger(level); }
@@ -413,7 +413,11 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       // The effects, then the unit readers (bugs join here).
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       LoadDefenseTypes();
+      LoadBugTypes();
       LoadEnemyTypes();
+      break;
+    case 11:
+      PreloadRadiusLayer();
       break;
     default:
       break;

@@ -34,6 +34,7 @@
 #include "game/core/board/Level.h"
 #include "game/screens/FlyingCoin.h"
 #include "game/screens/HUD.h"
+#include "game/screens/RadiusLayer.h"
 #include "game/core/data/MiscSettings.h"
 #include "game/core/play/Profile.h"
 #include "game/core/app/ThornwallNode.h"
@@ -47,6 +48,7 @@
 #include "scene/widgets/Label.h"
 #include "scene/widgets/ProgressBar.h"
 
+class BugHouse;
 class Cycler;
 class TWScript;
 struct EffectEvent;
@@ -123,6 +125,10 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void RestoreGame() override;
   void UpdateShopButtons() override;
   void ShowBedPanel() override;
+  void ShowGadgetPanel() override;
+  void ShowPlantPanel() override;
+  void ShowBugPanel() override;
+  void DeployWmd(int32_t x, int32_t y) override;
   void ShowWavesLeft(int32_t wave, int32_t waves) override;
   void PrepareWaveWarning() override;
   void ResetNames() override;
@@ -322,8 +328,10 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // A new defense of the kind at the point, facing the nearest path; its
   // record, or null for a kind outside 1 to 13.
   Defense* AddDefense(int32_t kind, const om::Point& position);
-  // Takes a defense off the field (its actors, its name) and frees its
-  // record: every handle to it reads null from then on.
+  // Takes a defense off the field (its shots forget it, its effect, its
+  // actors, its name, its ring on the radius layer) and frees its record:
+  // every handle to it reads null from then on. A null handle means the
+  // selection.
   void RemoveDefense(RecordHandle defense);
   // Every defense taken off the field, the list emptied.
   void ClearDefenses();
@@ -331,7 +339,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The defense the HUD shows, the one under the pointer, the plant being
   // transplanted: checked handles, null when none.
   RecordHandle GetSelectedDefense() const { return _selectedDefense; }
-  void SelectDefense(RecordHandle defense) { _selectedDefense = defense; }
+  // (SelectDefense: with the play field's block.)
   RecordHandle GetHoverDefense() const { return _hoverDefense; }
   void SetHoverDefense(RecordHandle defense) { _hoverDefense = defense; }
   RecordHandle GetTransplantSource() const { return _transplantSource; }
@@ -418,6 +426,45 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // left, then the Done effect and half a second of fade, then removal.
   void UpdateAreaEffects(float dt);
   // --- end of area effects -------------------------------------------------
+
+  // --- Bugs, bug houses and the super weapon (ThornwallBugs.cpp) ----------
+  // The bug a handle names (an active record of the same serial), or null;
+  // a bug's handle (null for a record not of the list).
+  Bug* GetBug(RecordHandle bug);
+  const Bug* GetBug(RecordHandle bug) const;
+  RecordHandle BugHandle(const Bug& bug) const;
+  // The next record not in play, searching on from the last one taken; null
+  // when all 32 are in play.
+  Bug* TakeFreeBug();
+  // One frame of every bug, in list order (the game step).
+  void UpdateBugs(float dt);
+  // Every bug's cycle retimed for a game speed (the game speed's change).
+  void SetBugsAnimationSpeed(float gameSpeed);
+  // Every bug taken out of play; the records stay.
+  void ClearBugs();
+  // The bugs' health bars with the status display: shown (once out of their
+  // release delay) or hidden; the selected bug's always shows.
+  void ShowBugHealthBars(bool on);
+  // The selected bug and the selected level object (a bug house); the
+  // selection's own operations set them.
+  RecordHandle GetSelectedBug() const { return _selectedBug; }
+  void SetSelectedBug(RecordHandle bug) { _selectedBug = bug; }
+  LevelObj* GetSelectedObject() const { return _selectedObject; }
+  void SetSelectedObject(LevelObj* object) { _selectedObject = object; }
+  // The super weapon: the widow, aimed like a placement and dropped by a
+  // click on the field. A deployment with no free bug record is refused
+  // before anything is paid (false).
+  bool DeployWmd(float x, float y);
+  // The widow's price and pause (level 0 of kind 6), with the house discount.
+  int32_t WmdPrice() const;
+  // Sets level action flag i (0 to 6).
+  void SetLevelActionFlag(int32_t i) {
+    if (i >= 0 && i < 7) _levelActionFlags[i] = 1;
+  }
+  // The bug house of the summon buttons 0 to 2 (level objects 0 to 2), or
+  // null when that object is no bug house.
+  BugHouse* HouseAt(int32_t index);
+  // --- end of the bugs' block ----------------------------------------------
 
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in
@@ -507,6 +554,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // each does nothing until its part of the game is built.
   void BeginPlacement(int32_t kind);
   void BeginWmdPlacement();
+  // The selected gadget carried, the selected plant's bud transplanted.
   void BeginMoveDefense();
   void PickUpObject();
   // The refund of the selected defense (Defense::Salvage(true)) or bug
@@ -563,8 +611,79 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t GetLevelEnemies() const { return _levelEnemies; }
   // --- end of the tool tips, tutorials and wave warnings ---------------------
 
+  // --- The play field: placement, selection, move modes and picking
+  // (ThornwallPlacement.cpp) ----------------------------------------------
+  // How PlaceObject was asked: the player's purchase, a transplanted bud,
+  // the companion an upgrade makes, a defense of a restored saved game.
+  enum class PlaceMode { kPurchase, kTransplant, kCompanion, kRestore };
+  // Draw orders of the play field's ring and placement marker.
+  static constexpr int32_t kRingPriority = 2147418110;
+  static constexpr int32_t kPlacementMarkerPriority = 2147418111;
+  // Where a carried gadget waits: far off the field.
+  static constexpr float kCarriedPosition = -2e10f;
+  // The shared actors: the ring "Radius", the marker "PlacementRadius".
+  Actor& GetRingActor() { return _playFieldActors[1]; }
+  Actor& GetPlacementMarker() { return _playFieldActors[2]; }
+  RadiusLayer& GetRadiusLayer() { return _radiusLayer; }
+  // The rings of every range a defense kind can have (each level, with and
+  // without the lab's range factor), then the layer picture.
+  void PreloadRadiusLayer();
+  // The object layer in the scene over the board picture, the shared actors
+  // set up and hidden, the modes, selections and hovers cleared.
+  // (SetupPlayField: with the collaborators' calls above.)
+  // Whether the spot (screen point) takes the kind: the level's placement
+  // bit for gadgets (1) or plants (2) at (x - 112, y).
+  bool IsSpotValid(int32_t kind, int32_t x, int32_t y);
+  // A new defense of the kind at (x, y). For a purchase or a transplant the
+  // spot must be valid and a purchase must be paid (else both sounds, false,
+  // and a click outside the field ends the placement); the new defense
+  // becomes the selection and the placement ends. A companion and a restored
+  // defense are placed as they are, the latter at its saved level (and bud).
+  bool PlaceObject(int32_t kind, int32_t x, int32_t y, int32_t level, bool bud, PlaceMode mode);
+  // What a saved defense of that kind and level is worth.
+  int32_t PlacementPrice(int32_t kind, int32_t level);
+  // Carrying a gadget (the selection when null); dropping it; putting it
+  // back where it stood.
+  void BeginMoveDefense(RecordHandle gadget);
+  void DropDefense(int32_t x, int32_t y);
+  // The plant's bud starts a transplant.
+  void PickUpObject(RecordHandle plant);
+  // What stands under the screen point, in the order bug, defense, enemy,
+  // level object (outputs cleared first; null pointers are skipped); false
+  // outside the field, with a mode open, or on nothing.
+  bool PickObjectAt(int32_t x, int32_t y, RecordHandle* defense, int32_t* bug, RecordHandle* enemy,
+                    LevelObj** object);
+  // The point relative to the actor (its position minus its origin) within
+  // its size and on a pixel of its current cel with alpha.
+  static bool HitTestActor(Actor& actor, int32_t x, int32_t y);
+  void SelectDefense(RecordHandle defense);
+  void SelectBug(int32_t bug);
+  void ClickLevelObject(LevelObj* object);
+  // Every defense's placement ring and the placement marker shown or hidden.
+  void ShowPlacementRings();
+  void HidePlacementRings();
+  bool GetSpotValid() const { return _placementValid; }
+  bool GetPressed() const { return _buttonHeldOnField; }
+  // --- end of the play field's block ------------------------------------------
+
  private:
   void CancelOpenModes();
+  // The play field's helpers (ThornwallPlacement.cpp).
+  void ShowRingAt(float range, int32_t x, int32_t y, bool visible);
+  void ShowPointer();
+  // The placement marker "placementRadius" under the selection at (x, y).
+  void ShowMarkerAt(int32_t x, int32_t y);
+  // A click or release while carrying or aiming: the drop (on a valid spot)
+  // or the deployment (on the field); false when neither mode is open.
+  bool EndCarryOrAim(int32_t x, int32_t y);
+  void UpdatePlacementPreview(int32_t x, int32_t y);
+  void StepSelectionDisplay();
+  // Adds the colour to a defense's pictures: its body, its bud when it has
+  // one, a superflamingo's companion.
+  static void ColorDefense(Defense& defense, const om::Color& color);
+  int32_t _pressX = 0;
+  int32_t _pressY = 0;
+  RadiusLayer _radiusLayer;
   friend class TWScript;
   // The saved game reads and restores the level's counters.
   friend class Profile;
@@ -670,6 +789,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t _targetCursor = -1;
   float _targetLastKey = 0.0f;
 
+  // --- Bugs: the selection links and the last record a release took.
+  RecordHandle _selectedBug;
+  LevelObj* _selectedObject = nullptr;
+  int32_t _bugCursor = -1;
+
   // --- Menu screens and commands: the six profile records and the movies
   // screen's current movie.
   Profile _profiles[kProfiles];
@@ -765,8 +889,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   LevelObj* GetHoverObject() const { return _hoverObject; }
   void SetHoverObject(LevelObj* object) { _hoverObject = object; }
   // Fills the hover links with what stands under the screen point; true on a
-  // hit. The play-field picking joins with the placement modes; until then
-  // nothing is hit.
+  // hit (see the play field's PickObjectAt).
   bool PickObjectAt(const om::Point& at);
   // GameCollaborators: the game step's calls. The HUD, the results screen,
   // the waves-left notice and the profiles join here; until then the lab

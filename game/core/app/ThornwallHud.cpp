@@ -12,6 +12,7 @@
 #include "game/core/board/LevelObj.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/core/units/BugType.h"
 #include "game/core/units/DefenseType.h"
 #include "game/screens/HUD.h"
 
@@ -127,14 +128,44 @@ BugHouse* Thornwall::HudServices::House(int32_t index) {
   LevelObj* object = _game._level.GetObject(index);
   return object && object->kind == LevelObj::kBugHouse ? static_cast<BugHouse*>(object) : nullptr;
 }
-// Least forms of the bug houses' and bugs' side (the selection of a house or
-// a bug, BugHouse::GetSummonCost / GetUpgradeCost / CanAffordUpgrade, the
-// bug kinds and the bugs in play): nothing selected, no prices, no bugs.
-BugHouse* Thornwall::HudServices::SelectedHouse() { return nullptr; }
-int32_t Thornwall::HudServices::SummonCost(const BugHouse&) { return 0; }
-int32_t Thornwall::HudServices::HouseUpgradeCost(const BugHouse&) { return 0; }
-bool Thornwall::HudServices::CanAffordHouseUpgrade(const BugHouse&) { return false; }
+// The bug houses' and bugs' side: the selected house or bug, the houses'
+// prices and the bug kinds' numbers.
+BugHouse* Thornwall::HudServices::SelectedHouse() {
+  LevelObj* object = _game._selectedObject;
+  return object && object->kind == LevelObj::kBugHouse && _game.IsLevelObject(object) ? static_cast<BugHouse*>(object)
+                                                                                        : nullptr;
+}
+int32_t Thornwall::HudServices::SummonCost(const BugHouse& house) { return house.GetSummonCost(); }
+int32_t Thornwall::HudServices::HouseUpgradeCost(const BugHouse& house) { return house.GetUpgradeCost(); }
+bool Thornwall::HudServices::CanAffordHouseUpgrade(const BugHouse& house) { return house.CanAffordUpgrade(); }
 int32_t Thornwall::HudServices::BugsInPlay(const BugHouse& house) { return house.bugsOnField; }
-HudBugKind Thornwall::HudServices::BugKind(int32_t, int32_t) { return HudBugKind(); }
-bool Thornwall::HudServices::SelectedBug(HudBugView&) { return false; }
+HudBugKind Thornwall::HudServices::BugKind(int32_t kind, int32_t level) {
+  HudBugKind view;
+  if (kind < 0 || kind >= BugType::kKinds) return view;
+  const BugType& type = GetBugType(kind);
+  const int32_t at = level < 0 ? 0 : (level >= BugType::kLevels ? BugType::kLevels - 1 : level);
+  view.maxDeployed = type.maxDeployed[at];
+  view.spawnNumber = type.spawnNumber[at];
+  view.bugCost = type.bugCost[at];
+  view.stats = &type.stats[at];
+  view.damageBarMax1 = type.damageBarMax1;
+  view.damageBarMax2 = type.damageBarMax2;
+  view.slowBarMax = type.slowBarMax;
+  view.rangeBarMax1 = type.rangeBarMax1;
+  view.rangeBarMax2 = type.rangeBarMax2;
+  return view;
+}
+bool Thornwall::HudServices::SelectedBug(HudBugView& view) {
+  const Bug* bug = _game.GetBug(_game._selectedBug);
+  if (!bug) return false;
+  view.body = bug->body;
+  view.kind = bug->kind;
+  view.level = bug->level;
+  view.hp = bug->hp;
+  view.maxHp = bug->maxHp;
+  view.stopped = bug->hold;
+  view.displayName = bug->name;
+  view.stats = bug->stats;
+  return true;
+}
 Enemy* Thornwall::HudServices::SelectedEnemy() { return _game._enemies.Get(_game._forcedTarget); }

@@ -35,9 +35,9 @@ void Thornwall::ClearLevel() {
   _enemies.Clear();
   _defenses.Clear();
   // The bug records stay, emptied.
-  for (Bug& bug : _bugs) bug = Bug();
+  ClearBugs();
   _objectLayer.RemoveFromScene(true);
-  // RadiusLayer::Clear joins with the radius layer.
+  _radiusLayer.Clear();
   _enemiesAlive = 0;
   _level.ClearObjects();
   ClearDefenses();

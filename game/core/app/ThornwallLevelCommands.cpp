@@ -50,18 +50,7 @@ THORNWALL_SHOP_COMMAND(CmdPlant02, 5)
 THORNWALL_SHOP_COMMAND(CmdPlant03, 6)
 #undef THORNWALL_SHOP_COMMAND
 
-// The summon buttons: level objects 0, 1 and 2 when they are bug houses.
-// BugHouse::Upgrade (not built yet: build it) and BugHouse::SpawnBugs (built:
-// release its bugs) join with the bug houses.
-#define THORNWALL_BUG_COMMAND(name, index)                                  \
-  void Thornwall::name() {                                                  \
-    LevelObj* house = _level.GetObject(index);                              \
-    if (!house || house->kind != LevelObj::kBugHouse) return;               \
-  }
-THORNWALL_BUG_COMMAND(CmdBug01, 0)
-THORNWALL_BUG_COMMAND(CmdBug02, 1)
-THORNWALL_BUG_COMMAND(CmdBug03, 2)
-#undef THORNWALL_BUG_COMMAND
+// The summon buttons: ThornwallBugs.cpp.
 
 void Thornwall::CmdWmd() {
   if (_moveMode != 0 || _placementMode != 0 || _wmdPlacement) return;
@@ -134,21 +123,13 @@ void Thornwall::CmdRemoveNo() {
   }
 }
 
-void Thornwall::CmdObjectUse() {
-  // BugHouse::SpawnBugs on the selected bug house joins with the bug houses.
-}
-
 void Thornwall::CmdObjectUpgradeBug() {
   if (GetSelection() != kSelectedBugHouse) return;
   UpgradeSelectedBugHouse();
   ShowBugHousePanel();
 }
 
-// Bug::Go, Bug::Stop and the bug's hit points := 0 on the selected bug join
-// with the bugs.
-void Thornwall::CmdObjectGo() {}
-void Thornwall::CmdObjectStop() {}
-void Thornwall::CmdObjectExplode() {}
+// CmdObjectUse, CmdObjectGo, CmdObjectStop, CmdObjectExplode: ThornwallBugs.cpp.
 
 // --- the displays and the game speed ---------------------------------------------
 
@@ -168,14 +149,17 @@ void Thornwall::CmdRadius() {
 
 void Thornwall::SetStatusDisplay(bool on) {
   _statusDisplay = on;
-  // The health bars of the enemies (not the body segments, types 19 and 21),
-  // the forced target and the bugs follow with the health bars.
+  // The health bars of the enemies (not the body segments, types 19 and 21)
+  // and the forced target follow with the health bars.
+  ShowBugHealthBars(on);
 }
 
 void Thornwall::SetRadiusDisplay(bool on) {
   _radiusDisplay = on;
-  // The defenses' level indicators and the radius layer's actor follow with
-  // those parts.
+  for (int32_t i = 0; i < _defenses.Count(); ++i) {
+    if (_defenses.IsLive(i)) _defenses[i].ShowLevelIndicators(on || _defenses.HandleOf(i) == _selectedDefense);
+  }
+  _radiusLayer.GetActor().SetVisible(on);
   for (int32_t i = 0; i < 3; ++i) {
     LevelObj* object = _level.GetObject(i);
     if (object && object->kind == LevelObj::kBugHouse) static_cast<BugHouse*>(object)->ShowLevelIndicators(on);
@@ -327,13 +311,4 @@ void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }
 
 // --- calls into the parts of the level not built yet ---------------------------------------
 
-// Least form until the placement modes land: the kind is held as the open
-// placement, and the next click on the field places it (OnFieldClick).
-void Thornwall::BeginPlacement(int32_t kind) {
-  if (kind >= 1 && kind < DefenseType::kKinds) _placementMode = kind;
-}
-void Thornwall::BeginWmdPlacement() {}
-void Thornwall::BeginMoveDefense() {}
-void Thornwall::PickUpObject() {}
 int32_t Thornwall::SalvageSelectedDefense() { return 0; }
-int32_t Thornwall::SalvageSelectedBugHouse() { return 0; }

@@ -24,6 +24,11 @@ void Shot::InitFromDefense(const ProjectileType* kind, const float from[2], cons
   Init(kind, from, to, levelStats, shooter, shooterKind, RecordHandle(), scale);
 }
 
+void Shot::InitFromBug(const ProjectileType* kind, const float from[2], const float to[2],
+                       const UnitLevelStats* levelStats, RecordHandle shootingBug, float scale) {
+  Init(kind, from, to, levelStats, RecordHandle(), 0, shootingBug, scale);
+}
+
 void Shot::Init(const ProjectileType* kind, const float from[2], const float to[2], const UnitLevelStats* levelStats,
                 RecordHandle shooter, int32_t shooterKind, RecordHandle shootingBug, float scale) {
   x = from[0];
