@@ -62,6 +62,7 @@ Thornwall::Thornwall() {
   _toolTips.SetHost(&_toolTipServices);
   _wavesLeft.GetActor().MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
+  _shots.Reserve(kShotReserve);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
   _playFieldActors[0].SetName(L"PlayField");
@@ -79,6 +80,7 @@ Thornwall::~Thornwall() {
   ClearShots();
   ClearAreaEffects();
   ClearEffectSlots();
+  ClearCoins();
   FreeAreaEffectDamage();
   // Take the script and the application's items out of the tree before they
   // go (the root outlives the application).
@@ -377,7 +379,12 @@ void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::SetupPlayField() {}
 void Thornwall::BuildHud() {}
 void Thornwall::UpdateShopButtons() {}
+void Thornwall::UpdateMoneyRoller() {}
 void Thornwall::ShowBedPanel() {}
+void Thornwall::ShowPlantPanel() {}
+void Thornwall::ShowGadgetPanel() {}
+void Thornwall::RefreshSelectionPanel() {}
+void Thornwall::CheckFirstBudTrigger(int32_t) {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }

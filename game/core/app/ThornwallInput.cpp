@@ -21,8 +21,13 @@ void Thornwall::ClearSelection() {
   _selectedDefense.Reset();
   ClearForcedTarget();
 }
-void Thornwall::FertilizeSelectedDefense() {}
-void Thornwall::UpgradeSelectedDefense() {}
+void Thornwall::FertilizeSelectedDefense() {
+  if (Defense* defense = _defenses.Get(_selectedDefense)) defense->Fertilize();
+}
+void Thornwall::UpgradeSelectedDefense() {
+  Defense* defense = _defenses.Get(_selectedDefense);
+  if (defense && defense->CanUpgrade()) defense->Upgrade();
+}
 void Thornwall::UpgradeSelectedBugHouse() {}
 
 // The HUD.

@@ -36,6 +36,7 @@ void Thornwall::ClearLevel() {
   _defenses.Clear();
   // The bug records stay, emptied.
   for (Bug& bug : _bugs) bug = Bug();
+  ClearCoins();
   _objectLayer.RemoveFromScene(true);
   // RadiusLayer::Clear joins with the radius layer.
   _enemiesAlive = 0;
