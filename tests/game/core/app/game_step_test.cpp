@@ -229,7 +229,9 @@ TEST_F(GameStepTest, TheWaveEndAsksTheHudAndTheProfileInOrder) {
   game->SetCurrentProfile(0);
   WaveDone(1);
   game->GameStep(0.016f);
-  EXPECT_EQ(rec.TakeCalls(), (Calls{L"UpdateWaveLabel", L"StartReadyButtonSlide", L"AddCatalogBits 2",
+  // The wave's income refreshes the shop and the money roller.
+  EXPECT_EQ(rec.TakeCalls(), (Calls{L"UpdateWaveLabel", L"StartReadyButtonSlide", L"UpdateShopButtons",
+                                   L"UpdateMoneyRoller", L"AddCatalogBits 2",
                                    L"UpdateShopButtons", L"SaveProfile 1", L"PrepareWaveWarning",
                                    L"ShowWavesLeft 2 3", L"CheckWaveTrigger 1 1"}));
   EXPECT_EQ(level.allowMask, allowed | 0x2);
@@ -240,7 +242,8 @@ TEST_F(GameStepTest, TheWaveEndAsksTheHudAndTheProfileInOrder) {
   WaveDone(2);
   game->GameStep(0.016f);
   EXPECT_EQ(rec.TakeCalls(), (Calls{L"UpdateWaveLabel", L"StartReadyButtonSlide", L"UpdateShopButtons",
-                                   L"PrepareWaveWarning", L"ShowWavesLeft 3 3", L"CheckWaveTrigger 1 2"}));
+                                   L"UpdateMoneyRoller", L"UpdateShopButtons", L"PrepareWaveWarning",
+                                   L"ShowWavesLeft 3 3", L"CheckWaveTrigger 1 2"}));
 }
 
 TEST_F(GameStepTest, WinningRaisesTheHighestLevelOnlyAtTheFrontierAndNeverForTheChallenge) {
