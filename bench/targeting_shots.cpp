@@ -9,33 +9,14 @@
 // ("shot_list_growths", 0 when its reserve holds).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/units/Defense.h"
 #include "game/core/units/DefenseType.h"
 #include "scene/core/RootItem.h"
 #include "tests/support/GameHarness.h"
-
-// The replaced global allocation functions pair malloc and free themselves.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-thread_local bool g_counting = false;
-thread_local long g_allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// The count of heap allocations (g_allocations).
+#include "bench/GameBenchWorld.h"
 
 namespace {
 
@@ -102,12 +83,10 @@ void Run(benchmark::State& state, bool quiet) {
     Walk(*tw, kStep);
     tw->UpdateEffectSlots(kStep);
     state.ResumeTiming();
-    g_allocations = 0;
-    g_counting = true;
+    const long before = g_allocations.load(std::memory_order_relaxed);
     tw->UpdateDefenses(kStep);
     tw->UpdateShots(kStep);
-    g_counting = false;
-    allocations += g_allocations;
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
     ++steps;
   }
   state.counters["allocs_per_step"] =

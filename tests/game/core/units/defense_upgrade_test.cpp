@@ -63,12 +63,7 @@ class DefenseUpgradeTest : public unittest::DefenseFixture {
     DefenseFixture::SetUp();
     if (HasFatalFailure()) return;
     Sheet("i.png", 2, 8, 20, 24);
-    ResetDefenseTypes();
-    XmlData xml;
-    ASSERT_TRUE(xml.Parse(kPricedKinds, L""));
-    UnitReader reader(UnitReader::UnitFile::Defenses, L"priced kinds", tw->GetProjectileTypes(), g_pResourceManager,
-                      nullptr);
-    ReadDefenseTypes(xml, reader);
+    ReadKinds(kPricedKinds);
     ASSERT_EQ(GetDefenseType(kSuperGnome).stats[0].cost, 150);
     tw->SetCollaborators(&recorder);
     tw->SetOwnedUpgrades(0);
