@@ -37,8 +37,12 @@ constexpr Rgb kGnomeCoat = style::FromHex(0x3F7FD8);
 constexpr Rgb kGnomeHat = style::FromHex(0xE8412F);
 constexpr Rgb kGnomeSkin = style::FromHex(0xF7C9A0);
 constexpr Rgb kGnomeBeard = style::FromHex(0xF4F1EA);
+constexpr Rgb kSuperCoat = style::kPetalViolet;
 constexpr Rgb kFlamingo = style::FromHex(0xFF8FB3);
 constexpr Rgb kFlamingoDeep = style::FromHex(0xF0608C);
+constexpr Rgb kSuperFlamingo = style::FromHex(0xFF6FA8);
+constexpr Rgb kSuperFlamingoDeep = style::FromHex(0xD9306E);
+constexpr Rgb kChick = style::FromHex(0xFFB8CF);
 constexpr Rgb kBeak = style::FromHex(0x2E2A1E);
 constexpr Rgb kSeed = style::FromHex(0x5A4632);
 constexpr Rgb kBud = style::FromHex(0xFF7FB0);
@@ -57,7 +61,7 @@ void InkedLine(cairo_t* cr, const Rgb& colour, double width) {
 // Stands upright whatever his facing; he looks and aims along it. pull 0..1
 // draws the slingshot's band back.
 
-void DrawGnome(cairo_t* cr, double facing, double bob, double pull) {
+void DrawGnome(cairo_t* cr, double facing, double bob, double pull, bool super = false) {
   const double fx = std::cos(facing), fy = std::sin(facing);
   cairo_save(cr);
   cairo_translate(cr, 0, 3.5);  // the hat's tip stays inside the cel
@@ -105,7 +109,7 @@ void DrawGnome(cairo_t* cr, double facing, double bob, double pull) {
   cairo_curve_to(cr, -12, 2, -8, -4, 0, -4);
   cairo_curve_to(cr, 8, -4, 12, 2, 11, 14);
   cairo_close_path(cr);
-  content::Paint(cr, kGnomeCoat, Bounds{0, 6, 12});
+  content::Paint(cr, super ? kSuperCoat : kGnomeCoat, Bounds{0, 6, 12});
   // Boots.
   for (int side : {-1, 1}) {
     content::Ellipse(cr, side * 5, 15, 4, 2.5);
@@ -132,8 +136,24 @@ void DrawGnome(cairo_t* cr, double facing, double bob, double pull) {
   cairo_curve_to(cr, lx - 5, -16, lx + fx * 4 - 1, -24, lx + fx * 6, -27);
   cairo_curve_to(cr, lx + fx * 4 + 2, -22, lx + 5, -16, lx + 7.5, -10);
   cairo_close_path(cr);
-  content::Paint(cr, kGnomeHat, Bounds{lx, -16, 9});
+  content::Paint(cr, super ? style::kGold : kGnomeHat, Bounds{lx, -16, 9});
   content::Highlight(cr, Bounds{lx - 2, -14, 5}, 0.3);
+  if (super) {
+    // The super gnome's star on the tip of his golden hat.
+    const double sx = lx + fx * 6, sy = -27;
+    cairo_new_path(cr);
+    for (int k = 0; k < 10; ++k) {
+      const double a = -M_PI / 2 + k * M_PI / 5;
+      const double rr = k % 2 == 0 ? 3.6 : 1.5;
+      if (k == 0) {
+        cairo_move_to(cr, sx + std::cos(a) * rr, sy + std::sin(a) * rr);
+      } else {
+        cairo_line_to(cr, sx + std::cos(a) * rr, sy + std::sin(a) * rr);
+      }
+    }
+    cairo_close_path(cr);
+    content::Paint(cr, style::kPetalWhite, Bounds{sx, sy, 3.6}, 0.5);
+  }
   if (!behind) slingshot();
   cairo_restore(cr);
   cairo_restore(cr);
@@ -143,7 +163,9 @@ void DrawGnome(cairo_t* cr, double facing, double bob, double pull) {
 // Stands on one leg; the head reaches along the facing by `reach` (0 upright,
 // 1 lowered to spray); `spray` 0..1 is the phase of the water it sprays.
 
-void DrawFlamingo(cairo_t* cr, double facing, double reach, double bob, double spray) {
+void DrawFlamingo(cairo_t* cr, double facing, double reach, double bob, double spray, bool super = false) {
+  const Rgb plume = super ? kSuperFlamingo : kFlamingo;
+  const Rgb deep = super ? kSuperFlamingoDeep : kFlamingoDeep;
   const double fx = std::cos(facing), fy = std::sin(facing);
   content::DropShadow(cr, 0, 17, 10, 3.5);
   cairo_save(cr);
@@ -152,7 +174,7 @@ void DrawFlamingo(cairo_t* cr, double facing, double reach, double bob, double s
   cairo_new_path(cr);
   cairo_move_to(cr, 0, 4);
   cairo_line_to(cr, 0, 17);
-  content::SetColour(cr, kFlamingoDeep);
+  content::SetColour(cr, deep);
   cairo_set_line_width(cr, 2.0);
   cairo_stroke(cr);
   // The body, turned a little with the facing.
@@ -161,16 +183,16 @@ void DrawFlamingo(cairo_t* cr, double facing, double reach, double bob, double s
   cairo_rotate(cr, fx * 0.25);
   content::Ellipse(cr, 0, 0, 10, 6.5);
   cairo_restore(cr);
-  content::Paint(cr, kFlamingo, Bounds{-fx * 2, 2, 10});
+  content::Paint(cr, plume, Bounds{-fx * 2, 2, 10});
   // A folded wing and the tail feathers, so it reads as a bird from any side.
   cairo_new_path(cr);
   cairo_move_to(cr, -fx * 2 - 6, 0);
   cairo_curve_to(cr, -fx * 2 - 2, -3, -fx * 2 + 5, -2, -fx * 2 + 7, 2);
   cairo_curve_to(cr, -fx * 2 + 3, 5, -fx * 2 - 3, 4, -fx * 2 - 6, 0);
-  content::Paint(cr, kFlamingoDeep, Bounds{-fx * 2, 1, 6}, 0.6);
+  content::Paint(cr, deep, Bounds{-fx * 2, 1, 6}, 0.6);
   for (int k = -1; k <= 1; ++k) {
     content::Petal(cr, -fx * 11, 3 + k * 1.5, M_PI + (fx >= 0 ? 0.0 : -M_PI) + k * 0.35, 6, 2.4);
-    content::Paint(cr, kFlamingoDeep, Bounds{-fx * 13, 3, 3}, 0.5);
+    content::Paint(cr, deep, Bounds{-fx * 13, 3, 3}, 0.5);
   }
   // The neck: from the shoulder up and over toward the facing.
   // Lowered, the head reaches out past the body toward the facing.
@@ -178,10 +200,10 @@ void DrawFlamingo(cairo_t* cr, double facing, double reach, double bob, double s
   cairo_new_path(cr);
   cairo_move_to(cr, fx * 6, -1);
   cairo_curve_to(cr, fx * 1, -8, -fx * 4, -16 + reach * 4, hx, hy);
-  InkedLine(cr, kFlamingo, 2.4);
+  InkedLine(cr, plume, 2.4);
   // Head and beak.
   content::Circle(cr, hx, hy, 3.0);
-  content::Paint(cr, kFlamingo, Bounds{hx, hy, 3.0}, 0.8);
+  content::Paint(cr, plume, Bounds{hx, hy, 3.0}, 0.8);
   const double bx = hx + fx * 6.5, by = hy + fy * 4 + 2;
   cairo_new_path(cr);
   cairo_move_to(cr, hx + fx * 2 - fy * 1.5, hy + fy * 2 + 1.5);
@@ -192,6 +214,19 @@ void DrawFlamingo(cairo_t* cr, double facing, double reach, double bob, double s
   content::Circle(cr, hx - fy * 1.2, hy - 1, 0.9);
   content::SetColour(cr, style::kEyePupil);
   cairo_fill(cr);
+  if (super) {
+    // The super flamingo's little golden crown.
+    cairo_new_path(cr);
+    cairo_move_to(cr, hx - 3, hy - 2.5);
+    cairo_line_to(cr, hx - 3, hy - 6.5);
+    cairo_line_to(cr, hx - 1.5, hy - 4.5);
+    cairo_line_to(cr, hx, hy - 7.5);
+    cairo_line_to(cr, hx + 1.5, hy - 4.5);
+    cairo_line_to(cr, hx + 3, hy - 6.5);
+    cairo_line_to(cr, hx + 3, hy - 2.5);
+    cairo_close_path(cr);
+    content::Paint(cr, style::kGold, Bounds{hx, hy - 5, 3}, 0.5);
+  }
   // The spray: drops flying out along the facing.
   if (spray >= 0) {
     for (int k = 0; k < 5; ++k) {
@@ -214,7 +249,7 @@ void DrawFlamingo(cairo_t* cr, double facing, double reach, double bob, double s
 // The stem stands; the head turns to the facing and swells by `pulse` when it
 // shoots.
 
-void DrawSunflower(cairo_t* cr, double facing, double sway, double pulse) {
+void DrawSunflower(cairo_t* cr, double facing, double sway, double pulse, bool super = false) {
   const double fx = std::cos(facing), fy = std::sin(facing);
   content::DropShadow(cr, 0, 17, 11, 3.5);
   // Stem and two leaves.
@@ -229,9 +264,17 @@ void DrawSunflower(cairo_t* cr, double facing, double sway, double pulse) {
   // The head: a ring of petals around the seed disc, seen turned along the
   // facing (squashed across it).
   const double cx = sway + fx * 3, cy = -9 + fy * 2;
-  const double r = 9.5 * (1 + pulse * 0.12);
+  const double r = 9.5 * (1 + pulse * 0.12) * (super ? 1.12 : 1.0);
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
+  if (super) {
+    // The super sunflower's second, fiery ring behind the first.
+    for (int k = 0; k < 12; ++k) {
+      const double a = k * M_PI / 6 + 0.13 + M_PI / 12;
+      content::Petal(cr, std::cos(a) * r * 0.5, std::sin(a) * r * 0.5, a, r * 0.85, r * 0.34);
+      content::Paint(cr, style::kPetalOrange, Bounds{std::cos(a) * r * 0.9, std::sin(a) * r * 0.9, r * 0.4}, 0.7);
+    }
+  }
   for (int k = 0; k < 12; ++k) {
     const double a = k * M_PI / 6 + 0.13;
     content::Petal(cr, std::cos(a) * r * 0.45, std::sin(a) * r * 0.45, a, r * 0.75, r * 0.36);
@@ -268,7 +311,55 @@ void DrawBud(cairo_t* cr, double sway, double pulse) {
   content::Paint(cr, style::kLeaf, Bounds{x, y + 2, 2.5}, 0.6);
 }
 
+// --- the super flamingo's chick -----------------------------------------------------
+// The companion stands on the super flamingo's spot and is drawn beside its
+// foot, lower right in the cel; it throws feathers (pull 0..1 winds its
+// wing back).
+
+void DrawChick(cairo_t* cr, double facing, double bob, double pull) {
+  const double fx = std::cos(facing), fy = std::sin(facing);
+  cairo_save(cr);
+  cairo_translate(cr, 12, 10 + bob);
+  content::DropShadow(cr, 0, 7, 6, 2);
+  content::Circle(cr, 0, 0, 6);
+  content::Paint(cr, kChick, Bounds{0, 0, 6}, 0.8);
+  // The wing, wound back by the pull.
+  content::Petal(cr, -fx * 2, 1, M_PI + std::atan2(fy, fx) - pull * 1.2, 5, 2.6);
+  content::Paint(cr, kFlamingo, Bounds{-fx * 3, 1, 3}, 0.5);
+  const double hx = fx * 3, hy = -4 + fy * 1.5;
+  content::Circle(cr, hx, hy, 3.4);
+  content::Paint(cr, kChick, Bounds{hx, hy, 3.4}, 0.7);
+  cairo_new_path(cr);
+  cairo_move_to(cr, hx + fx * 2.5 - fy, hy + fy * 1.5 + 1);
+  cairo_line_to(cr, hx + fx * 5.5, hy + fy * 3 + 1);
+  cairo_line_to(cr, hx + fx * 2.5 + fy, hy + fy * 1.5);
+  cairo_close_path(cr);
+  content::Paint(cr, kBeak, Bounds{hx + fx * 4, hy, 1.5}, 0.4);
+  if (fy > -0.6) {
+    content::Circle(cr, hx + fx * 1.2 - fy * 1.0, hy - 0.8, 0.8);
+    content::SetColour(cr, style::kEyePupil);
+    cairo_fill(cr);
+  }
+  content::Highlight(cr, Bounds{-1.5, -1.5, 4}, 0.3);
+  cairo_restore(cr);
+}
+
 // --- projectiles -------------------------------------------------------------
+
+// A pink feather, tumbling.
+void DrawFeather(cairo_t* cr, double spin) {
+  cairo_save(cr);
+  cairo_rotate(cr, spin);
+  content::Petal(cr, -4.5, 0, 0, 9, 3.6);
+  content::Paint(cr, kFlamingo, Bounds{0, 0, 4}, 0.5);
+  cairo_new_path(cr);
+  cairo_move_to(cr, -5, 0);
+  cairo_line_to(cr, 4, 0);
+  content::SetColour(cr, kFlamingoDeep, 0.9);
+  cairo_set_line_width(cr, 0.7);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
 
 void DrawPebble(cairo_t* cr, double spin) {
   cairo_save(cr);
@@ -406,6 +497,53 @@ int main(int argc, char** argv) {
     const double pulse[4] = {0.5, 1.0, 0.3, 0.0};
     DrawBud(cr, 0, pulse[c.cel]);
   });
+  // The super gnome and the super sunflower: the same moves in their finery.
+  Sheet(writer, "supergnome_idle", kCel, 4, kFacings,
+        [](cairo_t* cr, const content::CelInfo& c) { DrawGnome(cr, c.facing, Wave(c.phase) * 0.8, 0, true); });
+  Sheet(writer, "supergnome_fire", kCel, 6, kFacings, [](cairo_t* cr, const content::CelInfo& c) {
+    const double pull[6] = {0.3, 0.7, 1.0, 0.0, 0.0, 0.1};
+    DrawGnome(cr, c.facing, 0, pull[c.cel], true);
+  });
+  Sheet(writer, "supersunflower_idle", kCel, 4, kFacings, [](cairo_t* cr, const content::CelInfo& c) {
+    DrawSunflower(cr, c.facing, Wave(c.phase) * 1.2, 0, true);
+  });
+  Sheet(writer, "supersunflower_fire", kCel, 4, kFacings, [](cairo_t* cr, const content::CelInfo& c) {
+    const double pulse[4] = {0.5, 1.0, 0.3, 0.0};
+    DrawSunflower(cr, c.facing, 0, pulse[c.cel], true);
+  });
+  Single(writer, "images/def/supergnome", 64, 64, 1.25, [](cairo_t* cr) { DrawGnome(cr, M_PI / 2, 0, 0, true); });
+  Single(writer, "images/def/supersunflower", 64, 64, 1.25,
+         [](cairo_t* cr) { DrawSunflower(cr, M_PI / 2, 0, 0, true); });
+  // The super flamingo: the flamingo's moves in deeper pink with a crown;
+  // its chick winds its wing and lets a feather go at cel 2.
+  Sheet(writer, "superflamingo_idle", kCel, 4, kFacings, [](cairo_t* cr, const content::CelInfo& c) {
+    DrawFlamingo(cr, c.facing, 0.05 + 0.05 * Wave(c.phase), Wave(c.phase) * 0.6, -1, true);
+  });
+  Sheet(writer, "superflamingo_rampup", kCel, 4, kFacings, [](cairo_t* cr, const content::CelInfo& c) {
+    DrawFlamingo(cr, c.facing, (c.cel + 1) / 4.0, 0, -1, true);
+  });
+  Sheet(writer, "superflamingo_rampdown", kCel, 4, kFacings, [](cairo_t* cr, const content::CelInfo& c) {
+    DrawFlamingo(cr, c.facing, 1.0 - (c.cel + 1) / 4.0, 0, -1, true);
+  });
+  Sheet(writer, "superflamingo_attack", kCel, 4, kFacings, [](cairo_t* cr, const content::CelInfo& c) {
+    DrawFlamingo(cr, c.facing, 1.0, 0, c.phase, true);
+  });
+  Sheet(writer, "chick_idle", kCel, 4, kFacings,
+        [](cairo_t* cr, const content::CelInfo& c) { DrawChick(cr, c.facing, Wave(c.phase) * 0.6, 0); });
+  Sheet(writer, "chick_fire", kCel, 4, kFacings, [](cairo_t* cr, const content::CelInfo& c) {
+    const double pull[4] = {0.5, 1.0, 0.0, 0.2};
+    DrawChick(cr, c.facing, 0, pull[c.cel]);
+  });
+  Single(writer, "images/def/superflamingo", 64, 64, 1.25,
+         [](cairo_t* cr) { DrawFlamingo(cr, M_PI / 2, 0.1, 0, -1, true); });
+  Single(writer, "images/def/chick", 64, 64, 1.25, [](cairo_t* cr) { DrawChick(cr, M_PI / 2, 0, 0); });
+  {
+    const content::SheetLayout layout{12, 12, 4, 1};
+    content::Picture feather(layout.Width(), layout.Height());
+    content::DrawSheet(feather, layout,
+                       [](cairo_t* cr, const content::CelInfo& c) { DrawFeather(cr, c.phase * 2 * M_PI); });
+    writer.WritePictureWithAlpha("images/def/feather.png", "images/def/feather_a.png", feather);
+  }
   // The kinds' own pictures.
   Single(writer, "images/def/gnome", 64, 64, 1.25, [](cairo_t* cr) { DrawGnome(cr, M_PI / 2, 0, 0); });
   Single(writer, "images/def/flamingo", 64, 64, 1.25, [](cairo_t* cr) { DrawFlamingo(cr, M_PI / 2, 0.1, 0, -1); });

@@ -1,7 +1,8 @@
 // Level 1 of the game's content played headless with the shipped defenses
 // standing along its path: they kill the first wave with their shots and
 // the flamingo's slowing spray before a pest reaches the flowers. Then the
-// economy over the waves: a gnome bought up to its top level, a sunflower
+// economy over the waves: a gnome bought up to its top level and into the
+// super gnome, a sunflower
 // growing by waves and fertilizer, both salvaged for their refunds, and the
 // speed switch re-timing the field.
 #include <gtest/gtest.h>
@@ -114,6 +115,18 @@ TEST_F(DefendedLevel, UpgradesGrowthSalvageAndTheSpeedSwitchOverTheWaves) {
   EXPECT_EQ(game->GetMoney(), 1000 - paid);
   EXPECT_EQ(gnome.invested, gnomes.stats[0].cost + paid);
   EXPECT_FLOAT_EQ(gnome.range, gnomes.stats[3].attackRange);
+  // With the lab's super gnome it rises to the super kind at level 0.
+  game->SetOwnedUpgrades(Defense::kSuperGnomeBit);
+  const int32_t beforeSuper = game->GetMoney();
+  game->UpgradeSelectedDefense();
+  game->SetOwnedUpgrades(0);
+  EXPECT_EQ(gnome.kind, kSuperGnome);
+  EXPECT_EQ(gnome.level, 0);
+  EXPECT_EQ(gnome.body->GetName(), L"Super Gnome");
+  const int32_t superCost = GetDefenseType(kSuperGnome).stats[0].cost;
+  EXPECT_GT(superCost, 0);
+  EXPECT_EQ(game->GetMoney(), beforeSuper - superCost);
+  EXPECT_EQ(gnome.invested, gnomes.stats[0].cost + paid + superCost);
 
   // The sunflower grows 25 a wave; a fertilizer adds 50 and is paid.
   PlayWave();
