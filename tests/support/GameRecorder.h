@@ -57,11 +57,7 @@ class GameRecorder : public GameCollaborators {
   void BuildHud() override { Record(L"BuildHud"); }
   void RestoreGame() override { Record(L"RestoreGame"); }
   void UpdateShopButtons() override { Record(L"UpdateShopButtons"); }
-  void UpdateMoneyRoller() override { Record(L"UpdateMoneyRoller"); }
   void ShowBedPanel() override { Record(L"ShowBedPanel"); }
-  void ShowPlantPanel() override { Record(L"ShowPlantPanel"); }
-  void ShowGadgetPanel() override { Record(L"ShowGadgetPanel"); }
-  void RefreshSelectionPanel() override { Record(L"RefreshSelectionPanel"); }
   void CheckFirstBudTrigger(int32_t level) override { Record(L"CheckFirstBudTrigger " + std::to_wstring(level)); }
   void ShowWavesLeft(int32_t wave, int32_t waves) override {
     Record(L"ShowWavesLeft " + std::to_wstring(wave) + L" " + std::to_wstring(waves));

@@ -47,7 +47,6 @@ class GameCollaborators {
   virtual void BuildHud() = 0;                            // HUD::Build
   virtual void RestoreGame() = 0;                         // Profile::RestoreGame of the current profile
   virtual void UpdateShopButtons() = 0;                   // HUD::UpdateShopButtons
-  virtual void UpdateMoneyRoller() = 0;                   // HUD::UpdateMoneyRoller
   virtual void ShowWavesLeft(int32_t wave, int32_t waves) = 0;
   virtual void PrepareWaveWarning() = 0;                  // WaveWarning::Prepare
   virtual void ResetNames() = 0;                          // NameList::ResetUsed
@@ -55,10 +54,6 @@ class GameCollaborators {
 
   // Play: the HUD shows the flower-bed panel (nothing selected).
   virtual void ShowBedPanel() = 0;  // HUD::ShowBedPanel
-  // Play: a selected defense changed (upgrade, growth): its panel anew.
-  virtual void ShowPlantPanel() = 0;         // HUD::ShowPlantPanel
-  virtual void ShowGadgetPanel() = 0;        // HUD::ShowGadgetPanel
-  virtual void RefreshSelectionPanel() = 0;  // HUD::RefreshSelectionPanel
   // Play: a plant grew its first bud (level number + 1).
   virtual void CheckFirstBudTrigger(int32_t level) = 0;  // TutorialManager
 

@@ -377,13 +377,6 @@ void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::SetupPlayField() {}
-void Thornwall::BuildHud() {}
-void Thornwall::UpdateShopButtons() {}
-void Thornwall::UpdateMoneyRoller() {}
-void Thornwall::ShowBedPanel() {}
-void Thornwall::ShowPlantPanel() {}
-void Thornwall::ShowGadgetPanel() {}
-void Thornwall::RefreshSelectionPanel() {}
 void Thornwall::CheckFirstBudTrigger(int32_t) {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}

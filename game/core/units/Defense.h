@@ -159,6 +159,8 @@ struct Defense {
   // defense is removed too (a superflamingo with its companion). The record
   // is gone when it returns with perform set.
   int32_t Salvage(bool perform);
+  // The refund alone (what Salvage(false) answers).
+  int32_t SalvageValue() const;
 
   // The body's animation is over (no cel cycle runs).
   bool AnimationEnded() const;

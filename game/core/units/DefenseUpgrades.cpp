@@ -10,6 +10,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/units/Defense.h"
 #include "game/core/units/DefenseType.h"
+#include "game/screens/HUD.h"
 #include "game/screens/HealthBar.h"
 #include "scene/core/Actor.h"
 #include "shell/util/DebugStream.h"
@@ -178,11 +179,12 @@ void Defense::Upgrade() {
     SetAnimState(DefenseType::kIdle);
     ResetFireTimer();
   }
-  if (!self.IsNull() && game.GetSelectedDefense() == self) {
+  HUD* hud = game.GetHud();
+  if (hud && !self.IsNull() && game.GetSelectedDefense() == self) {
     if (IsPlant()) {
-      game.Collaborators().ShowPlantPanel();
+      hud->ShowPlantPanel();
     } else {
-      game.Collaborators().ShowGadgetPanel();
+      hud->ShowGadgetPanel();
     }
   }
   SetSpeed(game.GetGameSpeed());
@@ -241,20 +243,22 @@ void Defense::OnWaveEnd() {
     growth += kGrowthPerWave;
     if (growth >= kGrowthThreshold) Upgrade();
   }
-  if (!self.IsNull() && game.GetSelectedDefense() == self) game.Collaborators().RefreshSelectionPanel();
+  HUD* hud = game.GetHud();
+  if (hud && !self.IsNull() && game.GetSelectedDefense() == self) hud->RefreshSelectionPanel();
+}
+
+int32_t Defense::SalvageValue() const {
+  const bool plant = IsPlant();
+  const uint32_t better = plant ? kMulchBit : kGadgetSalvageBit;
+  if (Game().HasUpgrade(better)) return static_cast<int32_t>(int64_t{invested} * 3 / 4);
+  return plant ? invested / 4 : invested / 2;
 }
 
 int32_t Defense::Salvage(bool perform) {
   Thornwall& game = Game();
   const bool plant = IsPlant();
-  const uint32_t better = plant ? kMulchBit : kGadgetSalvageBit;
-  int64_t refund = 0;
-  if (game.HasUpgrade(better)) {
-    refund = int64_t{invested} * 3 / 4;
-  } else {
-    refund = plant ? invested / 4 : invested / 2;
-  }
-  if (!perform) return static_cast<int32_t>(refund);
+  const int32_t refund = SalvageValue();
+  if (!perform) return refund;
   Play(plant ? L"sf_plantMulch" : L"sf_gadgetSalvage");
   // The record goes with RemoveDefense: everything needed after it is kept.
   const bool withCompanion = kind == kSuperFlamingo;
@@ -272,5 +276,5 @@ int32_t Defense::Salvage(bool perform) {
     }
     if (!removed) om::DebugStream() << L"Defense::Salvage() - no companion stands at the superflamingo's spot";
   }
-  return static_cast<int32_t>(refund);
+  return refund;
 }

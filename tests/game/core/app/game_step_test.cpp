@@ -229,9 +229,7 @@ TEST_F(GameStepTest, TheWaveEndAsksTheHudAndTheProfileInOrder) {
   game->SetCurrentProfile(0);
   WaveDone(1);
   game->GameStep(0.016f);
-  // The wave's income refreshes the shop and the money roller.
-  EXPECT_EQ(rec.TakeCalls(), (Calls{L"UpdateWaveLabel", L"StartReadyButtonSlide", L"UpdateShopButtons",
-                                   L"UpdateMoneyRoller", L"AddCatalogBits 2",
+  EXPECT_EQ(rec.TakeCalls(), (Calls{L"UpdateWaveLabel", L"StartReadyButtonSlide", L"AddCatalogBits 2",
                                    L"UpdateShopButtons", L"SaveProfile 1", L"PrepareWaveWarning",
                                    L"ShowWavesLeft 2 3", L"CheckWaveTrigger 1 1"}));
   EXPECT_EQ(level.allowMask, allowed | 0x2);
@@ -242,8 +240,7 @@ TEST_F(GameStepTest, TheWaveEndAsksTheHudAndTheProfileInOrder) {
   WaveDone(2);
   game->GameStep(0.016f);
   EXPECT_EQ(rec.TakeCalls(), (Calls{L"UpdateWaveLabel", L"StartReadyButtonSlide", L"UpdateShopButtons",
-                                   L"UpdateMoneyRoller", L"UpdateShopButtons", L"PrepareWaveWarning",
-                                   L"ShowWavesLeft 3 3", L"CheckWaveTrigger 1 2"}));
+                                   L"PrepareWaveWarning", L"ShowWavesLeft 3 3", L"CheckWaveTrigger 1 2"}));
 }
 
 TEST_F(GameStepTest, WinningRaisesTheHighestLevelOnlyAtTheFrontierAndNeverForTheChallenge) {
@@ -352,10 +349,13 @@ TEST_F(GameStepTest, LinksToPestsThatLeftTheFieldAreOnlyCleared) {
 }
 
 TEST_F(GameStepTest, HandholdMenusComeOnceAndTheReadyCommandEndsThem) {
+  // A stand-in tree in place of the HUD's own.
+  HUD& hud = game->GetScript()->GetHud();
+  hud.DetachChild(&hud.GetTree());
   Item tree(L"HUD Tree");
   Item ready(L"readyButton");
   tree.AddChild(&ready);
-  game->GetScript()->GetHud().AddChild(&tree);
+  hud.AddChild(&tree);
   for (int32_t step : {1, 3}) {
     SCOPED_TRACE(step);
     game->SetHandholdStep(step);

@@ -89,11 +89,8 @@ TEST_F(DefenseUpgradeTest, MoneyRefusesWhatWouldGoBelowZeroOrBeyondTheIntRange) 
   tw->SetMoney(10);
   EXPECT_FALSE(tw->AddMoney(-11));
   EXPECT_EQ(tw->GetMoney(), 10);
-  EXPECT_TRUE(recorder.Calls().empty());  // a refused payment refreshes nothing
   EXPECT_TRUE(tw->AddMoney(-10));
   EXPECT_EQ(tw->GetMoney(), 0);
-  EXPECT_EQ(recorder.Count(L"UpdateShopButtons"), 1);
-  EXPECT_EQ(recorder.Count(L"UpdateMoneyRoller"), 1);
   tw->SetMoney(INT32_MAX - 1);
   EXPECT_FALSE(tw->AddMoney(2));
   EXPECT_EQ(tw->GetMoney(), INT32_MAX - 1);
@@ -331,7 +328,6 @@ TEST_F(DefenseUpgradeTest, TheWaveEndReadiesGadgetsAndTheCommandsActOnTheSelecti
   tw->SelectDefense(gnome.self);
   tw->UpgradeSelectedDefense();
   EXPECT_EQ(gnome.level, 1);
-  EXPECT_EQ(recorder.Count(L"ShowGadgetPanel"), 1);
   recorder.forbiddenRules = {23};
   tw->UpgradeSelectedDefense();
   EXPECT_EQ(gnome.level, 1);
