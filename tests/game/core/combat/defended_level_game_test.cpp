@@ -1,6 +1,7 @@
 // Level 1 of the game's content played headless with the shipped defenses
-// standing along its path: they kill the first wave with their shots and
-// the flamingo's slowing spray before a pest reaches the flowers. Then the
+// standing along its path: they kill the first wave with their shots, the
+// flamingo's slowing spray and the foxglove's poison before a pest reaches
+// the flowers. Then the
 // economy over the waves: a gnome bought up to its top level and into the
 // super gnome, a sunflower
 // growing by waves and fertilizer, both salvaged for their refunds, and the
@@ -56,6 +57,7 @@ class DefendedLevel : public ::testing::Test {
   struct Seen {
     bool shots = false;
     bool slowed = false;
+    bool poisoned = false;
     int frames = 0;
   };
   Seen PlayWave() {
@@ -72,7 +74,9 @@ class DefendedLevel : public ::testing::Test {
       seen.shots = seen.shots || game->GetShots().Count() > 0;
       StableList<Enemy>& pests = game->GetEnemies();
       for (int32_t i = 0; i < pests.Count(); ++i) {
-        if (pests.IsLive(i) && pests[i].slow < 1.0f) seen.slowed = true;
+        if (!pests.IsLive(i)) continue;
+        if (pests[i].slow < 1.0f) seen.slowed = true;
+        if (pests[i].poisonTime > 0.0f && pests[i].poisonDamage > 0.0f) seen.poisoned = true;
       }
     }
     return seen;
@@ -87,6 +91,7 @@ TEST_F(DefendedLevel, TheShippedDefensesKillAWaveBeforeItReachesTheFlowers) {
   Beside(kFlamingo, 0.45f, 35.0f);
   Beside(kSunflower, 0.6f, 45.0f);
   Beside(kGnome, 0.75f, -40.0f);
+  Beside(kDigitalis, 0.55f, -35.0f);
   const int32_t bed = game->GetLevel().flowerHealth;
   const int32_t money = game->GetMoney();
   const Seen seen = PlayWave();
@@ -95,7 +100,8 @@ TEST_F(DefendedLevel, TheShippedDefensesKillAWaveBeforeItReachesTheFlowers) {
   EXPECT_EQ(game->GetLevelKills(), 5);  // every pest of the wave
   EXPECT_EQ(game->GetLevel().flowerHealth, bed);
   EXPECT_TRUE(seen.shots);
-  EXPECT_TRUE(seen.slowed);  // the flamingo's spray slows as its stats say
+  EXPECT_TRUE(seen.slowed);    // the flamingo's spray slows as its stats say
+  EXPECT_TRUE(seen.poisoned);  // the foxglove's cloud poisons
   EXPECT_GT(game->GetMoney(), money);  // rewards and the wave's income
   EXPECT_TRUE(game->GetShots().Empty());
   EXPECT_TRUE(game->GetCoins().Empty());  // the wave ends once the coins are gone
