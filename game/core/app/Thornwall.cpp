@@ -151,7 +151,7 @@ void Thornwall::Update() {
   const int32_t state = GetState();
   if (state == TWScript::kSplash || state == TWScript::kLoading) ShowLoadProgress();
   if (state == TWScript::kSplash) {
-    if (StepSplash()) SetNextState(TWScript::kLoading);
+    if (!StepSplash()) SetNextState(TWScript::kLoading);
   } else if (state == TWScript::kLoading && !_script->GetLoadThread().IsRunning()) {
     if (g_pRootItem) g_pRootItem->DetachChild(&_script->GetLoadingScreen());
     HideLoadingScreen();
@@ -276,18 +276,6 @@ void Thornwall::CancelOpenModes() {
 }
 
 // --- splash, loading screen and loader ----------------------------------------
-
-void Thornwall::LoadSplash() {
-  // The splash sequence of splash\splash.XML joins here; without images the
-  // splash ends in its first step.
-  _splashImage = 0;
-  _splashPhase = -1;
-  _splashPhaseStart = plat::GetTickCount();
-}
-
-bool Thornwall::StepSplash() { return true; }
-
-void Thornwall::ReleaseSplashImages() {}
 
 void Thornwall::ShowLoadingScreen() {
   if (!_script) return;

@@ -28,6 +28,7 @@
 #include "game/core/units/ProjectileType.h"
 #include "game/core/app/GameCollaborators.h"
 #include "game/core/app/GameCommands.h"
+#include "game/core/app/SplashImage.h"
 #include "game/core/data/GrowArray.h"
 #include "game/core/data/StableList.h"
 #include "game/core/board/Level.h"
@@ -131,12 +132,22 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t HighestLevelReached() override;
   void LoadGameDataStep(int32_t step) override;
 
-  // Splash and loading screen. Without splash images the splash ends in its
-  // first step.
+  // Splash and loading screen (ThornwallSplash.cpp). LoadSplash reads
+  // splash\splash.XML; without images the splash ends in its first step.
   void LoadSplash();
-  // True once the splash sequence has ended.
+  // One frame of the splash sequence: false once it has ended (or there was
+  // none).
   bool StepSplash();
   void ReleaseSplashImages();
+  const GrowArray<SplashImage>& GetSplashImages() const { return _splashImages; }
+  // The phase of the current splash image: 0 fading in, 1 holding, 2 fading
+  // out, -1 none or ended.
+  int32_t GetSplashPhase() const { return _splashPhase; }
+  // Reads a splash sequence from XML text (what LoadSplash does with the
+  // file); tests and the fuzzer use it.
+  void ReadSplash(const std::string& text);
+  // The most pictures a splash sequence shows; later entries are skipped.
+  static constexpr int32_t kMaxSplashImages = 32;
   void ShowLoadingScreen();
   void HideLoadingScreen();
 
@@ -619,6 +630,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t _levelEnemies = 0;
   int32_t _levelKills = 0;
   int32_t _levelLabPoints = 0;
+  GrowArray<SplashImage> _splashImages;
   uint32_t _splashPhaseStart = 0;
   int32_t _splashImage = 0;
   int32_t _splashPhase = -1;
