@@ -65,6 +65,7 @@ Thornwall::Thornwall() {
   _toolTips.SetHost(&_toolTipServices);
   _wavesLeft.GetActor().MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
+  _shots.Reserve(kShotReserve);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
   _playFieldActors[0].SetName(L"PlayField");
@@ -84,6 +85,7 @@ Thornwall::~Thornwall() {
   ClearShots();
   ClearAreaEffects();
   ClearEffectSlots();
+  ClearCoins();
   FreeAreaEffectDamage();
   // Take the script and the application's items out of the tree before they
   // go (the root outlives the application).
@@ -363,6 +365,7 @@ void Thornwall::UpdateMovie() {}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
+void Thornwall::CheckFirstBudTrigger(int32_t) {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
@@ -402,11 +405,11 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
       break;
     case 10:
-      // The effects, then the unit readers (bugs join here).
+      // The effects, then the unit readers.
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       LoadDefenseTypes();
-      LoadBugTypes();
       LoadEnemyTypes();
+      LoadBugTypes();
       break;
     case 11:
       PreloadRadiusLayer();
