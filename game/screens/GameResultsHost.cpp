@@ -72,7 +72,15 @@ class Host : public ResultsHost {
   int32_t Kills() override { return Game() ? Game()->GetLevelKills() : 0; }
   int32_t Money() override { return Game() ? Game()->GetMoney() : 0; }
   int32_t LevelLabPoints() override { return Game() ? Game()->GetLevelLabPoints() : 0; }
-  int64_t SalvageSum() override { return 0; }
+  int64_t SalvageSum() override {
+    if (!Game()) return 0;
+    StableList<Defense>& defenses = Game()->GetDefenses();
+    int64_t sum = 0;
+    for (int32_t i = 0; i < defenses.Count(); ++i) {
+      if (defenses.IsLive(i)) sum += defenses[i].SalvageValue();
+    }
+    return sum;
+  }
   float ScoreScaled(float value, int32_t difficulty) override {
     return Game() ? Game()->ScaleByScoreScalar(value, difficulty) : value;
   }

@@ -65,6 +65,7 @@ Thornwall::Thornwall() {
   _toolTips.SetHost(&_toolTipServices);
   _wavesLeft.GetActor().MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
+  _shots.Reserve(kShotReserve);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
   _playFieldActors[0].SetName(L"PlayField");
@@ -85,6 +86,7 @@ Thornwall::~Thornwall() {
   ClearShots();
   ClearAreaEffects();
   ClearEffectSlots();
+  ClearCoins();
   FreeAreaEffectDamage();
   // Take the script and the application's items out of the tree before they
   // go (the root outlives the application).
@@ -410,11 +412,11 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       WaveWarning::Init(g_pResourceManager, [this] { StepLoadProgress(); });
       break;
     case 10:
-      // The effects, then the unit readers (bugs join here).
+      // The effects, then the unit readers.
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       LoadDefenseTypes();
-      LoadBugTypes();
       LoadEnemyTypes();
+      LoadBugTypes();
       break;
     case 11:
       PreloadRadiusLayer();

@@ -129,6 +129,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void ShowPlantPanel() override;
   void ShowBugPanel() override;
   void DeployWmd(int32_t x, int32_t y) override;
+  void CheckFirstBudTrigger(int32_t level) override;
   void ShowWavesLeft(int32_t wave, int32_t waves) override;
   void PrepareWaveWarning() override;
   void ResetNames() override;
@@ -265,15 +266,24 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void ReleaseEnemy(const Enemy& enemy);
   // The selection marker "Glowy Aura".
   Actor& GetTargetMarker() { return _playFieldActors[3]; }
-  // Money: delta is added when the result is not negative (true); else
-  // nothing changes (false).
+  // Money: delta is added when the result is neither negative nor beyond
+  // the int range (true), and the shop's buttons and the money roller are
+  // refreshed; else nothing changes (false).
   bool AddMoney(int32_t delta);
   void SetMoney(int32_t money) { _money = money; }
-  // Decorative coins thrown from (x, y); only with high detail on. The coin
-  // list comes with the flying coins; until then nothing is thrown.
+  // Decorative coins thrown from (x, y) into the coin list; only with high
+  // detail on.
   void SpawnCoins(int32_t count, float x, float y, float height);
-  // An owned lab upgrade (any bit of mask).
-  bool HasUpgrade(uint32_t mask) const { return (_ownedUpgrades & mask) != 0; }
+  // Lab points of the current profile; counted for the level unless
+  // uncounted. In play the lab button's label shows the new total.
+  void AddManna(int32_t labPoints, bool uncounted);
+  // An owned lab upgrade (any bit of mask); none while the running
+  // challenge forbids global upgrades.
+  static constexpr int32_t kRuleNoGlobalUpgrades = 27;
+  bool HasUpgrade(uint32_t mask) const;
+  // The game speed (0.25, 1 or 4) and everything animated re-timed for it:
+  // effect slots, defenses, enemies, bugs, area-effect layers, coins.
+  void SetGameSpeed(float speed);
   void SetOwnedUpgrades(uint32_t bits) { _ownedUpgrades = bits; }
   // The data value of the lab upgrade of mask's lowest bit (1 until the lab
   // table sets it).
@@ -401,6 +411,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // --- end of targeting ----------------------------------------------------
 
   // --- Shots and hits (ThornwallTargets.cpp) -------------------------------
+  // Room the shot list has from the start, so that a busy field adds shots
+  // without growing it.
+  static constexpr int32_t kShotReserve = 512;
   // One frame of the shots in flight, in list order: each moves, and the
   // first living enemy it touches (the projectile's radius squared plus the
   // enemy's size term) or its arrival at the aim makes its impact.
@@ -603,10 +616,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // fifth step, opened at the wave moments (CheckWaveTrigger) and by the first
   // bud of a profile (CheckFirstBudTrigger), walked by commands 151, 158-160.
   TutorialManager& GetTutorials() { return _tutorials; }
-  void CheckFirstBudTrigger(int32_t level);
-  // A plant has grown a bud: the first time in a profile the first-bud flag
-  // is set and the "first_bud" page may open.
-  void NoteBudGrown();
   // The enemies the level has counted so far (the results screen's count).
   int32_t GetLevelEnemies() const { return _levelEnemies; }
   // --- end of the tool tips, tutorials and wave warnings ---------------------
@@ -880,6 +889,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void EndLevel();
   // The coins in the air, in the order they were thrown.
   GrowArray<FlyingCoin>& GetCoins() { return _coins; }
+  // Every coin destroyed, the list emptied (the level's end).
+  void ClearCoins();
   float GetBugReleaseCooldown() const { return _bugReleaseCooldown; }
   void SetBugReleaseCooldown(float seconds) { _bugReleaseCooldown = seconds; }
   float GetWmdCooldown() const { return _wmdCooldown; }

@@ -3,8 +3,8 @@
 // of the game.
 //
 // Least forms (marked below) stand where the part of the game that owns the
-// rule is not written yet: buy and upgrade prices, the salvage value, the
-// bug kinds' numbers, the bugs in play, the lab's availability. Each is
+// rule is not written yet: the bug kinds' numbers, the bugs in play, the
+// lab's availability. Each is
 // replaced by its owner's operation when that part lands.
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
@@ -104,25 +104,14 @@ int32_t Thornwall::HudServices::BedHealthMax() { return _game._level.flowerHealt
 float Thornwall::HudServices::RecoverManna() { return _game._level.recoverManna; }
 void Thornwall::HudServices::HideToolTip() { _game.HideToolTip(); }
 
-// Least form: the price of level 0, without the lab's discount
-// (DefenseType::BuyCost).
 int32_t Thornwall::HudServices::BuyCost(int32_t kind) {
-  return kind >= 1 && kind < DefenseType::kKinds ? GetDefenseType(kind).stats[0].cost : 0;
+  return kind >= 1 && kind < DefenseType::kKinds ? DefenseType::BuyCost(kind) : 0;
 }
 Defense* Thornwall::HudServices::SelectedDefense() { return _game._defenses.Get(_game._selectedDefense); }
-// Least forms of the upgrade rules (Defense::CanUpgrade,
-// GadgetUpgradeCost, PlantUpgradeCost, Salvage): the next level's price,
-// none at the top level, and half of the first price back.
-int32_t Thornwall::HudServices::GadgetUpgradeCost(const Defense& defense) {
-  if (defense.level < 0 || defense.level >= DefenseType::kLevels - 1) return 0;
-  return GetDefenseType(defense.kind).stats[defense.level + 1].cost;
-}
-bool Thornwall::HudServices::CanUpgrade(const Defense& defense) {
-  const int32_t cost = GadgetUpgradeCost(defense);
-  return cost > 0 && cost <= _game._money;
-}
-int32_t Thornwall::HudServices::PlantUpgradeCost(const Defense& defense) { return GadgetUpgradeCost(defense); }
-int32_t Thornwall::HudServices::SalvageValue(const Defense& defense) { return BuyCost(defense.kind) / 2; }
+int32_t Thornwall::HudServices::GadgetUpgradeCost(const Defense& defense) { return defense.GadgetUpgradeCost(); }
+bool Thornwall::HudServices::CanUpgrade(const Defense& defense) { return defense.CanUpgrade(); }
+int32_t Thornwall::HudServices::PlantUpgradeCost(const Defense& defense) { return defense.PlantUpgradeCost(); }
+int32_t Thornwall::HudServices::SalvageValue(const Defense& defense) { return defense.SalvageValue(); }
 
 BugHouse* Thornwall::HudServices::House(int32_t index) {
   LevelObj* object = _game._level.GetObject(index);

@@ -36,6 +36,7 @@ void Thornwall::ClearLevel() {
   _defenses.Clear();
   // The bug records stay, emptied.
   ClearBugs();
+  ClearCoins();
   _objectLayer.RemoveFromScene(true);
   _radiusLayer.Clear();
   _enemiesAlive = 0;

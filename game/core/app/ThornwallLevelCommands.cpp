@@ -190,19 +190,17 @@ void ShowSpeed(Item* tree, int32_t chosen) {
 }  // namespace
 
 void Thornwall::CmdSpeed01() {
-  // Thornwall::SetGameSpeed (which re-times the running animations) takes
-  // this place with the economy.
-  _gameSpeed = 0.25f;
+  SetGameSpeed(0.25f);
   ShowSpeed(GetHudTree(), 0);
 }
 
 void Thornwall::CmdSpeed02() {
-  _gameSpeed = 1.0f;
+  SetGameSpeed(1.0f);
   ShowSpeed(GetHudTree(), 1);
 }
 
 void Thornwall::CmdSpeed03() {
-  _gameSpeed = 4.0f;
+  SetGameSpeed(4.0f);
   ShowSpeed(GetHudTree(), 2);
 }
 
@@ -311,4 +309,10 @@ void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }
 
 // --- calls into the parts of the level not built yet ---------------------------------------
 
-int32_t Thornwall::SalvageSelectedDefense() { return 0; }
+int32_t Thornwall::SalvageSelectedDefense() {
+  Defense* defense = _defenses.Get(_selectedDefense);
+  if (!defense) return 0;
+  const int32_t refund = defense->Salvage(true);
+  _selectedDefense.Reset();
+  return refund;
+}

@@ -35,9 +35,3 @@ void Thornwall::PrepareWaveWarning() {
   effects.text = [](const wchar_t* key) { return g_pTextTable ? g_pTextTable->GetText(key) : std::wstring(); };
   _level.waveWarning.Prepare(_level.waves, _level.currentWave, _level.allowMask, _level.bossWave, effects);
 }
-
-void Thornwall::NoteBudGrown() {
-  if (_firstBudHint != 0 || CurrentProfile() == nullptr) return;
-  _firstBudHint = 1;
-  CheckFirstBudTrigger(_currentLevel + 1);
-}

@@ -84,21 +84,6 @@ int32_t Discounted(float factor, int64_t value) {
   return static_cast<int32_t>(v);
 }
 
-// The shop's price and the new defense's range of a kind. These stand in
-// for DefenseType::BuyCost and DefenseType::BuyRange of the economy until
-// they are on this branch; the same sums.
-int32_t BuyCostOf(Thornwall& game, int32_t kind) {
-  const uint32_t bit = Defense::IsPlantKind(kind) ? kPlantDiscountBit : kGadgetDiscountBit;
-  const int32_t cost = GetDefenseType(kind).stats[0].cost;
-  return game.HasUpgrade(bit) ? Discounted(game.LabUpgradeData(bit), cost) : cost;
-}
-
-float BuyRangeOf(Thornwall& game, int32_t kind) {
-  const uint32_t bit = Defense::IsPlantKind(kind) ? Defense::kPlantRangeBit : Defense::kGadgetRangeBit;
-  const float factor = game.HasUpgrade(bit) ? game.LabUpgradeData(bit) : 1.0f;
-  return GetDefenseType(kind).stats[0].attackRange * factor;
-}
-
 // Every actor of the record (and its companion's) far from the screen while
 // it is carried; SetPosition brings them back.
 void Park(Defense& d) {
@@ -269,7 +254,7 @@ void Thornwall::BeginPlacement(int32_t kind) {
   if (type.image) _mouseCursor.SetAnimRes(type.image, 0, 0);
   _mouseCursor.SetOrigin(type.centre[0]);
   _mouseCursor.SetPosition(mouse);
-  ShowRingAt(BuyRangeOf(*this, kind), mouse.x, mouse.y, false);
+  ShowRingAt(DefenseType::BuyRange(kind), mouse.x, mouse.y, false);
   UpdatePlacementPreview(mouse.x, mouse.y);
   ShowPlacementRings();
 }
@@ -303,7 +288,7 @@ void Thornwall::PickUpObject(RecordHandle plant) {
 }
 
 int32_t Thornwall::PlacementPrice(int32_t kind, int32_t level) {
-  if (level <= 0) return BuyCostOf(*this, kind);
+  if (level <= 0) return DefenseType::BuyCost(kind);
   int64_t sum = 0;
   if (const int32_t base = SuperBase(kind); base != 0) {
     for (const UnitLevelStats& stats : GetDefenseType(base).stats) sum += stats.cost;
@@ -319,7 +304,7 @@ bool Thornwall::PlaceObject(int32_t kind, int32_t x, int32_t y, int32_t level, b
   if (kind <= kNoDefense || kind >= DefenseType::kKinds) return false;
   const bool placing = mode == PlaceMode::kPurchase || mode == PlaceMode::kTransplant;
   level = std::clamp(level, 0, DefenseType::kLevels - 1);
-  const int32_t price = mode == PlaceMode::kRestore ? PlacementPrice(kind, level) : BuyCostOf(*this, kind);
+  const int32_t price = mode == PlaceMode::kRestore ? PlacementPrice(kind, level) : DefenseType::BuyCost(kind);
   if (placing) {
     const bool valid = IsSpotValid(kind, x, y);
     if (!valid || (mode == PlaceMode::kPurchase && !AddMoney(-price))) {
