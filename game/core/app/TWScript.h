@@ -15,6 +15,7 @@
 
 #include "game/core/app/TWLoadThread.h"
 #include "game/screens/Menu.h"
+#include "game/screens/MoviePlayer.h"
 #include "scene/core/Actor.h"
 #include "scene/scripts/StateMachine.h"
 #include "scene/widgets/FullScreenFader.h"
@@ -62,6 +63,8 @@ class TWScript : public StateMachine {
   Actor& GetSplashActor() { return _splash; }
   Actor& GetLoadingScreen() { return _loadingScreen; }
   TWLoadThread& GetLoadThread() { return _loadThread; }
+  // The movie screen (state 104).
+  MoviePlayer& GetMoviePlayer() { return _moviePlayer; }
 
  private:
   // The screen objects, in the order they are taken out of the tree.
@@ -76,6 +79,6 @@ class TWScript : public StateMachine {
   Item _hud;
   Actor _splash;
   Actor _loadingScreen;
-  // The movie player comes with the movie screen.
+  MoviePlayer _moviePlayer;
   TWLoadThread _loadThread;
 };
