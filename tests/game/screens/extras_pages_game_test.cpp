@@ -22,40 +22,16 @@
 #include "scene/widgets/Label.h"
 #include "scene/widgets/TextBlock.h"
 #include "shell/input/Event.h"
+#include "tests/game/screens/MenuGameFixture.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
 
 using testsupport::GameHarness;
 
-class ExtrasTest : public ::testing::Test {
+class ExtrasTest : public menugame::MenuGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
-    app = game.Game();
-    app->SetNameEntryActive(false);
-    Rose().name = L"Rose";
-    Rose().slot = 0;
-    app->SetCurrentProfile(0);
-  }
-  Profile& Rose() { return app->GetProfile(0); }
-  Menu& Menus() { return app->GetScript()->GetMenu(); }
-  Item* Find(const std::wstring& name) { return app->MenuItems()->FindChild(name); }
-  bool Visible(const std::wstring& name) { return Find(name) && Find(name)->GetVisible(); }
-  std::wstring Text(const std::wstring& name) {
-    Item* item = Find(name);
-    if (auto* label = dynamic_cast<Label*>(item)) return label->GetText();
-    if (auto* block = dynamic_cast<TextBlock*>(item)) return block->GetText();
-    return L"<none>";
-  }
   std::wstring Key(const wchar_t* key) { return g_pTextTable->GetText(key); }
-  void Click(int32_t id, int frames = 1) {
-    om::EventQueue::Push(om::EventRecord{sceneevent::kClick, id, 1, 0, 0});
-    game.RunFrames(frames);
-  }
-
-  GameHarness game{GameHarness::Quick()};
-  Thornwall* app = nullptr;
 };
 
 TEST_F(ExtrasTest, TheCatalogShowsLockedPagesByCategoryAndStopsAtItsEnds) {

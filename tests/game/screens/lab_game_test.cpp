@@ -4,6 +4,7 @@
 // into the results.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "game/core/app/TWScript.h"
@@ -20,38 +21,19 @@
 #include "scene/widgets/Label.h"
 #include "scene/widgets/TextBlock.h"
 #include "shell/input/Event.h"
+#include "tests/game/screens/MenuGameFixture.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
 
 using testsupport::GameHarness;
 
-class LabTest : public ::testing::Test {
+class LabTest : public menugame::MenuGameTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
-    app = game.Game();
-    app->SetNameEntryActive(false);
-    Rose().name = L"Rose";
-    Rose().slot = 0;
-    app->SetCurrentProfile(0);
-  }
-  Profile& Rose() { return app->GetProfile(0); }
   LabUpgradeTable& Lab() { return app->GetLabTable(); }
-  Item* Find(const std::wstring& name) { return app->MenuItems()->FindChild(name); }
-  std::wstring Text(const std::wstring& name) {
-    Item* item = Find(name);
-    if (auto* label = dynamic_cast<Label*>(item)) return label->GetText();
-    if (auto* block = dynamic_cast<TextBlock*>(item)) return block->GetText();
-    return L"<none>";
-  }
   om::Color Colour(int32_t index) {
     auto* block = dynamic_cast<TextBlock*>(Find(L"Cost" + std::to_wstring(115 + index)));
     return block ? block->GetColor() : om::Color();
-  }
-  void Click(int32_t id, int frames = 2) {
-    om::EventQueue::Push(om::EventRecord{sceneevent::kClick, id, 1, 0, 0});
-    game.RunFrames(frames);
   }
   void Upgrades(const std::string& elements) {
     XmlData xml;
@@ -67,9 +49,6 @@ class LabTest : public ::testing::Test {
     if (game.State() == TWScript::kMovie) plat::script::Tap(plat::KEY_SPACE, L' ');
     ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 10));
   }
-
-  GameHarness game{GameHarness::Quick()};
-  Thornwall* app = nullptr;
 };
 
 TEST_F(LabTest, TheShippedTableHoldsTwentySevenUpgradesInBitOrder) {
@@ -191,6 +170,10 @@ TEST_F(LabTest, APurchaseChangesTheFieldAtOnceAndTheLevelGoesOn) {
   EXPECT_EQ(level.flowerHealthMax, 125);
   EXPECT_EQ(level.flowerHealth, health + 25);
   EXPECT_EQ(Rose().labPoints, 870);
+  if (const char* folder = std::getenv("THORNWALL_TEST_FRAMES")) {
+    Click(115 + 4, 30);  // the screen with an upgrade's information
+    game.Frame().SavePng(std::string(folder) + "/lab.png");
+  }
 
   Click(142, 3);  // back into the level
   EXPECT_FALSE(Lab().IsScreenOpen());

@@ -5,6 +5,7 @@
 // library.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -245,7 +246,12 @@ TEST(MovieContent, TheIntroPlaysWithSubtitlesBeforeLevelOne) {
     for (int i = 0; i < 400 && game.State() != TWScript::kPlaying; ++i) {
       sawMovie = sawMovie || game.State() == TWScript::kMovie;
       const std::wstring text = player.GetSubtitle().GetVisible() ? player.GetSubtitle().GetText() : L"";
-      if (!text.empty() && (subtitles.empty() || subtitles.back() != text)) subtitles.push_back(text);
+      if (!text.empty() && (subtitles.empty() || subtitles.back() != text)) {
+        subtitles.push_back(text);
+        if (const char* folder = std::getenv("THORNWALL_TEST_FRAMES"); folder && subtitles.size() == 3) {
+          game.Frame().SavePng(std::string(folder) + "/intro.png");
+        }
+      }
       game.AdvanceClock(100);
       game.RunFrames(1);
     }

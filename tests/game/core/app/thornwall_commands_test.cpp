@@ -106,8 +106,7 @@ TEST_F(CommandsTest, StartingALevelDropsTheSavedGame) {
   game.RunFrames(1);
   // Level 1's intro movie plays first: a key skips it.
   if (game.State() == TWScript::kMovie) plat::script::Tap(plat::KEY_SPACE, L' ');
-  game.RunFrames(3);
-  EXPECT_EQ(game.State(), TWScript::kPlaying);
+  EXPECT_TRUE(game.RunUntilState(TWScript::kPlaying, 5));
 }
 
 TEST_F(CommandsTest, GiveUpSavesWithoutTheGameAndOpensTheLevelOrChallengeScreen) {
