@@ -568,11 +568,11 @@ int main(int argc, char** argv) {
     content::SetColour(cr, style::kPetalWhite, 0.35);
     cairo_set_line_width(cr, 2);
     for (double x : {238.0, 448.0}) {
-      cairo_move_to(cr, x, 92);
-      cairo_line_to(cr, x, 412);
+      cairo_move_to(cr, x, 86);
+      cairo_line_to(cr, x, 392);
     }
-    cairo_move_to(cr, 40, 420);
-    cairo_line_to(cr, 640, 420);
+    cairo_move_to(cr, 40, 402);
+    cairo_line_to(cr, 640, 402);
     cairo_stroke(cr);
     writer.WritePicture("images/menu/lab_board.png", board);
   }

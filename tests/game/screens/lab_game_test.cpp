@@ -129,6 +129,10 @@ TEST_F(LabTest, BuyingSpendsTheLabPointsAndOwnsTheBitInGameAndProfile) {
   Click(32);
   Lab().BuyUpgrade(7);
   EXPECT_EQ(Rose().labPoints, 500 - upgrade.cost);
+  if (const char* folder = std::getenv("THORNWALL_TEST_FRAMES")) {
+    Click(115 + 4, 30);  // the screen with an upgrade's information
+    game.Frame().SavePng(std::string(folder) + "/lab.png");
+  }
 }
 
 TEST_F(LabTest, APurchaseChangesTheFieldAtOnceAndTheLevelGoesOn) {
@@ -170,10 +174,6 @@ TEST_F(LabTest, APurchaseChangesTheFieldAtOnceAndTheLevelGoesOn) {
   EXPECT_EQ(level.flowerHealthMax, 125);
   EXPECT_EQ(level.flowerHealth, health + 25);
   EXPECT_EQ(Rose().labPoints, 870);
-  if (const char* folder = std::getenv("THORNWALL_TEST_FRAMES")) {
-    Click(115 + 4, 30);  // the screen with an upgrade's information
-    game.Frame().SavePng(std::string(folder) + "/lab.png");
-  }
 
   Click(142, 3);  // back into the level
   EXPECT_FALSE(Lab().IsScreenOpen());
