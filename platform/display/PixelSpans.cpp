@@ -167,7 +167,9 @@ __attribute__((target("avx2"), always_inline)) inline BlendLanes MakeBlendLanes(
           !hasMod || (mod.modulate >> 24) == 255};
 }
 
-template <BlendKind kKind, bool kMod>
+// kAdd false: the add colour is black, so the modulated channels (at most
+// 255 x 255 / 255) need neither the add nor the clamp.
+template <BlendKind kKind, bool kMod, bool kAdd = true>
 __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i s, __m256i d, const BlendLanes& l) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i c255 = _mm256_set1_epi16(255);
@@ -183,9 +185,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
   // Each 128-bit half unpacks and packs on its own, so pixel order survives.
   __m256i slo = _mm256_unpacklo_epi8(s, zero);
   __m256i shi = _mm256_unpackhi_epi8(s, zero);
-  if constexpr (kMod) {
+  if constexpr (kMod && kAdd) {
     slo = ApplyModx16(slo, l.mul, l.add, c255);
     shi = ApplyModx16(shi, l.mul, l.add, c255);
+  } else if constexpr (kMod) {
+    slo = Div255x16(_mm256_mullo_epi16(slo, l.mul));
+    shi = Div255x16(_mm256_mullo_epi16(shi, l.mul));
   }
   if (kKind == BlendKind::Replace || opaque) return _mm256_packus_epi16(slo, shi);
   if constexpr (kKind == BlendKind::Additive) {
@@ -236,7 +241,7 @@ __attribute__((target("avx2"), always_inline)) inline void StoreLanes(uint32_t* 
   }
 }
 
-template <BlendKind kKind, bool kMod>
+template <BlendKind kKind, bool kMod, bool kAdd = true>
 __attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* src, int n,
                                                const SourceMod& mod) {
   const BlendLanes lanes = MakeBlendLanes(mod, kMod);
@@ -244,17 +249,40 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* sr
   for (; i + 8 <= n; i += 8) {
     __m256i* out = reinterpret_cast<__m256i*>(dst + i);
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    _mm256_storeu_si256(out, BlendEight<kKind, kMod>(s, _mm256_loadu_si256(out), lanes));
+    _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(s, _mm256_loadu_si256(out), lanes));
   }
   // The last few pixels as one more group of eight.
   if (i < n) {
     const __m256i mask = FirstLanes(n - i);
     const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
-    StoreFirst(dst + i, n - i, BlendEight<kKind, kMod>(s, d, lanes));
+    StoreFirst(dst + i, n - i, BlendEight<kKind, kMod, kAdd>(s, d, lanes));
   }
   // Back to plain SSE code: clear the upper halves first, or every SSE
   // instruction after this pays for the mixed state.
+  _mm256_zeroupper();
+}
+
+// BlendAvx2 over many rows of the same width in one call: the lanes and the
+// last group's mask are made once.
+template <BlendKind kKind, bool kMod, bool kAdd>
+__attribute__((target("avx2"))) void BlendRowsAvx2(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch,
+                                                   int n, int rows, const SourceMod& mod) {
+  const BlendLanes lanes = MakeBlendLanes(mod, kMod);
+  const int whole = n & ~7, rest = n - whole;
+  const __m256i mask = FirstLanes(rest);
+  for (int r = 0; r < rows; ++r, dst += dstPitch, src += srcPitch) {
+    for (int i = 0; i < whole; i += 8) {
+      __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+      _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(s, _mm256_loadu_si256(out), lanes));
+    }
+    if (rest > 0) {
+      const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + whole), mask);
+      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + whole), mask);
+      StoreFirst(dst + whole, rest, BlendEight<kKind, kMod, kAdd>(s, d, lanes));
+    }
+  }
   _mm256_zeroupper();
 }
 #endif
@@ -264,7 +292,11 @@ void BlendFast(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod) 
   const int level = g_level.load(std::memory_order_relaxed);
 #if PLAT_RASTER_AVX2
   if (level >= 2) {
-    BlendAvx2<kKind, kMod>(dst, src, n, mod);
+    if (kMod && (mod.add & 0x00FFFFFFu) == 0) {
+      BlendAvx2<kKind, kMod, false>(dst, src, n, mod);
+    } else {
+      BlendAvx2<kKind, kMod>(dst, src, n, mod);
+    }
     return;
   }
 #endif
@@ -372,11 +404,12 @@ uint32_t BlendPixelGeneric(uint32_t d, uint32_t s, const BlendSetup& blend, bool
 namespace {
 
 template <BlendKind kKind, bool kMod>
-BlendRowKernel BlendKernelAtLevel() {
+BlendRowKernel BlendKernelAtLevel(bool adds) {
   const int level = g_level.load(std::memory_order_relaxed);
 #if PLAT_RASTER_AVX2
-  if (level >= 2) return BlendAvx2<kKind, kMod>;
+  if (level >= 2) return kMod && !adds ? BlendAvx2<kKind, kMod, false> : BlendAvx2<kKind, kMod>;
 #endif
+  (void)adds;
 #if PLAT_RASTER_SSE2
   if (level >= 1) return BlendSse2<kKind, kMod>;
 #endif
@@ -387,18 +420,47 @@ BlendRowKernel BlendKernelAtLevel() {
 }  // namespace
 
 BlendRowKernel ChooseBlendRowKernel(const SourceMod& mod, const BlendSetup& blend) {
-  const bool hasMod = !mod.IsIdentity();
+  const bool hasMod = !mod.IsIdentity(), adds = (mod.add & 0x00FFFFFFu) != 0;
   switch (blend.kind) {
     case BlendKind::Replace:
-      return hasMod ? BlendKernelAtLevel<BlendKind::Replace, true>() : nullptr;
+      return hasMod ? BlendKernelAtLevel<BlendKind::Replace, true>(adds) : nullptr;
     case BlendKind::Alpha:
-      return hasMod ? BlendKernelAtLevel<BlendKind::Alpha, true>() : BlendKernelAtLevel<BlendKind::Alpha, false>();
+      return hasMod ? BlendKernelAtLevel<BlendKind::Alpha, true>(adds)
+                    : BlendKernelAtLevel<BlendKind::Alpha, false>(adds);
     case BlendKind::Additive:
-      return hasMod ? BlendKernelAtLevel<BlendKind::Additive, true>()
-                    : BlendKernelAtLevel<BlendKind::Additive, false>();
+      return hasMod ? BlendKernelAtLevel<BlendKind::Additive, true>(adds)
+                    : BlendKernelAtLevel<BlendKind::Additive, false>(adds);
     default:
       return nullptr;
   }
+}
+
+#if PLAT_RASTER_AVX2
+namespace {
+
+template <BlendKind kKind>
+BlendRowsKernel BlendRowsAt(bool hasMod, bool adds) {
+  if (!hasMod) return BlendRowsAvx2<kKind, false, false>;
+  return adds ? BlendRowsAvx2<kKind, true, true> : BlendRowsAvx2<kKind, true, false>;
+}
+
+}  // namespace
+#endif
+
+BlendRowsKernel ChooseBlendRowsKernel(const SourceMod& mod, const BlendSetup& blend) {
+#if PLAT_RASTER_AVX2
+  if (g_level.load(std::memory_order_relaxed) < 2) return nullptr;
+  const bool hasMod = !mod.IsIdentity(), adds = (mod.add & 0x00FFFFFFu) != 0;
+  switch (blend.kind) {
+    case BlendKind::Replace: return hasMod ? BlendRowsAt<BlendKind::Replace>(true, adds) : nullptr;
+    case BlendKind::Alpha: return BlendRowsAt<BlendKind::Alpha>(hasMod, adds);
+    case BlendKind::Additive: return BlendRowsAt<BlendKind::Additive>(hasMod, adds);
+    default: return nullptr;
+  }
+#else
+  (void)mod, (void)blend;
+  return nullptr;
+#endif
 }
 
 void BlendSpan(uint32_t* dst, const uint32_t* src, int n, const SourceMod& mod,
@@ -761,7 +823,7 @@ __attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, i
 // Samples and blends in one pass, eight pixels at a time: the pixels of `a`,
 // then those of `b` (which may be empty) right after them, each segment with
 // its own coordinates.
-template <bool kLinear, BlendKind kKind, bool kMod>
+template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd = true>
 __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& tex, const SpanSegment& a,
                                                             const SpanSegment& b, uint32_t* dst, const SourceMod& mod) {
   const ClampedLanes ca = MakeClampedLanes(tex, a.du, a.dv);
@@ -799,10 +861,10 @@ __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& t
     }
     if (i + 8 <= n) {
       __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-      _mm256_storeu_si256(out, BlendEight<kKind, kMod>(px, _mm256_loadu_si256(out), lanes));
+      _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(px, _mm256_loadu_si256(out), lanes));
     } else {
       const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), FirstLanes(n - i));
-      StoreFirst(dst + i, n - i, BlendEight<kKind, kMod>(px, d, lanes));
+      StoreFirst(dst + i, n - i, BlendEight<kKind, kMod, kAdd>(px, d, lanes));
     }
   }
   _mm256_zeroupper();
@@ -944,11 +1006,15 @@ bool FusedFits(const TexelSource& tex, const SpanSegment& s) {
 #if PLAT_RASTER_AVX2
 namespace {
 
+template <BlendKind kKind, bool kLinear>
+SpanPairKernel FusedKernelOf(bool hasMod, bool adds) {
+  if (!hasMod) return SampleBlendClampedAvx2<kLinear, kKind, false>;
+  return adds ? SampleBlendClampedAvx2<kLinear, kKind, true> : SampleBlendClampedAvx2<kLinear, kKind, true, false>;
+}
+
 template <BlendKind kKind>
-SpanPairKernel FusedKernel(bool linear, bool hasMod) {
-  if (linear)
-    return hasMod ? SampleBlendClampedAvx2<true, kKind, true> : SampleBlendClampedAvx2<true, kKind, false>;
-  return hasMod ? SampleBlendClampedAvx2<false, kKind, true> : SampleBlendClampedAvx2<false, kKind, false>;
+SpanPairKernel FusedKernel(bool linear, bool hasMod, bool adds) {
+  return linear ? FusedKernelOf<kKind, true>(hasMod, adds) : FusedKernelOf<kKind, false>(hasMod, adds);
 }
 
 }  // namespace
@@ -958,13 +1024,13 @@ SpanPairKernel ChooseSpanPairKernel(const TexelSource& tex, bool linear, const S
                                     const BlendSetup& blend) {
 #if PLAT_RASTER_AVX2
   if (g_level.load(std::memory_order_relaxed) < 2 || tex.wrapU || tex.wrapV) return nullptr;
-  const bool hasMod = !mod.IsIdentity();
+  const bool hasMod = !mod.IsIdentity(), adds = (mod.add & 0x00FFFFFFu) != 0;
   // Replace without a colour stage copies samples: SampleBlendFused's own
   // path for it is as cheap, so it stays there.
   switch (blend.kind) {
-    case BlendKind::Replace: return hasMod ? FusedKernel<BlendKind::Replace>(linear, true) : nullptr;
-    case BlendKind::Alpha: return FusedKernel<BlendKind::Alpha>(linear, hasMod);
-    case BlendKind::Additive: return FusedKernel<BlendKind::Additive>(linear, hasMod);
+    case BlendKind::Replace: return hasMod ? FusedKernel<BlendKind::Replace>(linear, true, adds) : nullptr;
+    case BlendKind::Alpha: return FusedKernel<BlendKind::Alpha>(linear, hasMod, adds);
+    case BlendKind::Additive: return FusedKernel<BlendKind::Additive>(linear, hasMod, adds);
     default: return nullptr;
   }
 #else
@@ -1211,7 +1277,33 @@ void SampleLinearTaps(const uint32_t* row, const LinearTap* taps, int n, uint32_
   for (; i < n; ++i) out[i] = Lerp(row[taps[i].i0], row[taps[i].i1], taps[i].f);
 }
 
+#if PLAT_RASTER_AVX2
+namespace {
+
+__attribute__((target("avx2"))) void FillAvx2(uint32_t* dst, int n, uint32_t color) {
+  const __m256i c = _mm256_set1_epi32(static_cast<int>(color));
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 16), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 24), c);
+  }
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);
+  if (i < n) StoreFirst(dst + i, n - i, c);
+  _mm256_zeroupper();
+}
+
+}  // namespace
+#endif
+
 void FillSpan(uint32_t* dst, int n, uint32_t color) {
+#if PLAT_RASTER_AVX2
+  if (n >= 16 && g_level.load(std::memory_order_relaxed) >= 2) {
+    FillAvx2(dst, n, color);
+    return;
+  }
+#endif
   int i = 0;
 #if PLAT_RASTER_SSE2
   const __m128i c = _mm_set1_epi32(static_cast<int>(color));

@@ -67,6 +67,13 @@ using BlendRowKernel = void (*)(uint32_t* dst, const uint32_t* src, int n, const
 // Null where BlendSpan itself must run (the generic blend, a plain copy).
 BlendRowKernel ChooseBlendRowKernel(const SourceMod& mod, const BlendSetup& blend);
 
+// The same over `rows` rows of n pixels: row r blends src + r x srcPitch into
+// dst + r x dstPitch (pitches in pixels). Null where no vector kernel takes
+// the set-up (then the row kernel or BlendSpan, row by row).
+using BlendRowsKernel = void (*)(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, int n, int rows,
+                                 const SourceMod& mod);
+BlendRowsKernel ChooseBlendRowsKernel(const SourceMod& mod, const BlendSetup& blend);
+
 // One pixel of the generic blend (also the reference the fast kinds match).
 uint32_t BlendPixelGeneric(uint32_t dst, uint32_t src, const BlendSetup& blend, bool* written);
 

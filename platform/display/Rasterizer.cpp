@@ -823,6 +823,32 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
   }
   // Without blending or colour changes the samples go straight to the target.
   const bool replaces = s.blend.kind == BlendKind::Replace && p.mod.IsIdentity();
+  if (direct) {
+    // Texture rows one after the other, one a target row (a sprite drawn at
+    // its own size): every row in one call.
+    const BlendRowsKernel blendRows = ChooseBlendRowsKernel(p.mod, s.blend);
+    const int64_t rows = bottom - top + 1;
+    auto texRow = [&](int64_t y) {
+      return AddressIndex((ToFixed((va + (static_cast<double>(y) - yaD) * dvdy) * h) - half) >> 16, tex.height,
+                          tex.wrapV);
+    };
+    // Inside the texture the row loop's texel row is floor of the row's v in
+    // texels (16.16 is exact there): it must lie in [row, row + 1).
+    const int firstRow = blendRows ? texRow(top) : 0;
+    bool inOrder = blendRows && firstRow + rows <= tex.height && tex.height < (1 << 24);
+    for (int64_t y = top; inOrder && y <= bottom; ++y) {
+      const double at = (va + (static_cast<double>(y) - yaD) * dvdy) * h;
+      const double row = static_cast<double>(firstRow + (y - top));
+      inOrder = at >= row && at < row + 1.0;
+    }
+    if (inOrder) {
+      _stats.directRows += static_cast<uint64_t>(rows);
+      blendRows(s.target + static_cast<size_t>(top) * s.targetPitch + left, s.targetPitch,
+                tex.pixels + static_cast<size_t>(firstRow) * tex.pitch + (u0 >> 16), tex.pitch, n,
+                static_cast<int>(rows), p.mod);
+      return true;
+    }
+  }
   const BlendRowKernel blendRow = direct ? ChooseBlendRowKernel(p.mod, s.blend) : nullptr;
   for (int64_t y = top; y <= bottom; ++y) {
     uint32_t* dst = s.target + static_cast<size_t>(y) * s.targetPitch + left;

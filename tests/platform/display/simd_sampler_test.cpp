@@ -96,6 +96,11 @@ TEST(SimdSampler, EveryLevelDrawsTheSamePixelsAsThePlainCode) {
       {130, 9, 5, 1.0f, 1.0f, true, alpha[0], alpha[1], 0xFFFFFFFFu, 0, 0, 96, 80},   // wider than the target
       {31, 29, 123, 1.7f, 0.9f, true, alpha[0], alpha[1], 0xFFFFFFFFu, 11, 7, 50, 41},  // clipped
       {31, 29, 301, 1.1f, 1.1f, false, add[0], add[1], 0xFFFFFFFFu, 30, 20, 1, 1},    // one pixel of clip
+      {31, 29, 123, 1.7f, 0.9f, true, alpha[0], alpha[1], 0xC0FF8040u, 0, 0, 96, 80},  // turned, tinted
+      // unturned at the texture's size: rows straight from the texture
+      {33, 17, 0, 1.0f, 1.0f, false, alpha[0], alpha[1], 0xC0FF8040u, 0, 0, 96, 80},
+      {33, 17, 0, 1.0f, 1.0f, false, alpha[0], alpha[1], 0xFFFFFFFFu, 11, 7, 50, 41},
+      {7, 3, 0, 1.0f, 1.0f, false, add[0], add[1], 0x80FF8040u, 0, 0, 96, 80},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Image reference = Draw(cases[i], 0, false);

@@ -100,9 +100,9 @@ TEST(GameSounds, TheLoadingThemeGivesWayToTheMenusMusic) {
     EXPECT_EQ(g_pSoundPlayer->GetName(), L"SFX");
 
     bool heardLoadingTheme = false;
-    // The loading thread decodes the sounds meanwhile: the frames wait a
-    // little for it.
-    for (int i = 0; i < 5000 && game.State() != TWScript::kMainMenu; ++i) {
+    // The loading thread decodes the sounds and pictures meanwhile: the
+    // frames wait a little for it (a busy machine may take many of them).
+    for (int i = 0; i < 60000 && game.State() != TWScript::kMainMenu; ++i) {
       ASSERT_EQ(game.RunFrames(1), 1);
       if (game.State() == TWScript::kLoading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       for (int p = 0; p < 2; ++p) heardLoadingTheme |= Playing(g_pGameAudio->MusicPlayer(p)) == L"sf_loadTheme";

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "game/core/units/NameList.h"
 #include "game/core/units/ProjectileType.h"
@@ -21,35 +22,62 @@ using unittest::DefenseFixture;
 class DefenseContentTest : public DefenseFixture {};
 
 TEST_F(DefenseContentTest, TheLoaderReadsTheKindsOnce) {
-  for (int32_t kind : {kGnome, kFlamingo, kSunflower}) {
+  for (int32_t kind = kGnome; kind <= kSneezingCactus; ++kind) {
+    SCOPED_TRACE(kind);
     const DefenseType& t = GetDefenseType(kind);
-    EXPECT_FALSE(t.name.empty()) << kind;
-    EXPECT_NE(t.image, nullptr) << kind;
-    EXPECT_NE(t.animation[DefenseType::kIdle], nullptr) << kind;
-    EXPECT_NE(t.animation[DefenseType::kFire], nullptr) << kind;
-    for (const UnitLevelStats& s : t.stats) {
-      EXPECT_GT(s.cost, 0) << kind;
-      EXPECT_GT(s.rateOfFire, 0.0f) << kind;
-      EXPECT_NE(s.slowMod, 0.0f) << kind;  // every level was read
+    EXPECT_FALSE(t.name.empty());
+    EXPECT_NE(t.image, nullptr);
+    EXPECT_NE(t.animation[DefenseType::kIdle], nullptr);
+    EXPECT_NE(t.animation[DefenseType::kFire], nullptr);
+    if (Defense::IsPlantKind(kind)) {
+      EXPECT_NE(t.budAnimation[DefenseType::kIdle], nullptr);
     }
-    EXPECT_GE(t.events[DefenseType::kFireEvent].id, 0) << kind;
+    for (int32_t level = 0; level < 4; ++level) {
+      const UnitLevelStats& s = t.stats[level];
+      // The chick comes free with its super flamingo.
+      if (kind != kFlamingoCompanion) {
+        EXPECT_GT(s.cost, 0) << level;
+      }
+      EXPECT_GT(s.rateOfFire, 0.0f) << level;
+      EXPECT_NE(s.slowMod, 0.0f) << level;  // every level was read
+      EXPECT_TRUE(s.groundDamage + s.splashGroundDamage + s.airDamage + s.splashAirDamage > 0.0f) << level;
+      EXPECT_LE(s.damageBars1, t.damageBarMax1) << level;
+      EXPECT_LE(s.rangeBars1, t.rangeBarMax1) << level;
+      if (level > 0) {  // an upgrade reaches at least as far
+        EXPECT_GE(s.attackRange, t.stats[level - 1].attackRange) << level;
+      }
+      if (s.projectile) {
+        EXPECT_GE(t.firePointCount, 8) << level;
+      }
+    }
+    EXPECT_GE(t.events[DefenseType::kFireEvent].id, 0);
     EXPECT_FALSE(t.fireSFX.empty());
+  }
+  // A super form is stronger than the top level of the kind it grows from.
+  for (auto [base, super] : {std::pair{kGnome, kSuperGnome}, std::pair{kCherub, kCupid},
+                             std::pair{kFlamingo, kSuperFlamingo}, std::pair{kSunflower, kSuperSunflower},
+                             std::pair{kDigitalis, kPoisonPlant}, std::pair{kCactus, kSneezingCactus}}) {
+    EXPECT_GE(GetDefenseType(super).stats[0].attackRange, GetDefenseType(base).stats[3].attackRange) << super;
+    EXPECT_GT(GetDefenseType(super).stats[0].cost, GetDefenseType(base).stats[3].cost) << super;
   }
   EXPECT_NE(GetDefenseType(kGnome).stats[0].projectile, nullptr);
   EXPECT_EQ(GetDefenseType(kFlamingo).stats[0].projectile, nullptr);
   EXPECT_NE(GetDefenseType(kFlamingo).animation[DefenseType::kRampUp], nullptr);
-  EXPECT_NE(GetDefenseType(kSunflower).budAnimation[DefenseType::kIdle], nullptr);
+  EXPECT_NE(GetDefenseType(kCherub).budAnimation[DefenseType::kIdle], nullptr);  // the puddle
   EXPECT_EQ(GetDefenseType(kGnome).firePointCount, 8);
   EXPECT_FALSE(game.Logged(L"has no upgrade of level"));
   EXPECT_FALSE(game.Logged(L"Defenses.XML: "));
   const int32_t projectiles = tw->GetProjectileTypes().Count();
-  EXPECT_EQ(projectiles, 2);
+  EXPECT_EQ(projectiles, 8);
   EXPECT_TRUE(LoadDefenseTypes());  // read once: nothing more
   EXPECT_EQ(tw->GetProjectileTypes().Count(), projectiles);
   // The names the kinds ask for exist.
   std::set<std::wstring> categories;
   for (int32_t i = 0; i < tw->GetNames().Count(); ++i) categories.insert(tw->GetNames()[i].category);
-  for (int32_t kind : {kGnome, kFlamingo, kSunflower}) EXPECT_EQ(categories.count(GetDefenseType(kind).namertag), 1u);
+  for (int32_t kind = kGnome; kind <= kSneezingCactus; ++kind) {
+    const std::wstring& tag = GetDefenseType(kind).namertag;
+    EXPECT_TRUE(tag.empty() ? kind == kFlamingoCompanion : categories.count(tag) == 1) << kind;
+  }
 }
 
 TEST_F(DefenseContentTest, TheThreeKindsTurnAnimateAndFire) {

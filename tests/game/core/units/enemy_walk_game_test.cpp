@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/Level.h"
+#include "game/core/data/TextTable.h"
 #include "game/core/units/Enemy.h"
 #include "game/core/units/EnemyType.h"
 #include "game/screens/HealthBar.h"
@@ -30,13 +32,29 @@ TEST(EnemyInTheGame, BeetlesWalkTheFirstLevel) {
   testsupport::GameHarness harness(Quick());
   ASSERT_TRUE(harness.RunUntilState(TWScript::kMainMenu));
   Thornwall& game = *harness.Game();
-  for (int32_t id : {EnemyType::kBeetle, EnemyType::kAnt, EnemyType::kSlug}) {
+  // Every kind walks or flies, fights, dies and can be cocooned; the
+  // Grasshopper also jumps; all but the body segments have a field-guide
+  // page.
+  for (int32_t id = 0; id < EnemyType::kCount; ++id) {
+    SCOPED_TRACE(id);
     const EnemyType* type = EnemyType::Get(id);
-    EXPECT_NE(type->animations[EnemyType::kWalk].image, nullptr) << id;
-    EXPECT_NE(type->animations[EnemyType::kDie].image, nullptr) << id;
-    EXPECT_NE(type->shadow, nullptr) << id;
-    EXPECT_NE(type->portrait, nullptr) << id;
-    EXPECT_NE(type->selection, nullptr) << id;
+    EXPECT_FALSE(type->name.empty());
+    EXPECT_TRUE(type->animations[EnemyType::kWalk].image || type->animations[EnemyType::kFly].image);
+    for (int32_t slot : {EnemyType::kAttack, EnemyType::kDie, EnemyType::kCocoon}) {
+      EXPECT_NE(type->animations[slot].image, nullptr) << slot;
+    }
+    EXPECT_GT(type->animations[EnemyType::kDie].duration, 0.0f);
+    EXPECT_FALSE(type->animations[EnemyType::kDie].loop);
+    EXPECT_NE(type->shadow, nullptr);
+    EXPECT_NE(type->selection, nullptr);
+    const bool body = id == EnemyType::kCentipedeBody || id == EnemyType::kMillipedeBody;
+    EXPECT_EQ(type->portrait != nullptr, !body);
+    if (!body) {
+      EXPECT_TRUE(g_pTextTable->HasText(type->descriptionTag));
+    }
+  }
+  for (int32_t slot : {EnemyType::kFly, EnemyType::kTakeOff, EnemyType::kLand}) {
+    EXPECT_NE(EnemyType::Get(EnemyType::kGrasshopper)->animations[slot].image, nullptr) << slot;
   }
   game.SetNextState(TWScript::kLevelStart);
   ASSERT_TRUE(harness.RunUntilState(TWScript::kPlaying, 3));
