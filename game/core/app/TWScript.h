@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "game/core/app/TWLoadThread.h"
+#include "game/screens/HUD.h"
 #include "game/screens/Menu.h"
 #include "game/screens/MoviePlayer.h"
 #include "scene/core/Actor.h"
@@ -59,7 +60,7 @@ class TWScript : public StateMachine {
   Actor& GetMenuBackground() { return _menu.GetBackground(); }
   // "MenuFader": the menu fades in from black on each entry of state 101.
   FullScreenFader& GetMenuFader() { return _menu.GetFader(); }
-  Item& GetHud() { return _hud; }
+  HUD& GetHud() { return _hud; }
   Actor& GetSplashActor() { return _splash; }
   Actor& GetLoadingScreen() { return _loadingScreen; }
   TWLoadThread& GetLoadThread() { return _loadThread; }
@@ -76,7 +77,7 @@ class TWScript : public StateMachine {
   Thornwall& _app;
   // The game's screens and dialogs, with the menu background and fader.
   Menu _menu;
-  Item _hud;
+  HUD _hud;
   Actor _splash;
   Actor _loadingScreen;
   MoviePlayer _moviePlayer;

@@ -378,9 +378,6 @@ void Thornwall::CancelPlacement() { _placementMode = 0; }
 void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
 void Thornwall::SetupPlayField() {}
-void Thornwall::BuildHud() {}
-void Thornwall::UpdateShopButtons() {}
-void Thornwall::ShowBedPanel() {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }

@@ -32,6 +32,7 @@
 #include "game/core/data/StableList.h"
 #include "game/core/board/Level.h"
 #include "game/screens/FlyingCoin.h"
+#include "game/screens/HUD.h"
 #include "game/screens/HelpPages.h"
 #include "game/screens/LabUpgradeTable.h"
 #include "game/core/data/MiscSettings.h"
@@ -800,4 +801,62 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   LabUpgradeTable _labTable;
   HelpPages _helpPages;
   // --- end of the lab, the extras pages and the movie screen ---------------
+
+  // --- The HUD: the calls that reach it and what it reads of the game
+  // (ThornwallHud.cpp) ---------------------------------------------------------
+ public:
+  // The state script's HUD; null before Startup.
+  HUD* GetHud();
+  // The money roller and the shop after a change of the money.
+  void RefreshMoneyDisplay();
+
+ private:
+  class HudServices : public HudRules {
+   public:
+    explicit HudServices(Thornwall& game) : _game(game) {}
+    int32_t Money() override;
+    bool BetweenWaves() override;
+    int32_t HandholdStep() override;
+    bool StatusDisplay() override;
+    bool RadiusDisplay() override;
+    bool Playing() override;
+    float GameSpeed() override;
+    int32_t CurrentWave() override;
+    int32_t WaveCount() override;
+    bool ChallengeLevel() override;
+    bool IsRuleAllowed(int32_t rule) override;
+    uint32_t AllowMask() override;
+    uint32_t OwnedUpgrades() override;
+    float LabData(uint32_t mask) override;
+    bool IsLabAvailable() override;
+    int32_t SkillPoints() override;
+    float BugReleaseCooldown() override;
+    float WmdCooldown() override;
+    std::wstring Text(const std::wstring& key) override;
+    std::wstring LevelName() override;
+    int32_t BedHealth() override;
+    int32_t BedHealthMax() override;
+    float RecoverManna() override;
+    void HideToolTip() override;
+    int32_t BuyCost(int32_t kind) override;
+    Defense* SelectedDefense() override;
+    bool CanUpgrade(const Defense& defense) override;
+    int32_t GadgetUpgradeCost(const Defense& defense) override;
+    int32_t PlantUpgradeCost(const Defense& defense) override;
+    int32_t SalvageValue(const Defense& defense) override;
+    BugHouse* House(int32_t index) override;
+    BugHouse* SelectedHouse() override;
+    int32_t SummonCost(const BugHouse& house) override;
+    int32_t HouseUpgradeCost(const BugHouse& house) override;
+    bool CanAffordHouseUpgrade(const BugHouse& house) override;
+    int32_t BugsInPlay(const BugHouse& house) override;
+    HudBugKind BugKind(int32_t kind, int32_t level) override;
+    bool SelectedBug(HudBugView& view) override;
+    Enemy* SelectedEnemy() override;
+
+   private:
+    Thornwall& _game;
+  };
+  HudServices _hudServices{*this};
+  // --- end of the HUD's block ------------------------------------------------
 };

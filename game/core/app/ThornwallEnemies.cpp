@@ -44,6 +44,7 @@ bool Thornwall::AddMoney(int32_t delta) {
   const int64_t result = static_cast<int64_t>(_money) + delta;
   if (result < 0 || result > INT32_MAX) return false;
   _money = static_cast<int32_t>(result);
+  RefreshMoneyDisplay();
   return true;
 }
 

@@ -14,7 +14,31 @@ Item* Thornwall::GetHudTree() { return _script ? _script->GetHud().FindChild(L"H
 bool Thornwall::IsRuleAllowed(int32_t rule) { return g_pChallengeList == nullptr || g_pChallengeList->IsAllowed(rule); }
 
 // The play field.
-void Thornwall::OnFieldClick(int32_t, int32_t) {}
+// Least form until the placement modes land (PlaceObject): a click on the
+// play field with a placement open pays the shop's price and puts the
+// defense there, selected, with its panel; the first hand-hold moves on to
+// the ready button.
+void Thornwall::OnFieldClick(int32_t x, int32_t y) {
+  if (_placementMode == 0 || GetState() != TWScript::kPlaying) return;
+  if (x < 112 || x >= 800 || y < 0 || y >= 536) return;
+  const int32_t kind = _placementMode;
+  if (!AddMoney(-_hudServices.BuyCost(kind))) return;
+  _placementMode = 0;
+  Defense* defense = AddDefense(kind, om::Point(x, y));
+  if (!defense) return;
+  _selectedDefense = defense->self;
+  if (_handholdStep == 2) {
+    RemoveHandhold();
+    _handholdStep = 3;
+  }
+  if (HUD* hud = GetHud()) {
+    if (defense->IsPlant()) {
+      hud->ShowPlantPanel();
+    } else {
+      hud->ShowGadgetPanel();
+    }
+  }
+}
 void Thornwall::OnFieldRightClick(int32_t, int32_t) {}
 void Thornwall::OnFieldRelease(int32_t, int32_t) {}
 void Thornwall::ClearSelection() {
@@ -25,12 +49,7 @@ void Thornwall::FertilizeSelectedDefense() {}
 void Thornwall::UpgradeSelectedDefense() {}
 void Thornwall::UpgradeSelectedBugHouse() {}
 
-// The HUD.
-void Thornwall::PreviewUpgradeStats() {}
-void Thornwall::PreviewFertilizeStats() {}
-void Thornwall::ShowDefenseStats() {}
-void Thornwall::ShowBugHousePanel() {}
-void Thornwall::ShowDestroyDialog() {}
+// The HUD's calls are in ThornwallHud.cpp.
 
 // The tool tips.
 void Thornwall::ShowToolTip(int32_t id) { _toolTips.Show(id); }

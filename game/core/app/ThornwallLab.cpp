@@ -65,7 +65,7 @@ void Thornwall::CmdLabBack() {
   if (goesOn) {
     if (Item* tree = GetHudTree()) tree->RemoveFromScene(false);
     Collaborators().BuildHud();
-    // HUD::RefreshSelectionPanel joins here.
+    if (HUD* hud = GetHud()) hud->RefreshSelectionPanel();
     SetNextState(TWScript::kPlaying);
     AddMoney(0);
     menu.SetModal(false);

@@ -47,7 +47,12 @@ void Thornwall::ClearLevel() {
   _level.currentWave = 0;
   _level.waveCount = 0;
   ClearSelection();
-  // The HUD's selection kind goes back to the flower bed with the HUD.
+  // The HUD goes back to the flower bed and leaves the scene with its items:
+  // the next level builds a fresh one.
+  if (HUD* hud = GetHud()) {
+    hud->HidePanelButtons();
+    hud->RemoveFromScene(true);
+  }
   _levelEnemies = 0;
   _levelKills = 0;
   _levelLabPoints = 0;

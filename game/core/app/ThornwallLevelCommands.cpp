@@ -12,6 +12,7 @@
 #include "game/core/board/LevelObj.h"
 #include "game/core/data/GameAudio.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/core/units/DefenseType.h"
 #include "game/core/play/ChallengesMenu.h"
 #include "game/screens/Menu.h"
 #include "scene/core/RootItem.h"
@@ -85,7 +86,7 @@ void Thornwall::CmdObjectUpgrade() {
   if (!IsDefense(GetSelection())) return;
   _levelActionFlags[kActionGadgetUpgraded] = 1;
   UpgradeSelectedDefense();
-  // HUD::ShowGadgetPanel joins here.
+  if (HUD* hud = GetHud()) hud->ShowGadgetPanel();
 }
 
 void Thornwall::CmdObjectTransplant() {
@@ -96,7 +97,7 @@ void Thornwall::CmdObjectFertilize() {
   if (!IsDefense(GetSelection())) return;
   _levelActionFlags[kActionPlantFertilized] = 1;
   FertilizeSelectedDefense();
-  // HUD::ShowPlantPanel joins here.
+  if (HUD* hud = GetHud()) hud->ShowPlantPanel();
 }
 
 void Thornwall::CmdDestroyDialog() { ShowDestroyDialog(); }
@@ -114,7 +115,7 @@ void Thornwall::CmdRemoveYes() {
   } else if (selection == kSelectedBugHouse) {
     AddMoney(SalvageSelectedBugHouse());
   }
-  // HUD::ShowBedPanel (the default panel) joins here.
+  Collaborators().ShowBedPanel();
 }
 
 void Thornwall::CmdRemoveNo() {
@@ -122,9 +123,15 @@ void Thornwall::CmdRemoveNo() {
   if (Item* tree = GetHudTree()) tree->RemoveFromScene(true);
   Collaborators().BuildHud();
   const int32_t selection = GetSelection();
-  if (!IsDefense(selection)) ShowBugHousePanel();
-  // HUD::ShowPlantPanel / HUD::ShowGadgetPanel for a selected defense join
-  // here.
+  if (!IsDefense(selection)) {
+    ShowBugHousePanel();
+  } else if (HUD* hud = GetHud()) {
+    if (selection == kSelectedPlant) {
+      hud->ShowPlantPanel();
+    } else {
+      hud->ShowGadgetPanel();
+    }
+  }
 }
 
 void Thornwall::CmdObjectUse() {
@@ -241,7 +248,7 @@ void Thornwall::CmdIngameResume() {
   if (g_pRootItem) g_pRootItem->DetachChild(&_script->GetMenu());
   if (Item* tree = GetHudTree()) tree->RemoveFromScene(false);
   Collaborators().BuildHud();
-  // HUD::RefreshSelectionPanel joins here.
+  if (HUD* hud = GetHud()) hud->RefreshSelectionPanel();
   SetNextState(TWScript::kPlaying);
 }
 
@@ -320,7 +327,11 @@ void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }
 
 // --- calls into the parts of the level not built yet ---------------------------------------
 
-void Thornwall::BeginPlacement(int32_t) {}
+// Least form until the placement modes land: the kind is held as the open
+// placement, and the next click on the field places it (OnFieldClick).
+void Thornwall::BeginPlacement(int32_t kind) {
+  if (kind >= 1 && kind < DefenseType::kKinds) _placementMode = kind;
+}
 void Thornwall::BeginWmdPlacement() {}
 void Thornwall::BeginMoveDefense() {}
 void Thornwall::PickUpObject() {}

@@ -171,4 +171,7 @@ bool Thornwall::AutosaveProfile(bool keepGame) {
 
 void Thornwall::RestoreGame() {
   if (Profile* current = CurrentProfile()) current->RestoreGame();
+  // The HUD shows the restored wave and money.
+  UpdateWaveLabel();
+  AddMoney(0);
 }

@@ -360,7 +360,4 @@ void Thornwall::SaveProfile(bool keepGame) { AutosaveProfile(keepGame); }
 
 // The calls that wait for the HUD and the results screen (the waves-left
 // notice is in ThornwallNotices.cpp).
-void Thornwall::UpdateWaveLabel() {}
-void Thornwall::StartReadyButtonSlide() {}
-void Thornwall::HidePanelButtons() {}
 void Thornwall::ShowResults(bool, bool) {}

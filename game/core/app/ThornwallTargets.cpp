@@ -149,7 +149,6 @@ void Thornwall::ClearForcedTarget() {
   GetTargetMarker().SetVisible(false);
 }
 
-void Thornwall::ShowPestPanel() {}
 
 bool Thornwall::ApplyHit(const AreaEffectDamage& stats, Enemy& struck, bool direct, float scale) {
   // A segment is hit through the pest it follows, while that one is on the

@@ -349,10 +349,13 @@ TEST_F(GameStepTest, LinksToPestsThatLeftTheFieldAreOnlyCleared) {
 }
 
 TEST_F(GameStepTest, HandholdMenusComeOnceAndTheReadyCommandEndsThem) {
+  // A stand-in tree in place of the HUD's own.
+  HUD& hud = game->GetScript()->GetHud();
+  hud.DetachChild(&hud.GetTree());
   Item tree(L"HUD Tree");
   Item ready(L"readyButton");
   tree.AddChild(&ready);
-  game->GetScript()->GetHud().AddChild(&tree);
+  hud.AddChild(&tree);
   for (int32_t step : {1, 3}) {
     SCOPED_TRACE(step);
     game->SetHandholdStep(step);

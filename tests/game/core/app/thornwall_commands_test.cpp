@@ -227,7 +227,10 @@ TEST_F(CommandsTest, SpeedButtonsAndTheNeedle) {
   Actor needle;
   needle.SetName(L"speedNeedle");
   tree.AddChild(&needle);
-  app->GetScript()->GetHud().AddChild(&tree);
+  // A stand-in tree in place of the HUD's own.
+  HUD& hud = app->GetScript()->GetHud();
+  hud.DetachChild(&hud.GetTree());
+  hud.AddChild(&tree);
   struct Case {
     const wchar_t* anim;
     int32_t id;

@@ -89,14 +89,15 @@ TEST(ThornwallListener, InLevelOneSpaceAsksForTheWaveAndTheShopKeysReadTheHud) {
   EXPECT_EQ(WithoutMotion(rec), Calls{});
   app.SetHandholdStep(0);
 
-  // The shop key acts once the HUD shows its button, enabled.
+  // The shop key acts while the HUD shows its button, enabled.
+  Item* button = app.GetHudTree() ? app.GetHudTree()->FindChild(L"gadget01") : nullptr;
+  ASSERT_NE(button, nullptr);
+  button->SetVisible(false);
   plat::script::Tap(plat::KEY_G, L'g');
   game.RunFrames(2);
   EXPECT_EQ(WithoutMotion(rec), Calls{});
-  Item tree(L"HUD Tree");
-  Item button(L"gadget01");
-  tree.AddChild(&button);
-  app.GetScript()->GetHud().AddChild(&tree);
+  button->SetVisible(true);
+  button->SetEnabled(true);
   plat::script::Tap(plat::KEY_G, L'g');
   game.RunFrames(2);
   EXPECT_EQ(WithoutMotion(rec), Calls{"CmdGadget01"});
@@ -106,8 +107,6 @@ TEST(ThornwallListener, InLevelOneSpaceAsksForTheWaveAndTheShopKeysReadTheHud) {
   game.RunFrames(1);
   EXPECT_EQ(WithoutMotion(rec), Calls{});
   app.SetPlacementMode(0);
-  app.GetScript()->GetHud().DetachChild(&tree);
-  tree.DetachChild(&button);
   app.SetCommandTarget(nullptr);
 }
 
