@@ -426,6 +426,83 @@ void DrawLoadingScreen(content::Picture& p) {
   content::PaintFlat(cr, content::Darker(style::kWood, 0.35), 0.8);
 }
 
+// The splash sequence: the studio's card, then the game's title card.
+void DrawStudioCard(content::Picture& p) {
+  cairo_t* cr = p.Cr();
+  const int w = p.Width(), h = p.Height();
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, w, h);
+  content::VerticalGradient(cr, 0, h, content::Darker(style::kLeafDark, 0.55), content::Darker(style::kSoil, 0.6));
+  cairo_new_path(cr);
+  // The potting shed: a wooden hut with a pitched roof, a round window and a
+  // seedling in a pot on its sill.
+  const double cx = 400, base = 330;
+  content::DropShadow(cr, cx, base + 4, 120, 14);
+  content::RoundedRect(cr, cx - 90, base - 120, 180, 120, 8);
+  content::Paint(cr, style::kWood, Bounds{cx, base - 60, 110});
+  for (double x = cx - 60; x < cx + 90; x += 30) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, base - 116);
+    cairo_line_to(cr, x, base - 4);
+    content::Ink(cr, 0.5, style::kDetailWidth);
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - 112, base - 112);
+  cairo_line_to(cr, cx, base - 190);
+  cairo_line_to(cr, cx + 112, base - 112);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kBeetleRed, Bounds{cx, base - 140, 100});
+  content::Circle(cr, cx, base - 70, 26);
+  content::Paint(cr, style::kSkyLow, Bounds{cx, base - 70, 26});
+  content::Highlight(cr, Bounds{cx, base - 70, 26}, 0.35);
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - 22, base - 30);
+  cairo_line_to(cr, cx + 22, base - 30);
+  cairo_line_to(cr, cx + 16, base);
+  cairo_line_to(cr, cx - 16, base);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kPetalOrange, Bounds{cx, base - 15, 22});
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx, base - 32);
+  cairo_curve_to(cr, cx - 2, base - 46, cx + 3, base - 54, cx, base - 62);
+  content::SetColour(cr, style::kStem);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  content::Petal(cr, cx, base - 56, -0.5, 22, 12);
+  content::Paint(cr, style::kLeaf, Bounds{cx + 10, base - 62, 12}, 0.7);
+  content::Petal(cr, cx, base - 50, M_PI + 0.4, 18, 10);
+  content::Paint(cr, style::kLeaf, Bounds{cx - 8, base - 54, 10}, 0.7);
+  content::Lettering(cr, "Potting Shed Games", cx, 410, 44, style::kPetalWhite);
+  content::Lettering(cr, "grown with care", cx, 458, 22, style::kGrassLight);
+}
+
+void DrawTitleCard(content::Picture& p) {
+  cairo_t* cr = p.Cr();
+  const int w = p.Width(), h = p.Height();
+  Sky(cr, w, 360);
+  SunDisc(cr, 120, 100, 38);
+  PuffCloud(cr, 600, 110, 150);
+  PuffCloud(cr, 300, 70, 90);
+  Rolling(cr, w, h, 380, 16, 140, 1.1, style::kHillFar);
+  Rolling(cr, w, h, 430, 12, 180, 2.7, style::kHillNear);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 470, w, h - 470);
+  content::VerticalGradient(cr, 470, h, style::kGrassLight, style::kGrass);
+  cairo_new_path(cr);
+  const Rgb bed[3] = {style::kPetalPink, style::kPetalYellow, style::kPetalViolet};
+  FlowerBed(cr, 400, 540, 320, bed, 9);
+  Board(cr, 170, 200, 460, 140, 0);
+  content::Lettering(cr, "Thornwall", 400, 258, 78, style::kPetalYellow);
+  content::Lettering(cr, "a garden defence", 400, 312, 24, style::kPetalWhite);
+  ThornyVine(cr, 150, 350, 650, 350, 0);
+  ThornyVine(cr, 150, 350, 140, 190, -40);
+  ThornyVine(cr, 650, 350, 660, 190, 40);
+  Rose(cr, 156, 344, 22, style::kPetalPink);
+  Rose(cr, 646, 346, 20, style::kBeetleRed);
+  Rose(cr, 146, 206, 15, style::kPetalPink);
+  Rose(cr, 654, 204, 16, style::kPetalPink);
+}
+
 void DrawLoadBar(content::Picture& p, bool full) {
   cairo_t* cr = p.Cr();
   const double w = p.Width(), h = p.Height();
@@ -495,6 +572,14 @@ int main(int argc, char** argv) {
     content::Picture loading(800, 600);
     DrawLoadingScreen(loading);
     writer.Write("images/screens/loading.jpg", loading.EncodeJpeg());
+  }
+  {
+    content::Picture studio(800, 600);
+    DrawStudioCard(studio);
+    writer.Write("images/splash/studio.jpg", studio.EncodeJpeg());
+    content::Picture title(800, 600);
+    DrawTitleCard(title);
+    writer.Write("images/splash/title.jpg", title.EncodeJpeg());
   }
   for (bool full : {false, true}) {
     content::Picture bar(kBarW, kBarH);

@@ -83,16 +83,61 @@ double DistanceToPaths(const std::vector<Point>& samples, double x, double y) {
   return best;
 }
 
-void Lawn(cairo_t* cr) {
+// The look of a level's lawn (the description's "theme"): the grass, its
+// blades, how many flowers and which, and the small things scattered on it.
+struct Theme {
+  Rgb grassLight, grass, blade1, blade2;
+  double stripeAlpha;
+  int blades, blossoms;
+  Rgb petals[4];
+  enum Extra { kNone, kWildflowers, kFallenLeaves, kFireflies } extra;
+};
+
+Rgb Dusky(const Rgb& c) { return content::Mix(c, style::kShadeTint, 0.38); }
+
+Theme ThemeNamed(const std::string& name) {
+  Theme t{style::kGrassLight, style::kGrass, style::kGrassDark, style::kLeafDark, 0.22, 260, 40,
+          {style::kPetalPink, style::kPetalYellow, style::kPetalWhite, style::kPetalViolet}, Theme::kNone};
+  if (name == "meadow") {
+    t.grassLight = content::Lighter(style::kGrassLight, 0.08);
+    t.stripeAlpha = 0.0;  // nobody mows a meadow
+    t.blades = 420;
+    t.blossoms = 55;
+    t.petals[2] = style::kPetalOrange;
+    t.extra = Theme::kWildflowers;
+  } else if (name == "autumn") {
+    t.grassLight = content::Mix(style::kGrassLight, style::kPetalYellow, 0.3);
+    t.grass = content::Mix(style::kGrass, style::kWood, 0.25);
+    t.blade2 = content::Mix(style::kLeafDark, style::kSoil, 0.4);
+    t.blossoms = 24;
+    t.petals[0] = style::kPetalOrange;
+    t.petals[3] = style::kBeetleRed;
+    t.extra = Theme::kFallenLeaves;
+  } else if (name == "dusk") {
+    t.grassLight = Dusky(style::kGrassLight);
+    t.grass = Dusky(style::kGrass);
+    t.blade1 = Dusky(style::kGrassDark);
+    t.blade2 = Dusky(style::kLeafDark);
+    t.stripeAlpha = 0.12;
+    t.blossoms = 30;
+    for (Rgb& p : t.petals) p = Dusky(p);
+    t.petals[2] = style::kPetalWhite;  // white flowers still glow at night
+    t.extra = Theme::kFireflies;
+  }
+  return t;
+}
+
+void Lawn(cairo_t* cr, const Theme& theme) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, kWidth * 0.3, kHeight);
-  cairo_pattern_add_color_stop_rgb(g, 0, style::kGrassLight.r, style::kGrassLight.g, style::kGrassLight.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, style::kGrass.r, style::kGrass.g, style::kGrass.b);
+  cairo_pattern_add_color_stop_rgb(g, 0, theme.grassLight.r, theme.grassLight.g, theme.grassLight.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, theme.grass.r, theme.grass.g, theme.grass.b);
   cairo_set_source(cr, g);
   cairo_paint(cr);
   cairo_pattern_destroy(g);
+  if (theme.stripeAlpha <= 0) return;
   // Mown stripes, slanted, every other one a shade lighter.
   cairo_save(cr);
-  content::SetColour(cr, content::Lighter(style::kGrass, 0.25), 0.22);
+  content::SetColour(cr, content::Lighter(theme.grass, 0.25), theme.stripeAlpha);
   for (int i = -4; i < 16; i += 2) {
     const double x = i * 64.0;
     cairo_move_to(cr, x, 0);
@@ -137,6 +182,24 @@ void Shrub(cairo_t* cr, double x, double y, double size) {
   content::Circle(cr, x, y - size * 0.35, size * 0.75);
   content::Paint(cr, style::kLeafDark, Bounds{x, y - size * 0.2, size});
   content::Highlight(cr, Bounds{x - size * 0.2, y - size * 0.45, size * 0.5}, 0.3);
+}
+
+// A fallen leaf, turned by angle.
+void FallenLeaf(cairo_t* cr, double x, double y, double size, double angle, const Rgb& colour) {
+  content::Petal(cr, x, y, angle, size, size * 0.5);
+  content::PaintFlat(cr, colour, 0.4);
+}
+
+// A firefly: a soft glow with a bright core.
+void Firefly(cairo_t* cr, double x, double y, double r) {
+  cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r * 3);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.97, 0.6, 0.9);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.9, 0.3, 0.0);
+  cairo_set_source(cr, g);
+  cairo_new_path(cr);
+  content::Circle(cr, x, y, r * 3);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
 }
 
 void Pebble(cairo_t* cr, double x, double y, double r) {
@@ -217,28 +280,45 @@ bool DrawLevel(const std::string& description, content::Writer& writer) {
     clearance = level["grid"]["pathClearance"].get<double>();
   const double width = std::max(12.0, 2 * clearance - 16);
 
+  const Theme theme =
+      ThemeNamed(level.contains("theme") && level["theme"].is_string() ? level["theme"].get<std::string>() : "lawn");
   content::Picture picture(kWidth, kHeight);
   cairo_t* cr = picture.Cr();
-  Scatter scatter(0x7E11A5u + static_cast<uint32_t>(curves.size()));
-  Lawn(cr);
+  // A level with a theme also mixes its picture's name into the seed, so that
+  // levels of one theme differ.
+  uint32_t seed = 0x7E11A5u + static_cast<uint32_t>(curves.size());
+  if (level.contains("theme"))
+    for (const char c : level["screen"].get<std::string>()) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
+  Scatter scatter(seed);
+  Lawn(cr, theme);
   const std::vector<Point> samples = Samples(curves);
   // Grass and flowers on the lawn, never on a path.
-  for (int i = 0; i < 260; ++i) {
+  for (int i = 0; i < theme.blades; ++i) {
     const double x = scatter.Between(4, kWidth - 4), y = scatter.Between(8, kHeight - 2);
     if (DistanceToPaths(samples, x, y) < width * 0.5 + 8) continue;
-    GrassBlades(cr, x, y, scatter.Between(5, 9), scatter.Next() < 0.5 ? style::kGrassDark : style::kLeafDark);
+    const double size = scatter.Between(5, 9) * (theme.extra == Theme::kWildflowers ? 1.4 : 1.0);
+    GrassBlades(cr, x, y, size, scatter.Next() < 0.5 ? theme.blade1 : theme.blade2);
   }
-  const Rgb petals[] = {style::kPetalPink, style::kPetalYellow, style::kPetalWhite, style::kPetalViolet};
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < theme.blossoms; ++i) {
     const double x = scatter.Between(10, kWidth - 10), y = scatter.Between(10, kHeight - 10);
     if (DistanceToPaths(samples, x, y) < width * 0.5 + 10) continue;
-    Blossom(cr, x, y, scatter.Between(2.5, 4.0), petals[i % 4]);
+    Blossom(cr, x, y, scatter.Between(2.5, 4.0), theme.petals[i % 4]);
+  }
+  if (theme.extra == Theme::kFallenLeaves) {
+    const Rgb leaves[] = {style::kPetalOrange, style::kBeetleRed, style::kPetalYellow, style::kWood};
+    for (int i = 0; i < 70; ++i) {
+      const double x = scatter.Between(6, kWidth - 6), y = scatter.Between(6, kHeight - 6);
+      FallenLeaf(cr, x, y, scatter.Between(5, 9), scatter.Between(0, 2 * M_PI), leaves[i % 4]);
+    }
   }
   Paths(cr, curves, width, scatter);
   // Shrubs in the field's margin, where nothing is ever placed.
   for (double x = 30; x < kWidth; x += scatter.Between(70, 120)) {
     if (DistanceToPaths(samples, x, 6) > width * 0.5 + 14) Shrub(cr, x, 6, 13);
     if (DistanceToPaths(samples, x, kHeight - 4) > width * 0.5 + 14) Shrub(cr, x + 35, kHeight - 4, 13);
+  }
+  if (theme.extra == Theme::kFireflies) {
+    for (int i = 0; i < 26; ++i) Firefly(cr, scatter.Between(10, kWidth - 10), scatter.Between(10, kHeight - 10), 1.8);
   }
   return writer.WritePicture("images/screens/" + level["screen"].get<std::string>(), picture);
 }

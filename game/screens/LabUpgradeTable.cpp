@@ -37,10 +37,10 @@ bool IsGadgetKind(int32_t kind) {
   return kind == 1 || kind == 2 || kind == 3 || kind == 7 || kind == 8 || kind == 9 || kind == 10;
 }
 
-// The radius layer draws the rings of the new ranges, and the selected
-// defense's ring ("Radius") shows its new range, once the radius layer is
-// part of the game.
-void RedrawRangeRings(Thornwall&) {}
+// The radius layer draws the rings of the new ranges. (The selected
+// defense's ring "Radius" takes its new range with the selection's ring
+// step, Thornwall::ShowRingAt.)
+void RedrawRangeRings(Thornwall& game) { game.GetRadiusLayer().Redraw(); }
 
 // The active fire-breathing dragonflies (bug kind 4) take the new fire range
 // (range x factor, squared range with it) once the bug runtime keeps fire

@@ -58,6 +58,12 @@ class GameRecorder : public GameCollaborators {
   void RestoreGame() override { Record(L"RestoreGame"); }
   void UpdateShopButtons() override { Record(L"UpdateShopButtons"); }
   void ShowBedPanel() override { Record(L"ShowBedPanel"); }
+  void ShowGadgetPanel() override { Record(L"ShowGadgetPanel"); }
+  void ShowPlantPanel() override { Record(L"ShowPlantPanel"); }
+  void ShowBugPanel() override { Record(L"ShowBugPanel"); }
+  void DeployWmd(int32_t x, int32_t y) override {
+    Record(L"DeployWmd " + std::to_wstring(x) + L" " + std::to_wstring(y));
+  }
   void ShowWavesLeft(int32_t wave, int32_t waves) override {
     Record(L"ShowWavesLeft " + std::to_wstring(wave) + L" " + std::to_wstring(waves));
   }

@@ -269,7 +269,8 @@ void ComputeGrid(LevelFile& file, const json& grid) {
 }
 
 LevelFile FromDescription(const json& description) {
-  OnlyKeys(description, "level", {"screen", "xml", "paths", "junctions", "grid"});
+  // "theme" is the play-field picture's look (content/tools/levels.cpp draws it).
+  OnlyKeys(description, "level", {"screen", "xml", "theme", "paths", "junctions", "grid"});
   LevelFile file;
   file.screenImage = Name(Required(description, "screen", "level"), "screen");
   file.xmlName = Name(Required(description, "xml", "level"), "xml");

@@ -4,6 +4,8 @@
 //   {
 //     "screen": "level01.png",          the play-field picture (images/screens/)
 //     "xml": "level01.XML",             the level XML (xml/)
+//     "theme": "meadow",                optional: the picture's look (lawn, meadow,
+//                                       autumn, dusk; only the picture reads it)
 //     "paths": [                        at most 8
 //       { "flags": ["crawlers", "fliers"],   or a number (bit 0 crawlers, bit 1 fliers)
 //         "points": [[x, y], ...] }          3k + 1 points, play-field pixels

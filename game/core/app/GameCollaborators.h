@@ -54,6 +54,11 @@ class GameCollaborators {
 
   // Play: the HUD shows the flower-bed panel (nothing selected).
   virtual void ShowBedPanel() = 0;  // HUD::ShowBedPanel
+  // The play field's calls: the selection's panels, the super weapon.
+  virtual void ShowGadgetPanel() = 0;  // HUD::ShowGadgetPanel
+  virtual void ShowPlantPanel() = 0;   // HUD::ShowPlantPanel
+  virtual void ShowBugPanel() = 0;     // HUD::ShowBugPanel
+  virtual void DeployWmd(int32_t x, int32_t y) = 0;  // the super weapon at the point
 
   // --- The game step's calls: the HUD, the results screen, the tool tips,
   // the waves-left notice, the challenge rules, lab points and the current

@@ -59,6 +59,8 @@ Thornwall::Thornwall() {
                      static_cast<Item*>(&_loadBar), &_handholdLayer, static_cast<Item*>(&_listener)})
     item->MarkAsMemberOf(&HolderName());
   for (Actor& actor : _playFieldActors) actor.MarkAsMemberOf(&HolderName());
+  _radiusLayer.GetActor().MarkAsMemberOf(&HolderName());
+  _radiusLayer.SetDefenses(&_defenses);
   _toolTips.SetHost(&_toolTipServices);
   _wavesLeft.GetActor().MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
@@ -149,7 +151,7 @@ void Thornwall::Update() {
   const int32_t state = GetState();
   if (state == TWScript::kSplash || state == TWScript::kLoading) ShowLoadProgress();
   if (state == TWScript::kSplash) {
-    if (StepSplash()) SetNextState(TWScript::kLoading);
+    if (!StepSplash()) SetNextState(TWScript::kLoading);
   } else if (state == TWScript::kLoading && !_script->GetLoadThread().IsRunning()) {
     if (g_pRootItem) g_pRootItem->DetachChild(&_script->GetLoadingScreen());
     HideLoadingScreen();
@@ -239,7 +241,6 @@ void Thornwall::ShowCursor() {
   _mouseCursor.SetVisible(true);
 }
 
-void Thornwall::OnMouseMove(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 
 // --- state, collaborators, notices --------------------------------------------
 
@@ -274,18 +275,6 @@ void Thornwall::CancelOpenModes() {
 }
 
 // --- splash, loading screen and loader ----------------------------------------
-
-void Thornwall::LoadSplash() {
-  // The splash sequence of splash\splash.XML joins here; without images the
-  // splash ends in its first step.
-  _splashImage = 0;
-  _splashPhase = -1;
-  _splashPhaseStart = plat::GetTickCount();
-}
-
-bool Thornwall::StepSplash() { return true; }
-
-void Thornwall::ReleaseSplashImages() {}
 
 void Thornwall::ShowLoadingScreen() {
   if (!_script) return;
@@ -374,10 +363,7 @@ void Thornwall::UpdateMovie() {
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::CancelPlacement() { _placementMode = 0; }
-void Thornwall::CancelMove() { _moveMode = 0; }
 void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
-void Thornwall::SetupPlayField() {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
@@ -432,6 +418,9 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       LoadDefenseTypes();
       LoadEnemyTypes();
+      break;
+    case 11:
+      PreloadRadiusLayer();
       break;
     default:
       break;

@@ -28,6 +28,7 @@
 #include "game/core/units/ProjectileType.h"
 #include "game/core/app/GameCollaborators.h"
 #include "game/core/app/GameCommands.h"
+#include "game/core/app/SplashImage.h"
 #include "game/core/data/GrowArray.h"
 #include "game/core/data/StableList.h"
 #include "game/core/board/Level.h"
@@ -35,6 +36,7 @@
 #include "game/screens/HUD.h"
 #include "game/screens/HelpPages.h"
 #include "game/screens/LabUpgradeTable.h"
+#include "game/screens/RadiusLayer.h"
 #include "game/core/data/MiscSettings.h"
 #include "game/core/play/Profile.h"
 #include "game/core/app/ThornwallNode.h"
@@ -124,6 +126,10 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void RestoreGame() override;
   void UpdateShopButtons() override;
   void ShowBedPanel() override;
+  void ShowGadgetPanel() override;
+  void ShowPlantPanel() override;
+  void ShowBugPanel() override;
+  void DeployWmd(int32_t x, int32_t y) override;
   void ShowWavesLeft(int32_t wave, int32_t waves) override;
   void PrepareWaveWarning() override;
   void ResetNames() override;
@@ -133,12 +139,22 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t HighestLevelReached() override;
   void LoadGameDataStep(int32_t step) override;
 
-  // Splash and loading screen. Without splash images the splash ends in its
-  // first step.
+  // Splash and loading screen (ThornwallSplash.cpp). LoadSplash reads
+  // splash\splash.XML; without images the splash ends in its first step.
   void LoadSplash();
-  // True once the splash sequence has ended.
+  // One frame of the splash sequence: false once it has ended (or there was
+  // none).
   bool StepSplash();
   void ReleaseSplashImages();
+  const GrowArray<SplashImage>& GetSplashImages() const { return _splashImages; }
+  // The phase of the current splash image: 0 fading in, 1 holding, 2 fading
+  // out, -1 none or ended.
+  int32_t GetSplashPhase() const { return _splashPhase; }
+  // Reads a splash sequence from XML text (what LoadSplash does with the
+  // file); tests and the fuzzer use it.
+  void ReadSplash(const std::string& text);
+  // The most pictures a splash sequence shows; later entries are skipped.
+  static constexpr int32_t kMaxSplashImages = 32;
   void ShowLoadingScreen();
   void HideLoadingScreen();
 
@@ -313,8 +329,10 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // A new defense of the kind at the point, facing the nearest path; its
   // record, or null for a kind outside 1 to 13.
   Defense* AddDefense(int32_t kind, const om::Point& position);
-  // Takes a defense off the field (its actors, its name) and frees its
-  // record: every handle to it reads null from then on.
+  // Takes a defense off the field (its shots forget it, its effect, its
+  // actors, its name, its ring on the radius layer) and frees its record:
+  // every handle to it reads null from then on. A null handle means the
+  // selection.
   void RemoveDefense(RecordHandle defense);
   // Every defense taken off the field, the list emptied.
   void ClearDefenses();
@@ -322,7 +340,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // The defense the HUD shows, the one under the pointer, the plant being
   // transplanted: checked handles, null when none.
   RecordHandle GetSelectedDefense() const { return _selectedDefense; }
-  void SelectDefense(RecordHandle defense) { _selectedDefense = defense; }
+  // (SelectDefense: with the play field's block.)
   RecordHandle GetHoverDefense() const { return _hoverDefense; }
   void SetHoverDefense(RecordHandle defense) { _hoverDefense = defense; }
   RecordHandle GetTransplantSource() const { return _transplantSource; }
@@ -498,6 +516,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // each does nothing until its part of the game is built.
   void BeginPlacement(int32_t kind);
   void BeginWmdPlacement();
+  // The selected gadget carried, the selected plant's bud transplanted.
   void BeginMoveDefense();
   void PickUpObject();
   // The refund of the selected defense (Defense::Salvage(true)) or bug
@@ -544,8 +563,83 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   WavesLeftNotice& GetWavesLeft() { return _wavesLeft; }
   // --- end of the tool tips, tutorials and wave warnings ---------------------
 
+  // --- The play field: placement, selection, move modes and picking
+  // (ThornwallPlacement.cpp) ----------------------------------------------
+  // How PlaceObject was asked: the player's purchase, a transplanted bud,
+  // the companion an upgrade makes, a defense of a restored saved game.
+  enum class PlaceMode { kPurchase, kTransplant, kCompanion, kRestore };
+  // Draw orders of the play field's ring and placement marker.
+  static constexpr int32_t kRingPriority = 2147418110;
+  static constexpr int32_t kPlacementMarkerPriority = 2147418111;
+  // Where a carried gadget waits: far off the field.
+  static constexpr float kCarriedPosition = -2e10f;
+  // The shared actors: the ring "Radius", the marker "PlacementRadius".
+  Actor& GetRingActor() { return _playFieldActors[1]; }
+  Actor& GetPlacementMarker() { return _playFieldActors[2]; }
+  RadiusLayer& GetRadiusLayer() { return _radiusLayer; }
+  // The rings of every range a defense kind can have (each level, with and
+  // without the lab's range factor), then the layer picture.
+  void PreloadRadiusLayer();
+  // The object layer in the scene over the board picture, the shared actors
+  // set up and hidden, the modes, selections and hovers cleared.
+  // (SetupPlayField: with the collaborators' calls above.)
+  // Whether the spot (screen point) takes the kind: the level's placement
+  // bit for gadgets (1) or plants (2) at (x - 112, y).
+  bool IsSpotValid(int32_t kind, int32_t x, int32_t y);
+  // A new defense of the kind at (x, y). For a purchase or a transplant the
+  // spot must be valid and a purchase must be paid (else both sounds, false,
+  // and a click outside the field ends the placement); the new defense
+  // becomes the selection and the placement ends. A companion and a restored
+  // defense are placed as they are, the latter at its saved level (and bud).
+  bool PlaceObject(int32_t kind, int32_t x, int32_t y, int32_t level, bool bud, PlaceMode mode);
+  // What a saved defense of that kind and level is worth.
+  int32_t PlacementPrice(int32_t kind, int32_t level);
+  // Carrying a gadget (the selection when null); dropping it; putting it
+  // back where it stood.
+  void BeginMoveDefense(RecordHandle gadget);
+  void DropDefense(int32_t x, int32_t y);
+  // The plant's bud starts a transplant.
+  void PickUpObject(RecordHandle plant);
+  // What stands under the screen point, in the order bug, defense, enemy,
+  // level object (outputs cleared first; null pointers are skipped); false
+  // outside the field, with a mode open, or on nothing.
+  bool PickObjectAt(int32_t x, int32_t y, RecordHandle* defense, int32_t* bug, RecordHandle* enemy,
+                    LevelObj** object);
+  // The point relative to the actor (its position minus its origin) within
+  // its size and on a pixel of its current cel with alpha.
+  static bool HitTestActor(Actor& actor, int32_t x, int32_t y);
+  void SelectDefense(RecordHandle defense);
+  void SelectBug(int32_t bug);
+  void ClickLevelObject(LevelObj* object);
+  LevelObj* GetSelectedObject() const { return _selectedObject; }
+  int32_t GetSelectedBug() const { return _selectedBug; }
+  // Every defense's placement ring and the placement marker shown or hidden.
+  void ShowPlacementRings();
+  void HidePlacementRings();
+  bool GetSpotValid() const { return _placementValid; }
+  bool GetPressed() const { return _buttonHeldOnField; }
+  // --- end of the play field's block ------------------------------------------
+
  private:
   void CancelOpenModes();
+  // The play field's helpers (ThornwallPlacement.cpp).
+  void ShowRingAt(float range, int32_t x, int32_t y, bool visible);
+  void ShowPointer();
+  // The placement marker "placementRadius" under the selection at (x, y).
+  void ShowMarkerAt(int32_t x, int32_t y);
+  // A click or release while carrying or aiming: the drop (on a valid spot)
+  // or the deployment (on the field); false when neither mode is open.
+  bool EndCarryOrAim(int32_t x, int32_t y);
+  void UpdatePlacementPreview(int32_t x, int32_t y);
+  void StepSelectionDisplay();
+  // Adds the colour to a defense's pictures: its body, its bud when it has
+  // one, a superflamingo's companion.
+  static void ColorDefense(Defense& defense, const om::Color& color);
+  LevelObj* _selectedObject = nullptr;
+  int32_t _selectedBug = -1;
+  int32_t _pressX = 0;
+  int32_t _pressY = 0;
+  RadiusLayer _radiusLayer;
   friend class TWScript;
   // The saved game reads and restores the level's counters.
   friend class Profile;
@@ -609,6 +703,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t _levelEnemies = 0;
   int32_t _levelKills = 0;
   int32_t _levelLabPoints = 0;
+  GrowArray<SplashImage> _splashImages;
   uint32_t _splashPhaseStart = 0;
   int32_t _splashImage = 0;
   int32_t _splashPhase = -1;
@@ -743,8 +838,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   LevelObj* GetHoverObject() const { return _hoverObject; }
   void SetHoverObject(LevelObj* object) { _hoverObject = object; }
   // Fills the hover links with what stands under the screen point; true on a
-  // hit. The play-field picking joins with the placement modes; until then
-  // nothing is hit.
+  // hit (see the play field's PickObjectAt).
   bool PickObjectAt(const om::Point& at);
   // GameCollaborators: the game step's calls. The HUD, the results screen,
   // the waves-left notice and the profiles join here; until then the lab

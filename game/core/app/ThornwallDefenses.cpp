@@ -20,12 +20,6 @@ Defense* Thornwall::AddDefense(int32_t kind, const om::Point& position) {
   return &defense;
 }
 
-void Thornwall::RemoveDefense(RecordHandle handle) {
-  Defense* defense = _defenses.Get(handle);
-  if (!defense) return;
-  defense->DestroyActors();
-  _defenses.Remove(handle);
-}
 
 void Thornwall::ClearDefenses() {
   for (int32_t i = 0; i < _defenses.Count(); ++i) {

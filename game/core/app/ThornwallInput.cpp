@@ -7,44 +7,12 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/play/ChallengeList.h"
 
-int32_t Thornwall::GetSelection() const { return kSelectedNothing; }
 
 Item* Thornwall::GetHudTree() { return _script ? _script->GetHud().FindChild(L"HUD Tree") : nullptr; }
 
 bool Thornwall::IsRuleAllowed(int32_t rule) { return g_pChallengeList == nullptr || g_pChallengeList->IsAllowed(rule); }
 
-// The play field.
-// Least form until the placement modes land (PlaceObject): a click on the
-// play field with a placement open pays the shop's price and puts the
-// defense there, selected, with its panel; the first hand-hold moves on to
-// the ready button.
-void Thornwall::OnFieldClick(int32_t x, int32_t y) {
-  if (_placementMode == 0 || GetState() != TWScript::kPlaying) return;
-  if (x < 112 || x >= 800 || y < 0 || y >= 536) return;
-  const int32_t kind = _placementMode;
-  if (!AddMoney(-_hudServices.BuyCost(kind))) return;
-  _placementMode = 0;
-  Defense* defense = AddDefense(kind, om::Point(x, y));
-  if (!defense) return;
-  _selectedDefense = defense->self;
-  if (_handholdStep == 2) {
-    RemoveHandhold();
-    _handholdStep = 3;
-  }
-  if (HUD* hud = GetHud()) {
-    if (defense->IsPlant()) {
-      hud->ShowPlantPanel();
-    } else {
-      hud->ShowGadgetPanel();
-    }
-  }
-}
-void Thornwall::OnFieldRightClick(int32_t, int32_t) {}
-void Thornwall::OnFieldRelease(int32_t, int32_t) {}
-void Thornwall::ClearSelection() {
-  _selectedDefense.Reset();
-  ClearForcedTarget();
-}
+// The play field's handlers are in ThornwallPlacement.cpp.
 void Thornwall::FertilizeSelectedDefense() {}
 void Thornwall::UpgradeSelectedDefense() {}
 void Thornwall::UpgradeSelectedBugHouse() {}

@@ -37,7 +37,7 @@ void Thornwall::ClearLevel() {
   // The bug records stay, emptied.
   for (Bug& bug : _bugs) bug = Bug();
   _objectLayer.RemoveFromScene(true);
-  // RadiusLayer::Clear joins with the radius layer.
+  _radiusLayer.Clear();
   _enemiesAlive = 0;
   _level.ClearObjects();
   ClearDefenses();

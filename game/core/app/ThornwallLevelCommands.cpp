@@ -174,8 +174,10 @@ void Thornwall::SetStatusDisplay(bool on) {
 
 void Thornwall::SetRadiusDisplay(bool on) {
   _radiusDisplay = on;
-  // The defenses' level indicators and the radius layer's actor follow with
-  // those parts.
+  for (int32_t i = 0; i < _defenses.Count(); ++i) {
+    if (_defenses.IsLive(i)) _defenses[i].ShowLevelIndicators(on || _defenses.HandleOf(i) == _selectedDefense);
+  }
+  _radiusLayer.GetActor().SetVisible(on);
   for (int32_t i = 0; i < 3; ++i) {
     LevelObj* object = _level.GetObject(i);
     if (object && object->kind == LevelObj::kBugHouse) static_cast<BugHouse*>(object)->ShowLevelIndicators(on);
@@ -327,13 +329,6 @@ void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }
 
 // --- calls into the parts of the level not built yet ---------------------------------------
 
-// Least form until the placement modes land: the kind is held as the open
-// placement, and the next click on the field places it (OnFieldClick).
-void Thornwall::BeginPlacement(int32_t kind) {
-  if (kind >= 1 && kind < DefenseType::kKinds) _placementMode = kind;
-}
 void Thornwall::BeginWmdPlacement() {}
-void Thornwall::BeginMoveDefense() {}
-void Thornwall::PickUpObject() {}
 int32_t Thornwall::SalvageSelectedDefense() { return 0; }
 int32_t Thornwall::SalvageSelectedBugHouse() { return 0; }

@@ -77,9 +77,10 @@ bool ThornwallNode::HandleEvent(om::Event& event) {
       return true;
     case om::kEventButtonDown:
       if (game.GetState() == TWScript::kMovie) game.EndMovie();
+      // The wheel's steps (buttons 4 and 5) are no clicks.
       if (event.Button() == om::kButtonLeft) {
         game.OnFieldClick(mouse.x, mouse.y);
-      } else {
+      } else if (event.Button() == om::kButtonMiddle || event.Button() == om::kButtonRight) {
         game.OnFieldRightClick(mouse.x, mouse.y);
       }
       return true;

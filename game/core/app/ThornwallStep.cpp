@@ -127,8 +127,7 @@ void Thornwall::StepHover() {
   // actor is gone) is only cleared. The bugs' hover link joins with their
   // records.
   if (!_hoverDefense.IsNull()) {
-    if (Defense* defense = _defenses.Get(_hoverDefense); defense != nullptr && defense->body != nullptr)
-      defense->body->SetAddColor(kNoAddColor);
+    if (Defense* defense = _defenses.Get(_hoverDefense)) ColorDefense(*defense, kNoAddColor);
     _hoverDefense.Reset();
   }
   if (!_hoverEnemy.IsNull()) {
@@ -144,8 +143,7 @@ void Thornwall::StepHover() {
   if (!PickObjectAt(om::GetMousePosition())) return;
   const om::Color& color = _misc.highlightColor;
   if (!_hoverDefense.IsNull()) {
-    if (Defense* defense = _defenses.Get(_hoverDefense); defense != nullptr && defense->body != nullptr)
-      defense->body->SetAddColor(color);
+    if (Defense* defense = _defenses.Get(_hoverDefense)) ColorDefense(*defense, color);
   } else if (!_hoverEnemy.IsNull()) {
     const Enemy* enemy = _enemies.Get(_hoverEnemy);
     if (enemy != nullptr && !enemy->leader.IsNull()) enemy = _enemies.Get(enemy->leader);
@@ -155,19 +153,18 @@ void Thornwall::StepHover() {
   }
 }
 
-bool Thornwall::PickObjectAt(const om::Point&) {
-  _hoverDefense.Reset();
-  _hoverEnemy.Reset();
-  _hoverObject = nullptr;
-  return false;
+bool Thornwall::PickObjectAt(const om::Point& at) {
+  return PickObjectAt(at.x, at.y, &_hoverDefense, nullptr, &_hoverEnemy, &_hoverObject);
 }
 
 void Thornwall::StepSelectionMarker() {
-  // The selected enemy: the marker turns about it, just above its body. A
-  // selected defense, bug or object (the marker below it, the pulse) joins
-  // with the play field's selection.
+  // The selected enemy: the marker turns about it, just above its body;
+  // else the selected defense or object (the marker below it, the pulse).
   const Enemy* target = _enemies.Get(_forcedTarget);
-  if (target == nullptr || target->body == nullptr) return;
+  if (target == nullptr || target->body == nullptr) {
+    StepSelectionDisplay();
+    return;
+  }
   Actor& marker = GetTargetMarker();
   if (marker.GetParent() == nullptr) {
     if ((_stepNotesTold & kNoMarker) == 0) {

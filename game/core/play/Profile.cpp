@@ -290,13 +290,14 @@ void Profile::RestoreGame() {
   // The money covers the defenses while they are placed.
   game.SetMoney(1000000);
   for (const SavedObject& object : savedObjects) {
-    Defense* defense = game.AddDefense(object.kind, om::Point(object.x, object.y));
-    if (!defense) continue;
-    defense->level = object.level;
-    if (IsPlantKind(object.kind)) {
-      defense->growth = object.growthQuarters * 25;
-      defense->bud = object.bud;
-    }
+    // Placed as the player left it: its level's stats and pips, its bud, its
+    // value as the price it stands for.
+    if (!game.PlaceObject(object.kind, object.x, object.y, object.level, object.bud,
+                          Thornwall::PlaceMode::kRestore))
+      continue;
+    StableList<Defense>& defenses = game.GetDefenses();
+    Defense* defense = &defenses[defenses.LastAdded()];
+    if (IsPlantKind(object.kind)) defense->growth = object.growthQuarters * 25;
     defense->savedValue = object.value;
     defense->displayName = object.name;
   }

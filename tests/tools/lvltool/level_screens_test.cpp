@@ -48,9 +48,11 @@ TEST(LevelScreensTest, PicturesFollowThePaths) {
         EXPECT_TRUE(Sandy(pixel(x, y))) << "path " << p << " at " << x << "," << y;
       }
     }
+    // Where a defense may stand: the grid allows it and it lies inside the
+    // field's margin of 24 pixels (the shrubs of the border stand outside).
     int free = 0, sandy = 0;
-    for (int y = 0; y < Level::kFieldHeight; y += 7) {
-      for (int x = 0; x < Level::kFieldWidth; x += 7) {
+    for (int y = 24; y < Level::kFieldHeight - 24; y += 7) {
+      for (int x = 24; x < Level::kFieldWidth - 24; x += 7) {
         if (file.grid[static_cast<size_t>(y) * Level::kFieldWidth + x] == 0) continue;
         ++free;
         if (Sandy(pixel(x, y))) ++sandy;

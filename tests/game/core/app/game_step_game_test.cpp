@@ -58,9 +58,9 @@ Outcome Play(GameHarness& harness, bool win, bool copy) {
   // its step 3; the run plays from there (Space is taken at step 3).
   if (game.GetHandholdStep() != 0) game.SetHandholdStep(3);
 
-  // The play field's set-up puts the object layer into the scene once it is
-  // built; the pests' pictures run on its clock.
-  g_pRootItem->AddChild(&game.GetObjectLayer());
+  // The level start put the object layer into the scene; the pests'
+  // pictures run on its clock.
+  EXPECT_EQ(game.GetObjectLayer().GetParent(), g_pRootItem);
   // From here on the rest of the game is recorded; the step is the game's.
   GameRecorder rec;
   rec.onGameStep = [&game](float dt) { game.GameStep(dt); };
@@ -88,7 +88,6 @@ Outcome Play(GameHarness& harness, bool win, bool copy) {
   out.calls = rec.Calls();
   out.trace = trace.Text();
   game.SetCollaborators(nullptr);
-  g_pRootItem->DetachChild(&game.GetObjectLayer());
   if (copy) {
     EXPECT_TRUE(trace.MatchesGolden(std::string("game_step/") + (win ? "victory" : "defeat") + ".trace"));
   }

@@ -267,7 +267,8 @@ TEST_F(GameStepTest, WinningRaisesTheHighestLevelOnlyAtTheFrontierAndNeverForThe
     game->GetLevel().waveDamage = true;
     WaveDone(3);
     game->GameStep(0.016f);
-    Calls expected = {L"UpdateWaveLabel", L"ShowBedPanel", L"ShowResults 1 1"};
+    // The selection's clearing shows the bed panel, then the level's end.
+    Calls expected = {L"UpdateWaveLabel", L"ShowBedPanel", L"ShowBedPanel", L"ShowResults 1 1"};
     expected.insert(expected.end(), c.profileCalls.begin(), c.profileCalls.end());
     expected.push_back(L"HideToolTip");
     expected.push_back(L"CheckWaveTrigger " + std::to_wstring(c.level + 1) + L" 3");
@@ -305,7 +306,7 @@ TEST_F(GameStepTest, TheLostLevelOpensTheResultsAndClosesTheModesByHand) {
   game->SetPlacementMode(2);
   game->GetLevel().flowerHealth = 0;
   game->GameStep(0.016f);
-  EXPECT_EQ(rec.TakeCalls(), (Calls{L"ShowResults 0 1", L"HidePanelButtons", L"HideToolTip"}));
+  EXPECT_EQ(rec.TakeCalls(), (Calls{L"ShowResults 0 1", L"HidePanelButtons", L"ShowBedPanel", L"HideToolTip"}));
   EXPECT_EQ(game->GetPlacementMode(), 0);
   harness.RunFrames(1);
   EXPECT_EQ(harness.State(), TWScript::kPaused);
@@ -324,7 +325,9 @@ TEST_F(GameStepTest, LinksToPestsThatLeftTheFieldAreOnlyCleared) {
   EXPECT_EQ(first.body->GetAddColor().R(), 0);  // last frame's highlight removed
   EXPECT_TRUE(game->GetHoverEnemy().IsNull());
 
-  // The marker is not on the field yet: told once, nothing moved.
+  // The marker taken off the field: told once, nothing moved.
+  Actor& marker = game->GetTargetMarker();
+  if (Item* parent = marker.GetParent()) parent->DetachChild(&marker);
   game->GameStep(0.016f);
   EXPECT_EQ(harness.Log().find(L"Glowy Aura"), harness.Log().rfind(L"Glowy Aura"));
   EXPECT_NE(harness.Log().find(L"Glowy Aura"), std::wstring::npos);

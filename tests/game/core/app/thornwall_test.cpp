@@ -422,8 +422,10 @@ TEST(ThornwallLevel, LevelOneStartsWithItsObjectsAndBuildsItsWaves) {
     EXPECT_EQ(app.GetEnemies().Count(), counts[wave - 1]);
     EXPECT_EQ(app.GetEnemies()[0].typeId, 0);
   }
-  EXPECT_TRUE(game.Log().find(L"Unable to load") == std::wstring::npos) << "a resource is missing";
-  EXPECT_TRUE(game.Log().find(L"refused") == std::wstring::npos);
+  const std::wstring log = game.Log();
+  const size_t missing = log.find(L"Unable to load");
+  EXPECT_TRUE(missing == std::wstring::npos) << "a resource is missing: " << log.substr(missing, 60);
+  EXPECT_TRUE(log.find(L"refused") == std::wstring::npos);
 }
 
 TEST(ThornwallLevel, AMissingLevelFileIsNotPlayed) {
