@@ -2,9 +2,11 @@
 // kit/Style.h: the main-menu background (a sunny cottage garden behind a
 // hanging name board, with its gnome on guard and pests on the way), the loading screen (a potting bench with a board
 // for the load bar), the load bar's empty and full pictures, the mouse
-// pointer (a leaf) and the window icon (a rose with its thorns).
+// pointer (a leaf), the window icon (a rose with its thorns), the chosen
+// target's reticle and the spinning coin a pest drops.
 //
 //   game_screens CONTENT_FOLDER STAMP
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -557,6 +559,54 @@ void DrawIcon(content::Picture& p) {
   cairo_restore(cr);
 }
 
+// The mark on the player's chosen target (drawn at twice its size, turning):
+// a warm red ring with four notches pointing in, centred on the picture.
+void DrawTargetReticle(content::Picture& p) {
+  cairo_t* cr = p.Cr();
+  const double c = p.Width() / 2.0;
+  const double r = c - 3.0;
+  cairo_new_path(cr);
+  content::Circle(cr, c, c, r);
+  content::SetColour(cr, style::kOutline, 0.85);
+  cairo_set_line_width(cr, 3.6);
+  cairo_stroke(cr);
+  content::Circle(cr, c, c, r);
+  content::SetColour(cr, style::kWarning);
+  cairo_set_line_width(cr, 1.8);
+  cairo_stroke(cr);
+  for (int i = 0; i < 4; ++i) {
+    const double a = i * M_PI / 2.0 + M_PI / 4.0;
+    const double dx = std::cos(a), dy = std::sin(a);
+    cairo_new_path(cr);
+    cairo_move_to(cr, c + dx * (r + 1.0) - dy * 2.6, c + dy * (r + 1.0) + dx * 2.6);
+    cairo_line_to(cr, c + dx * (r - 4.5), c + dy * (r - 4.5));
+    cairo_line_to(cr, c + dx * (r + 1.0) + dy * 2.6, c + dy * (r + 1.0) - dx * 2.6);
+    cairo_close_path(cr);
+    content::PaintFlat(cr, style::kWarning, 0.6);
+  }
+  content::Circle(cr, c, c, 1.4);
+  content::SetColour(cr, style::kWarning, 0.8);
+  cairo_fill(cr);
+}
+
+// One cel of the flying coin turning about its upright axis: a gold disc
+// squeezed by the turn, with its rim and a sparkle.
+void DrawCoin(cairo_t* cr, double phase, double size) {
+  const double c = size / 2.0;
+  const double r = c - 1.5;
+  const double squeeze = std::fabs(std::cos(phase * M_PI));
+  const double rx = std::max(1.2, r * squeeze);
+  content::Ellipse(cr, c, c, rx, r);
+  content::Paint(cr, style::kGold, Bounds{c, c, r}, 0.5);
+  if (rx > 3.0) {
+    content::Ellipse(cr, c, c, rx * 0.6, r * 0.6);
+    content::SetColour(cr, content::Darker(style::kGold, 0.35), 0.8);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+  }
+  content::Highlight(cr, Bounds{c - rx * 0.3, c - r * 0.35, r * 0.5}, 0.35);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -590,6 +640,23 @@ int main(int argc, char** argv) {
     content::Picture pointer(32, 32);
     DrawPointer(pointer);
     writer.WritePicture("images/ui/pointer.png", pointer);
+  }
+  {
+    content::Picture reticle(24, 24);
+    DrawTargetReticle(reticle);
+    writer.WritePicture("images/ui/target_reticle.png", reticle);
+  }
+  {
+    // Eight cels of 12 x 12 in one row: half a turn, which repeats.
+    constexpr int kCel = 12, kCels = 8;
+    content::Picture coin(kCel * kCels, kCel);
+    for (int i = 0; i < kCels; ++i) {
+      cairo_save(coin.Cr());
+      cairo_translate(coin.Cr(), i * kCel, 0);
+      DrawCoin(coin.Cr(), static_cast<double>(i) / kCels, kCel);
+      cairo_restore(coin.Cr());
+    }
+    writer.WritePicture("images/ui/flying_coin.png", coin);
   }
   {
     content::Picture icon(64, 64);

@@ -64,6 +64,7 @@ class GameRecorder : public GameCollaborators {
   void DeployWmd(int32_t x, int32_t y) override {
     Record(L"DeployWmd " + std::to_wstring(x) + L" " + std::to_wstring(y));
   }
+  void CheckFirstBudTrigger(int32_t level) override { Record(L"CheckFirstBudTrigger " + std::to_wstring(level)); }
   void ShowWavesLeft(int32_t wave, int32_t waves) override {
     Record(L"ShowWavesLeft " + std::to_wstring(wave) + L" " + std::to_wstring(waves));
   }

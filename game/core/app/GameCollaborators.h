@@ -59,6 +59,8 @@ class GameCollaborators {
   virtual void ShowPlantPanel() = 0;   // HUD::ShowPlantPanel
   virtual void ShowBugPanel() = 0;     // HUD::ShowBugPanel
   virtual void DeployWmd(int32_t x, int32_t y) = 0;  // the super weapon at the point
+  // Play: a plant grew its first bud (level number + 1).
+  virtual void CheckFirstBudTrigger(int32_t level) = 0;  // TutorialManager
 
   // --- The game step's calls: the HUD, the results screen, the tool tips,
   // the waves-left notice, the challenge rules, lab points and the current

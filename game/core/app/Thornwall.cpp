@@ -5,6 +5,7 @@
 #include "game/core/data/GameAudio.h"
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/TWScript.h"
+#include "game/core/units/BugType.h"
 #include "game/core/units/DefenseType.h"
 #include "game/core/units/EnemyType.h"
 #include "platform/system/Files.h"
@@ -64,6 +65,7 @@ Thornwall::Thornwall() {
   _toolTips.SetHost(&_toolTipServices);
   _wavesLeft.GetActor().MarkAsMemberOf(&HolderName());
   _enemies.Reserve(kEnemyCapacity);
+  _shots.Reserve(kShotReserve);
   for (int32_t i = 0; i < kBugRecords; ++i) _bugs.Add(Bug());
   _saveFolder = plat::Latin1ToWide(MakeSaveFolder());
   _playFieldActors[0].SetName(L"PlayField");
@@ -78,9 +80,12 @@ Thornwall::~Thornwall() {
   ClearEnemies();
   // The actors of the defenses and effects are the game's, not the tree's.
   ClearDefenses();
+  ClearBugs();
+  DeleteWmdActor();
   ClearShots();
   ClearAreaEffects();
   ClearEffectSlots();
+  ClearCoins();
   FreeAreaEffectDamage();
   // Take the script and the application's items out of the tree before they
   // go (the root outlives the application).
@@ -363,7 +368,7 @@ void Thornwall::UpdateMovie() {
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
-void Thornwall::CancelWmdPlacement() { _wmdPlacement = false; }
+void Thornwall::CheckFirstBudTrigger(int32_t) {}
 void Thornwall::ResetNames() {}
 void Thornwall::CheckWaveTrigger(int32_t, int32_t) {}
 int32_t Thornwall::CurrentWave() { return _level.currentWave; }
@@ -414,10 +419,11 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
       break;
     case 10:
-      // The effects, then the unit readers (bugs join here).
+      // The effects, then the unit readers.
       ParticleLibrary::Instance().Load(L"xml/Particles.xml");
       LoadDefenseTypes();
       LoadEnemyTypes();
+      LoadBugTypes();
       break;
     case 11:
       PreloadRadiusLayer();

@@ -49,6 +49,7 @@
 #include "scene/widgets/Label.h"
 #include "scene/widgets/ProgressBar.h"
 
+class BugHouse;
 class Cycler;
 class MoviePlayer;
 class TWScript;
@@ -130,6 +131,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void ShowPlantPanel() override;
   void ShowBugPanel() override;
   void DeployWmd(int32_t x, int32_t y) override;
+  void CheckFirstBudTrigger(int32_t level) override;
   void ShowWavesLeft(int32_t wave, int32_t waves) override;
   void PrepareWaveWarning() override;
   void ResetNames() override;
@@ -266,15 +268,24 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void ReleaseEnemy(const Enemy& enemy);
   // The selection marker "Glowy Aura".
   Actor& GetTargetMarker() { return _playFieldActors[3]; }
-  // Money: delta is added when the result is not negative (true); else
-  // nothing changes (false).
+  // Money: delta is added when the result is neither negative nor beyond
+  // the int range (true), and the shop's buttons and the money roller are
+  // refreshed; else nothing changes (false).
   bool AddMoney(int32_t delta);
   void SetMoney(int32_t money) { _money = money; }
-  // Decorative coins thrown from (x, y); only with high detail on. The coin
-  // list comes with the flying coins; until then nothing is thrown.
+  // Decorative coins thrown from (x, y) into the coin list; only with high
+  // detail on.
   void SpawnCoins(int32_t count, float x, float y, float height);
-  // An owned lab upgrade (any bit of mask).
-  bool HasUpgrade(uint32_t mask) const { return (_ownedUpgrades & mask) != 0; }
+  // Lab points of the current profile; counted for the level unless
+  // uncounted. In play the lab button's label shows the new total.
+  void AddManna(int32_t labPoints, bool uncounted);
+  // An owned lab upgrade (any bit of mask); none while the running
+  // challenge forbids global upgrades.
+  static constexpr int32_t kRuleNoGlobalUpgrades = 27;
+  bool HasUpgrade(uint32_t mask) const;
+  // The game speed (0.25, 1 or 4) and everything animated re-timed for it:
+  // effect slots, defenses, enemies, bugs, area-effect layers, coins.
+  void SetGameSpeed(float speed);
   void SetOwnedUpgrades(uint32_t bits) { _ownedUpgrades = bits; }
   // The data value of the lab upgrade of mask's lowest bit (1 until the lab
   // table sets it).
@@ -402,6 +413,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // --- end of targeting ----------------------------------------------------
 
   // --- Shots and hits (ThornwallTargets.cpp) -------------------------------
+  // Room the shot list has from the start, so that a busy field adds shots
+  // without growing it.
+  static constexpr int32_t kShotReserve = 512;
   // One frame of the shots in flight, in list order: each moves, and the
   // first living enemy it touches (the projectile's radius squared plus the
   // enemy's size term) or its arrival at the aim makes its impact.
@@ -427,6 +441,45 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // left, then the Done effect and half a second of fade, then removal.
   void UpdateAreaEffects(float dt);
   // --- end of area effects -------------------------------------------------
+
+  // --- Bugs, bug houses and the super weapon (ThornwallBugs.cpp) ----------
+  // The bug a handle names (an active record of the same serial), or null;
+  // a bug's handle (null for a record not of the list).
+  Bug* GetBug(RecordHandle bug);
+  const Bug* GetBug(RecordHandle bug) const;
+  RecordHandle BugHandle(const Bug& bug) const;
+  // The next record not in play, searching on from the last one taken; null
+  // when all 32 are in play.
+  Bug* TakeFreeBug();
+  // One frame of every bug, in list order (the game step).
+  void UpdateBugs(float dt);
+  // Every bug's cycle retimed for a game speed (the game speed's change).
+  void SetBugsAnimationSpeed(float gameSpeed);
+  // Every bug taken out of play; the records stay.
+  void ClearBugs();
+  // The bugs' health bars with the status display: shown (once out of their
+  // release delay) or hidden; the selected bug's always shows.
+  void ShowBugHealthBars(bool on);
+  // The selected bug and the selected level object (a bug house); the
+  // selection's own operations set them.
+  RecordHandle GetSelectedBug() const { return _selectedBug; }
+  void SetSelectedBug(RecordHandle bug) { _selectedBug = bug; }
+  LevelObj* GetSelectedObject() const { return _selectedObject; }
+  void SetSelectedObject(LevelObj* object) { _selectedObject = object; }
+  // The super weapon: the widow, aimed like a placement and dropped by a
+  // click on the field. A deployment with no free bug record is refused
+  // before anything is paid (false).
+  bool DeployWmd(float x, float y);
+  // The widow's price and pause (level 0 of kind 6), with the house discount.
+  int32_t WmdPrice() const;
+  // Sets level action flag i (0 to 6).
+  void SetLevelActionFlag(int32_t i) {
+    if (i >= 0 && i < 7) _levelActionFlags[i] = 1;
+  }
+  // The bug house of the summon buttons 0 to 2 (level objects 0 to 2), or
+  // null when that object is no bug house.
+  BugHouse* HouseAt(int32_t index);
+  // --- end of the bugs' block ----------------------------------------------
 
   // --- Commands and the event listener's calls ----------------------------
   // The commands of the command table (GameCommands.h, CommandTable.h), in
@@ -611,8 +664,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void SelectDefense(RecordHandle defense);
   void SelectBug(int32_t bug);
   void ClickLevelObject(LevelObj* object);
-  LevelObj* GetSelectedObject() const { return _selectedObject; }
-  int32_t GetSelectedBug() const { return _selectedBug; }
   // Every defense's placement ring and the placement marker shown or hidden.
   void ShowPlacementRings();
   void HidePlacementRings();
@@ -635,8 +686,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // Adds the colour to a defense's pictures: its body, its bud when it has
   // one, a superflamingo's companion.
   static void ColorDefense(Defense& defense, const om::Color& color);
-  LevelObj* _selectedObject = nullptr;
-  int32_t _selectedBug = -1;
   int32_t _pressX = 0;
   int32_t _pressY = 0;
   RadiusLayer _radiusLayer;
@@ -745,6 +794,11 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   int32_t _targetCursor = -1;
   float _targetLastKey = 0.0f;
 
+  // --- Bugs: the selection links and the last record a release took.
+  RecordHandle _selectedBug;
+  LevelObj* _selectedObject = nullptr;
+  int32_t _bugCursor = -1;
+
   // --- Menu screens and commands: the six profile records and the movies
   // screen's current movie.
   Profile _profiles[kProfiles];
@@ -829,6 +883,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void EndLevel();
   // The coins in the air, in the order they were thrown.
   GrowArray<FlyingCoin>& GetCoins() { return _coins; }
+  // Every coin destroyed, the list emptied (the level's end).
+  void ClearCoins();
   float GetBugReleaseCooldown() const { return _bugReleaseCooldown; }
   void SetBugReleaseCooldown(float seconds) { _bugReleaseCooldown = seconds; }
   float GetWmdCooldown() const { return _wmdCooldown; }

@@ -40,16 +40,6 @@ void Thornwall::ReleaseEnemy(const Enemy& enemy) {
   if (refersToIt(_selectedEnemy)) _selectedEnemy.Reset();
 }
 
-bool Thornwall::AddMoney(int32_t delta) {
-  const int64_t result = static_cast<int64_t>(_money) + delta;
-  if (result < 0 || result > INT32_MAX) return false;
-  _money = static_cast<int32_t>(result);
-  RefreshMoneyDisplay();
-  return true;
-}
-
-void Thornwall::SpawnCoins(int32_t, float, float, float) {}
-
 float Thornwall::LabUpgradeData(uint32_t mask) const {
   for (int32_t bit = 0; bit < 32; ++bit) {
     if ((mask >> bit) & 1u) return _labData[bit];

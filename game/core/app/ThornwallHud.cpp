@@ -3,8 +3,8 @@
 // of the game.
 //
 // Least forms (marked below) stand where the part of the game that owns the
-// rule is not written yet: buy and upgrade prices, the salvage value, the
-// bug kinds' numbers, the bugs in play, the lab's availability. Each is
+// rule is not written yet: the bug kinds' numbers, the bugs in play, the
+// lab's availability. Each is
 // replaced by its owner's operation when that part lands.
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
@@ -12,6 +12,7 @@
 #include "game/core/board/LevelObj.h"
 #include "game/core/data/TextTable.h"
 #include "game/core/play/ChallengeList.h"
+#include "game/core/units/BugType.h"
 #include "game/core/units/DefenseType.h"
 #include "game/screens/HUD.h"
 
@@ -102,38 +103,57 @@ int32_t Thornwall::HudServices::BedHealthMax() { return _game._level.flowerHealt
 float Thornwall::HudServices::RecoverManna() { return _game._level.recoverManna; }
 void Thornwall::HudServices::HideToolTip() { _game.HideToolTip(); }
 
-// Least form: the price of level 0, without the lab's discount
-// (DefenseType::BuyCost).
 int32_t Thornwall::HudServices::BuyCost(int32_t kind) {
-  return kind >= 1 && kind < DefenseType::kKinds ? GetDefenseType(kind).stats[0].cost : 0;
+  return kind >= 1 && kind < DefenseType::kKinds ? DefenseType::BuyCost(kind) : 0;
 }
 Defense* Thornwall::HudServices::SelectedDefense() { return _game._defenses.Get(_game._selectedDefense); }
-// Least forms of the upgrade rules (Defense::CanUpgrade,
-// GadgetUpgradeCost, PlantUpgradeCost, Salvage): the next level's price,
-// none at the top level, and half of the first price back.
-int32_t Thornwall::HudServices::GadgetUpgradeCost(const Defense& defense) {
-  if (defense.level < 0 || defense.level >= DefenseType::kLevels - 1) return 0;
-  return GetDefenseType(defense.kind).stats[defense.level + 1].cost;
-}
-bool Thornwall::HudServices::CanUpgrade(const Defense& defense) {
-  const int32_t cost = GadgetUpgradeCost(defense);
-  return cost > 0 && cost <= _game._money;
-}
-int32_t Thornwall::HudServices::PlantUpgradeCost(const Defense& defense) { return GadgetUpgradeCost(defense); }
-int32_t Thornwall::HudServices::SalvageValue(const Defense& defense) { return BuyCost(defense.kind) / 2; }
+int32_t Thornwall::HudServices::GadgetUpgradeCost(const Defense& defense) { return defense.GadgetUpgradeCost(); }
+bool Thornwall::HudServices::CanUpgrade(const Defense& defense) { return defense.CanUpgrade(); }
+int32_t Thornwall::HudServices::PlantUpgradeCost(const Defense& defense) { return defense.PlantUpgradeCost(); }
+int32_t Thornwall::HudServices::SalvageValue(const Defense& defense) { return defense.SalvageValue(); }
 
 BugHouse* Thornwall::HudServices::House(int32_t index) {
   LevelObj* object = _game._level.GetObject(index);
   return object && object->kind == LevelObj::kBugHouse ? static_cast<BugHouse*>(object) : nullptr;
 }
-// Least forms of the bug houses' and bugs' side (the selection of a house or
-// a bug, BugHouse::GetSummonCost / GetUpgradeCost / CanAffordUpgrade, the
-// bug kinds and the bugs in play): nothing selected, no prices, no bugs.
-BugHouse* Thornwall::HudServices::SelectedHouse() { return nullptr; }
-int32_t Thornwall::HudServices::SummonCost(const BugHouse&) { return 0; }
-int32_t Thornwall::HudServices::HouseUpgradeCost(const BugHouse&) { return 0; }
-bool Thornwall::HudServices::CanAffordHouseUpgrade(const BugHouse&) { return false; }
+// The bug houses' and bugs' side: the selected house or bug, the houses'
+// prices and the bug kinds' numbers.
+BugHouse* Thornwall::HudServices::SelectedHouse() {
+  LevelObj* object = _game._selectedObject;
+  return object && object->kind == LevelObj::kBugHouse && _game.IsLevelObject(object) ? static_cast<BugHouse*>(object)
+                                                                                        : nullptr;
+}
+int32_t Thornwall::HudServices::SummonCost(const BugHouse& house) { return house.GetSummonCost(); }
+int32_t Thornwall::HudServices::HouseUpgradeCost(const BugHouse& house) { return house.GetUpgradeCost(); }
+bool Thornwall::HudServices::CanAffordHouseUpgrade(const BugHouse& house) { return house.CanAffordUpgrade(); }
 int32_t Thornwall::HudServices::BugsInPlay(const BugHouse& house) { return house.bugsOnField; }
-HudBugKind Thornwall::HudServices::BugKind(int32_t, int32_t) { return HudBugKind(); }
-bool Thornwall::HudServices::SelectedBug(HudBugView&) { return false; }
+HudBugKind Thornwall::HudServices::BugKind(int32_t kind, int32_t level) {
+  HudBugKind view;
+  if (kind < 0 || kind >= BugType::kKinds) return view;
+  const BugType& type = GetBugType(kind);
+  const int32_t at = level < 0 ? 0 : (level >= BugType::kLevels ? BugType::kLevels - 1 : level);
+  view.maxDeployed = type.maxDeployed[at];
+  view.spawnNumber = type.spawnNumber[at];
+  view.bugCost = type.bugCost[at];
+  view.stats = &type.stats[at];
+  view.damageBarMax1 = type.damageBarMax1;
+  view.damageBarMax2 = type.damageBarMax2;
+  view.slowBarMax = type.slowBarMax;
+  view.rangeBarMax1 = type.rangeBarMax1;
+  view.rangeBarMax2 = type.rangeBarMax2;
+  return view;
+}
+bool Thornwall::HudServices::SelectedBug(HudBugView& view) {
+  const Bug* bug = _game.GetBug(_game._selectedBug);
+  if (!bug) return false;
+  view.body = bug->body;
+  view.kind = bug->kind;
+  view.level = bug->level;
+  view.hp = bug->hp;
+  view.maxHp = bug->maxHp;
+  view.stopped = bug->hold;
+  view.displayName = bug->name;
+  view.stats = bug->stats;
+  return true;
+}
 Enemy* Thornwall::HudServices::SelectedEnemy() { return _game._enemies.Get(_game._forcedTarget); }

@@ -13,9 +13,13 @@ Item* Thornwall::GetHudTree() { return _script ? _script->GetHud().FindChild(L"H
 bool Thornwall::IsRuleAllowed(int32_t rule) { return g_pChallengeList == nullptr || g_pChallengeList->IsAllowed(rule); }
 
 // The play field's handlers are in ThornwallPlacement.cpp.
-void Thornwall::FertilizeSelectedDefense() {}
-void Thornwall::UpgradeSelectedDefense() {}
-void Thornwall::UpgradeSelectedBugHouse() {}
+void Thornwall::FertilizeSelectedDefense() {
+  if (Defense* defense = _defenses.Get(_selectedDefense)) defense->Fertilize();
+}
+void Thornwall::UpgradeSelectedDefense() {
+  Defense* defense = _defenses.Get(_selectedDefense);
+  if (defense && defense->CanUpgrade()) defense->Upgrade();
+}
 
 // The HUD's calls are in ThornwallHud.cpp.
 

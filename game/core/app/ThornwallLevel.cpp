@@ -35,7 +35,8 @@ void Thornwall::ClearLevel() {
   _enemies.Clear();
   _defenses.Clear();
   // The bug records stay, emptied.
-  for (Bug& bug : _bugs) bug = Bug();
+  ClearBugs();
+  ClearCoins();
   _objectLayer.RemoveFromScene(true);
   _radiusLayer.Clear();
   _enemiesAlive = 0;

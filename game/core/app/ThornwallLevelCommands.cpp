@@ -50,18 +50,7 @@ THORNWALL_SHOP_COMMAND(CmdPlant02, 5)
 THORNWALL_SHOP_COMMAND(CmdPlant03, 6)
 #undef THORNWALL_SHOP_COMMAND
 
-// The summon buttons: level objects 0, 1 and 2 when they are bug houses.
-// BugHouse::Upgrade (not built yet: build it) and BugHouse::SpawnBugs (built:
-// release its bugs) join with the bug houses.
-#define THORNWALL_BUG_COMMAND(name, index)                                  \
-  void Thornwall::name() {                                                  \
-    LevelObj* house = _level.GetObject(index);                              \
-    if (!house || house->kind != LevelObj::kBugHouse) return;               \
-  }
-THORNWALL_BUG_COMMAND(CmdBug01, 0)
-THORNWALL_BUG_COMMAND(CmdBug02, 1)
-THORNWALL_BUG_COMMAND(CmdBug03, 2)
-#undef THORNWALL_BUG_COMMAND
+// The summon buttons: ThornwallBugs.cpp.
 
 void Thornwall::CmdWmd() {
   if (_moveMode != 0 || _placementMode != 0 || _wmdPlacement) return;
@@ -134,21 +123,13 @@ void Thornwall::CmdRemoveNo() {
   }
 }
 
-void Thornwall::CmdObjectUse() {
-  // BugHouse::SpawnBugs on the selected bug house joins with the bug houses.
-}
-
 void Thornwall::CmdObjectUpgradeBug() {
   if (GetSelection() != kSelectedBugHouse) return;
   UpgradeSelectedBugHouse();
   ShowBugHousePanel();
 }
 
-// Bug::Go, Bug::Stop and the bug's hit points := 0 on the selected bug join
-// with the bugs.
-void Thornwall::CmdObjectGo() {}
-void Thornwall::CmdObjectStop() {}
-void Thornwall::CmdObjectExplode() {}
+// CmdObjectUse, CmdObjectGo, CmdObjectStop, CmdObjectExplode: ThornwallBugs.cpp.
 
 // --- the displays and the game speed ---------------------------------------------
 
@@ -168,8 +149,9 @@ void Thornwall::CmdRadius() {
 
 void Thornwall::SetStatusDisplay(bool on) {
   _statusDisplay = on;
-  // The health bars of the enemies (not the body segments, types 19 and 21),
-  // the forced target and the bugs follow with the health bars.
+  // The health bars of the enemies (not the body segments, types 19 and 21)
+  // and the forced target follow with the health bars.
+  ShowBugHealthBars(on);
 }
 
 void Thornwall::SetRadiusDisplay(bool on) {
@@ -208,19 +190,17 @@ void ShowSpeed(Item* tree, int32_t chosen) {
 }  // namespace
 
 void Thornwall::CmdSpeed01() {
-  // Thornwall::SetGameSpeed (which re-times the running animations) takes
-  // this place with the economy.
-  _gameSpeed = 0.25f;
+  SetGameSpeed(0.25f);
   ShowSpeed(GetHudTree(), 0);
 }
 
 void Thornwall::CmdSpeed02() {
-  _gameSpeed = 1.0f;
+  SetGameSpeed(1.0f);
   ShowSpeed(GetHudTree(), 1);
 }
 
 void Thornwall::CmdSpeed03() {
-  _gameSpeed = 4.0f;
+  SetGameSpeed(4.0f);
   ShowSpeed(GetHudTree(), 2);
 }
 
@@ -329,6 +309,10 @@ void Thornwall::RemoveHandhold() { _handholdLayer.RemoveFromScene(true); }
 
 // --- calls into the parts of the level not built yet ---------------------------------------
 
-void Thornwall::BeginWmdPlacement() {}
-int32_t Thornwall::SalvageSelectedDefense() { return 0; }
-int32_t Thornwall::SalvageSelectedBugHouse() { return 0; }
+int32_t Thornwall::SalvageSelectedDefense() {
+  Defense* defense = _defenses.Get(_selectedDefense);
+  if (!defense) return 0;
+  const int32_t refund = defense->Salvage(true);
+  _selectedDefense.Reset();
+  return refund;
+}

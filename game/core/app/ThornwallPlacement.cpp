@@ -8,6 +8,7 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/BugHouse.h"
 #include "game/core/data/GameAudio.h"
+#include "game/core/units/BugType.h"
 #include "game/core/units/DefenseType.h"
 #include "game/screens/HealthBar.h"
 #include "scene/core/RootItem.h"
@@ -83,21 +84,6 @@ int32_t Discounted(float factor, int64_t value) {
   return static_cast<int32_t>(v);
 }
 
-// The shop's price and the new defense's range of a kind. These stand in
-// for DefenseType::BuyCost and DefenseType::BuyRange of the economy until
-// they are on this branch; the same sums.
-int32_t BuyCostOf(Thornwall& game, int32_t kind) {
-  const uint32_t bit = Defense::IsPlantKind(kind) ? kPlantDiscountBit : kGadgetDiscountBit;
-  const int32_t cost = GetDefenseType(kind).stats[0].cost;
-  return game.HasUpgrade(bit) ? Discounted(game.LabUpgradeData(bit), cost) : cost;
-}
-
-float BuyRangeOf(Thornwall& game, int32_t kind) {
-  const uint32_t bit = Defense::IsPlantKind(kind) ? Defense::kPlantRangeBit : Defense::kGadgetRangeBit;
-  const float factor = game.HasUpgrade(bit) ? game.LabUpgradeData(bit) : 1.0f;
-  return GetDefenseType(kind).stats[0].attackRange * factor;
-}
-
 // Every actor of the record (and its companion's) far from the screen while
 // it is carried; SetPosition brings them back.
 void Park(Defense& d) {
@@ -151,6 +137,8 @@ void Thornwall::SetupPlayField() {
   Actor& layer = _radiusLayer.GetActor();
   layer.SetVisible(false);
   if (layer.GetParent() != &_objectLayer) _objectLayer.AddChild(&layer);
+  // The widow's actor comes down over the field when the super weapon is used.
+  AttachWmdActor();
 
   _wmdCooldown = 0.0f;
   _bugReleaseCooldown = 0.0f;
@@ -163,7 +151,7 @@ void Thornwall::SetupPlayField() {
   _selectedDefense.Reset();
   _forcedTarget.Reset();
   _selectedEnemy.Reset();
-  _selectedBug = -1;
+  _selectedBug.Reset();
   _selectedObject = nullptr;
   _hoverDefense.Reset();
   _hoverEnemy.Reset();
@@ -266,7 +254,7 @@ void Thornwall::BeginPlacement(int32_t kind) {
   if (type.image) _mouseCursor.SetAnimRes(type.image, 0, 0);
   _mouseCursor.SetOrigin(type.centre[0]);
   _mouseCursor.SetPosition(mouse);
-  ShowRingAt(BuyRangeOf(*this, kind), mouse.x, mouse.y, false);
+  ShowRingAt(DefenseType::BuyRange(kind), mouse.x, mouse.y, false);
   UpdatePlacementPreview(mouse.x, mouse.y);
   ShowPlacementRings();
 }
@@ -300,7 +288,7 @@ void Thornwall::PickUpObject(RecordHandle plant) {
 }
 
 int32_t Thornwall::PlacementPrice(int32_t kind, int32_t level) {
-  if (level <= 0) return BuyCostOf(*this, kind);
+  if (level <= 0) return DefenseType::BuyCost(kind);
   int64_t sum = 0;
   if (const int32_t base = SuperBase(kind); base != 0) {
     for (const UnitLevelStats& stats : GetDefenseType(base).stats) sum += stats.cost;
@@ -316,7 +304,7 @@ bool Thornwall::PlaceObject(int32_t kind, int32_t x, int32_t y, int32_t level, b
   if (kind <= kNoDefense || kind >= DefenseType::kKinds) return false;
   const bool placing = mode == PlaceMode::kPurchase || mode == PlaceMode::kTransplant;
   level = std::clamp(level, 0, DefenseType::kLevels - 1);
-  const int32_t price = mode == PlaceMode::kRestore ? PlacementPrice(kind, level) : BuyCostOf(*this, kind);
+  const int32_t price = mode == PlaceMode::kRestore ? PlacementPrice(kind, level) : DefenseType::BuyCost(kind);
   if (placing) {
     const bool valid = IsSpotValid(kind, x, y);
     if (!valid || (mode == PlaceMode::kPurchase && !AddMoney(-price))) {
@@ -748,7 +736,7 @@ bool Thornwall::PickObjectAt(int32_t x, int32_t y, RecordHandle* defenseOut, int
 
 int32_t Thornwall::GetSelection() const {
   if (const Defense* d = _defenses.Get(_selectedDefense)) return d->IsPlant() ? kSelectedPlant : kSelectedGadget;
-  if (_selectedBug >= 0) return kSelectedBug;
+  if (GetBug(_selectedBug)) return kSelectedBug;
   if (_selectedObject) return _selectedObject->kind == LevelObj::kBugHouse ? kSelectedBugHouse : kSelectedOtherObject;
   if (!_forcedTarget.IsNull()) return kSelectedEnemy;
   return kSelectedNothing;
@@ -774,7 +762,7 @@ void Thornwall::SelectDefense(RecordHandle handle) {
 void Thornwall::SelectBug(int32_t bug) {
   ClearSelection();
   if (bug < 0 || bug >= _bugs.Count()) return;
-  _selectedBug = bug;
+  _selectedBug = BugHandle(_bugs[bug]);
   Collaborators().ShowBugPanel();
   const Bug& record = _bugs[bug];
   ShowMarkerAt(TruncToInt(record.x), TruncToInt(record.y));
@@ -795,7 +783,7 @@ void Thornwall::ClearSelection() {
     ColorDefense(*d, kNoAddColor);
   }
   _selectedDefense.Reset();
-  _selectedBug = -1;
+  _selectedBug.Reset();
   if (Enemy* target = _enemies.Get(_forcedTarget)) {
     if (target->healthBar && !_statusDisplay) target->healthBar->SetVisible(false);
   }
@@ -852,4 +840,4 @@ void Thornwall::ShowPlantPanel() {
 void Thornwall::ShowBugPanel() {
   if (HUD* hud = GetHud()) hud->ShowBugPanel();
 }
-void Thornwall::DeployWmd(int32_t, int32_t) {}
+void Thornwall::DeployWmd(int32_t x, int32_t y) { DeployWmd(static_cast<float>(x), static_cast<float>(y)); }

@@ -63,6 +63,7 @@ void Thornwall::GameStep(float dt) {
   // Defenses, then bugs, then pests, each in list order. The bugs' own frame
   // joins here with their record.
   UpdateDefenses(dt);
+  UpdateBugs(dt);
   for (int32_t i = 0; i < _enemies.Count(); ++i) {
     if (_enemies.IsLive(i)) _enemies[i].Update(dt);
   }
@@ -260,7 +261,10 @@ void Thornwall::StepWaveEnd() {
   if (level.currentWave <= level.waveCount) {
     _betweenWaves = true;
     game.StartReadyButtonSlide();
-    // The defenses' wave end joins here with their records.
+    const int32_t defenses = _defenses.Count();
+    for (int32_t i = 0; i < defenses; ++i) {
+      if (_defenses.IsLive(i)) _defenses[i].OnWaveEnd();
+    }
     const int64_t manna = static_cast<int64_t>(level.recoverManna);
     int32_t income = 0;
     if (level.flowerHealthMax > 0) {
@@ -339,14 +343,6 @@ void Thornwall::StartWave() {
 }
 
 // The game step's calls into the profile.
-void Thornwall::AddManna(int32_t labPoints) {
-  // The HUD's "skillPointsLabel" joins with the HUD.
-  const auto held = [](int64_t v) {
-    return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-  };
-  if (Profile* current = CurrentProfile()) current->labPoints = held(int64_t{current->labPoints} + labPoints);
-  _levelLabPoints = held(int64_t{_levelLabPoints} + labPoints);
-}
 void Thornwall::AddCatalogBits(uint32_t bits) {
   if (Profile* current = CurrentProfile()) current->shopItems |= bits;
 }

@@ -30,6 +30,35 @@ class BugHouse : public LevelObj {
 
   // Hides the level bars unless the radius display is on.
   void Refresh() override;
+  // A built house under the point becomes the selection: its panel, a
+  // click sound, the level bars. Null when not built or not hit.
+  LevelObj* OnClick(const float point[2]) override;
+
+  // The lab upgrades the houses ask for: the discount, and each super form.
+  static constexpr uint32_t kDiscountBit = 0x100000;
+  static constexpr uint32_t kSuperBit = 0x10000;  // << base kind
+  // The challenge rules: each super form (13, 15, 17) and any upgrade.
+  static constexpr int32_t kSuperRule = 13;  // + 2 x base kind
+  static constexpr int32_t kUpgradeRule = 26;
+
+  // The price of the next step: the build, the next level, the super form
+  // (only when the challenge allows it and the lab's super upgrade is
+  // owned), 0 when there is none; discounted.
+  int32_t GetUpgradeCost() const;
+  // The price of one release at the house's level, discounted.
+  int32_t GetSummonCost() const;
+  // The challenge allows upgrades, there is a next step and the money
+  // covers it.
+  bool CanAffordUpgrade() const;
+  // The next step, paid (the caller checked the price).
+  void Upgrade();
+  // Pays a release and puts its bugs into free bug records, one after
+  // another by the kind's interval; nothing is paid when no record is free,
+  // and a release takes only the records there are.
+  void SpawnBugs();
+  // Back to not built with its base kind; the refund, half of what was
+  // invested (the caller adds it to the money).
+  int32_t Salvage();
   void Attach(Item* layer) override;
   // Each bar is visible when shown and the house is built; bar i is lit for
   // i up to the house's level.
@@ -37,8 +66,9 @@ class BugHouse : public LevelObj {
   // 0 not built, 1 to 4 built at level rank - 1, 5 to 8 super at level
   // rank - 5.
   int32_t GetRank() const;
-  // The state and level of a rank (see GetRank); a rank outside 0 to 8 is
-  // held there. The level bars follow.
+  // The state, level and kind of a rank (see GetRank); a rank outside 0 to 8
+  // is held there. The summon button, the picture, the level bars and the
+  // sum invested (undiscounted, along the way to the rank) follow.
   void SetRank(int32_t rank);
 
   uint8_t state = kNotBuilt;

@@ -8,11 +8,23 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/units/ProjectileType.h"
 #include "scene/core/Actor.h"
+#include "scene/modifiers/Cycler.h"
+#include "scene/resources/ResAnim.h"
 
 namespace {
 
 constexpr float kStreakSpeed = 4.0f;
 constexpr float kStreakSpacing = 18.0f;
+constexpr int32_t kLoopForever = 2147483647;
+
+// One pass of the projectile's cels in milliseconds at the game speed; 0
+// when the picture does not move.
+int32_t CycleMs(const ProjectileType& kind, float gameSpeed) {
+  if (kind.animation == nullptr || kind.animation->GetCelCount() < 2 || !(gameSpeed > 0.0f)) return 0;
+  const double ms = static_cast<double>(kind.animationDuration) * 1000.0 / gameSpeed;
+  if (!(ms >= 1.0)) return 0;
+  return ms >= 2.0e9 ? 2000000000 : static_cast<int32_t>(ms);
+}
 
 om::Point Truncated(float px, float py) { return om::Point(static_cast<int32_t>(px), static_cast<int32_t>(py)); }
 
@@ -22,6 +34,11 @@ void Shot::InitFromDefense(const ProjectileType* kind, const float from[2], cons
                            const UnitLevelStats* levelStats, RecordHandle shooter, int32_t shooterKind,
                            float scale) {
   Init(kind, from, to, levelStats, shooter, shooterKind, RecordHandle(), scale);
+}
+
+void Shot::InitFromBug(const ProjectileType* kind, const float from[2], const float to[2],
+                       const UnitLevelStats* levelStats, RecordHandle shootingBug, float scale) {
+  Init(kind, from, to, levelStats, RecordHandle(), 0, shootingBug, scale);
 }
 
 void Shot::Init(const ProjectileType* kind, const float from[2], const float to[2], const UnitLevelStats* levelStats,
@@ -58,6 +75,7 @@ void Shot::Init(const ProjectileType* kind, const float from[2], const float to[
   }
   const double degrees = std::atan2(-vy, vx) * -180.0 / std::numbers::pi;
   const int32_t order = game->GetMiscSettings().drawOrderObjectsOffset;
+  const int32_t cycleMs = CycleMs(*kind, game->GetGameSpeed());
   for (int32_t i = 0; i < count; ++i) {
     Actor* image = new Actor();
     image->SetName(kind->name);
@@ -69,6 +87,7 @@ void Shot::Init(const ProjectileType* kind, const float from[2], const float to[
     const float t = static_cast<float>(i) / static_cast<float>(count);
     image->SetPosition(Truncated(x + t * dx, y + t * dy));
     if (count > 1) image->SetAlpha(255 / (count - i));
+    if (cycleMs > 0) image->AddModifier(new Cycler(cycleMs, L"", 1, kLoopForever), nullptr);
     game->GetObjectLayer().AddChild(image);
     actors[i] = image;
   }
@@ -94,6 +113,7 @@ void Shot::UpdateTrail(float gameSpeed) {
   if (actorCount > 1) {
     if (gameSpeed == kStreakSpeed) return;
     for (int32_t i = 1; i < actorCount; ++i) {
+      actors[i]->DeleteAllModifiers();
       if (Item* parent = actors[i]->GetParent()) parent->DetachChild(actors[i]);
       delete actors[i];
       actors[i] = nullptr;
@@ -107,6 +127,7 @@ void Shot::UpdateTrail(float gameSpeed) {
 void Shot::DeleteImages() {
   for (int32_t i = 0; i < actorCount; ++i) {
     if (actors[i] == nullptr) continue;
+    actors[i]->DeleteAllModifiers();
     if (Item* parent = actors[i]->GetParent()) parent->DetachChild(actors[i]);
     delete actors[i];
     actors[i] = nullptr;

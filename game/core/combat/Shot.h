@@ -34,6 +34,9 @@ struct Shot {
   // images in the object layer and its Fire and Flying effects.
   void InitFromDefense(const ProjectileType* kind, const float from[2], const float to[2],
                        const UnitLevelStats* levelStats, RecordHandle shooter, int32_t shooterKind, float scale);
+  // The same for a bug's shot (the dragonfly's fireball).
+  void InitFromBug(const ProjectileType* kind, const float from[2], const float to[2],
+                   const UnitLevelStats* levelStats, RecordHandle shootingBug, float scale);
   // The same for either shooter (the other null). A shot without a
   // direction (start on its aim, or no speed) stands still and lands on its
   // first move. One image, or at the fast speed with high detail a streak of

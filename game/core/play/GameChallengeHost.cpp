@@ -27,10 +27,8 @@ class Host : public ChallengeHost {
   bool OwnsUpgrades(uint32_t mask) override {
     Thornwall* game = GetThornwall();
     if (game == nullptr) return false;
-    for (uint32_t bit = 1; bit != 0; bit <<= 1) {
-      if ((mask & bit) != 0 && !game->HasUpgrade(bit)) return false;
-    }
-    return true;
+    // Ownership itself, whatever the running challenge's rules.
+    return (game->GetOwnedUpgrades() & mask) == mask;
   }
   int32_t HighestLevelReached() override {
     Thornwall* game = GetThornwall();

@@ -47,6 +47,25 @@ struct Defense {
   static constexpr uint32_t kInstantGadgetsBit = 0x40;
   static constexpr uint32_t kPlantRangeBit = 0x1000;
   static constexpr uint32_t kPlantDamageBit = 0x2000;
+  // Lab upgrades of the upgrades, growth and salvage.
+  static constexpr uint32_t kSuperFlamingoBit = 0x1;
+  static constexpr uint32_t kSuperGnomeBit = 0x2;
+  static constexpr uint32_t kCupidBit = 0x4;
+  static constexpr uint32_t kGadgetDiscountBit = 0x8;
+  static constexpr uint32_t kGadgetSalvageBit = 0x80;
+  static constexpr uint32_t kSneezingCactusBit = 0x100;
+  static constexpr uint32_t kPoisonPlantBit = 0x200;
+  static constexpr uint32_t kSuperSunflowerBit = 0x400;
+  static constexpr uint32_t kPlantDiscountBit = 0x800;
+  static constexpr uint32_t kStrongFertilizerBit = 0x4000;
+  static constexpr uint32_t kMulchBit = 0x8000;
+  // Challenge rules: no growth between waves, no buds, no gadget upgrades.
+  static constexpr int32_t kRuleNoGrowth = 21;
+  static constexpr int32_t kRuleNoBuds = 22;
+  static constexpr int32_t kRuleNoGadgetUpgrade = 23;
+  static constexpr int32_t kGrowthPerWave = 25;
+  static constexpr int32_t kGrowthPerFertilizer = 50;
+  static constexpr int32_t kTopLevel = 3;
   // Enemy kinds that digitalis and the poison plant never hit.
   static constexpr int32_t kCentipedeBody = 19;
   static constexpr int32_t kMillipedeBody = 21;
@@ -112,6 +131,36 @@ struct Defense {
   bool IsInBaseRange(const Enemy& enemy) const;
   float DistanceSquared(const Enemy& enemy) const;
   void DestroyActors();
+
+  // The super kind a kind turns into from its top level, with the lab bit
+  // and the challenge rule that allow it; false for kinds without one.
+  struct SuperForm {
+    int32_t kind;
+    uint32_t labBit;
+    int32_t rule;
+  };
+  static bool FindSuperForm(int32_t kind, SuperForm& form);
+  // The price of the next step of a gadget and of a plant (0 for the other
+  // family, and at the top level without the lab upgrade), discounted.
+  int32_t GadgetUpgradeCost() const;
+  int32_t PlantUpgradeCost() const;
+  // Whether the upgrade button may be used (gadgets, with the money).
+  bool CanUpgrade() const;
+  // One step up, paid for a gadget: the next level, or the super kind at
+  // level 0 from the top level; nothing when the payment is refused or no
+  // step is left.
+  void Upgrade();
+  // A plant's fertilizer, once a wave: paid, growth (one level with the
+  // stronger fertilizer), or the super kind from the top level.
+  void Fertilize();
+  // The end of a wave: gadgets ready at once, plants grow.
+  void OnWaveEnd();
+  // The refund of salvaging (gadgets) or mulching (plants); with perform the
+  // defense is removed too (a superflamingo with its companion). The record
+  // is gone when it returns with perform set.
+  int32_t Salvage(bool perform);
+  // The refund alone (what Salvage(false) answers).
+  int32_t SalvageValue() const;
 
   // The body's animation is over (no cel cycle runs).
   bool AnimationEnded() const;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
@@ -18,16 +17,10 @@ constexpr const wchar_t* kFile = L"xml\\Defenses.XML";
 DefenseType g_types[DefenseType::kKinds];
 bool g_loaded = false;
 
-int32_t EventIndex(const std::wstring& name) {
-  static const wchar_t* const kNames[DefenseType::kEvents][2] = {
-      {L"Spawn", L"spawn"}, {L"PickUp", L"pickup"}, {L"Destroy", L"destroy"},
-      {L"Fire", L"fire"},   {L"Upgrade", L"upgrade"}, {L"Bud", L"bud"},
-  };
-  for (int32_t i = 0; i < DefenseType::kEvents; ++i) {
-    if (name == kNames[i][0] || name == kNames[i][1]) return i;
-  }
-  return -1;
-}
+const wchar_t* const kEventNames[DefenseType::kEvents][2] = {
+    {L"Spawn", L"spawn"}, {L"PickUp", L"pickup"}, {L"Destroy", L"destroy"},
+    {L"Fire", L"fire"},   {L"Upgrade", L"upgrade"}, {L"Bud", L"bud"},
+};
 
 void ReadAnimation(XmlData& element, UnitReader& reader, DefenseType& type, bool bud) {
   std::wstring name;
@@ -71,9 +64,7 @@ void ReadUnit(XmlData& unit, UnitReader& reader, bool seen[DefenseType::kKinds],
   reader.BeginUnit();
   type.name = name;
   unit.GetString(L"namertag", type.namertag, L"");
-  int32_t degrees = 180;
-  unit.GetInt(L"startDirection", degrees, 180);
-  type.startDirection = static_cast<float>((static_cast<double>(degrees) - 90.0) * (-std::numbers::pi / 180.0));
+  type.startDirection = UnitReader::ReadStartDirection(unit);
   if (ResAnim* image = reader.ReadImage(unit, L"rgb", L"alpha", 1, 1)) type.image = image;
   unit.GetString(L"fireSFX", type.fireSFX, L"gnomeFire");
   unit.GetInt(L"damageBarMax1", type.damageBarMax1, 0);
@@ -92,30 +83,14 @@ void ReadUnit(XmlData& unit, UnitReader& reader, bool seen[DefenseType::kKinds],
     } else if (tag == L"projectile") {
       reader.ReadProjectile(*child);
     } else if (tag == L"firePoint") {
-      if (type.firePointCount >= DefenseType::kFirePoints) {
-        reader.Complain(*child, L"point", L"skipped: a kind has at most sixteen fire points");
-      } else {
-        om::Point& point = type.firePoint[type.firePointCount++];
-        std::wstring text;
-        if (child->GetString(L"point", text, L"")) {
-          child->GetPoint(L"point", point, om::Point());
-        } else {
-          point = type.centre[DefenseType::kFire];
-        }
-      }
+      reader.ReadFirePoint(*child, type.firePoint, type.firePointCount, DefenseType::kFirePoints,
+                           type.centre[DefenseType::kFire]);
     } else if (tag == L"upgrade") {
       int32_t level = 0;
       child->GetInt(L"level", level, 0);
       if (reader.ReadUpgrade(*child, type.stats)) levelSeen[kind][level] = true;
     } else if (tag == L"particleEffect") {
-      std::wstring event;
-      child->GetString(L"event", event, L"");
-      const int32_t index = EventIndex(event);
-      if (index >= 0) {
-        ReadEffectEvent(*child, type.events[index]);
-      } else {
-        reader.Complain(*child, L"event", L"skipped: \"" + event + L"\" is no defense event");
-      }
+      reader.ReadUnitEvent(*child, kEventNames, DefenseType::kEvents, type.events, L"defense");
     }
     child.reset(unit.CreateFromNextChild());
   }

@@ -50,6 +50,14 @@ struct DefenseType {
   int32_t rangeBarMax2 = 0;
   // Fire points read so far.
   int32_t firePointCount = 0;
+
+  // The shop's price of a new defense of the kind (its level-0 cost, with
+  // the lab discount of its family) and the attack range it will have (with
+  // the lab range factor of its family).
+  static int32_t BuyCost(int32_t kind);
+  static float BuyRange(int32_t kind);
+  // trunc(data x price + 0.5): a lab discount applied to a price.
+  static int32_t Discounted(float data, int32_t price);
 };
 
 // The table, indexed by kind 0 to 13.

@@ -1,6 +1,7 @@
 #include "game/core/units/UnitReader.h"
 
 #include <memory>
+#include <numbers>
 
 #include "game/core/combat/AreaEffect.h"
 #include "game/core/data/DataName.h"
@@ -48,6 +49,40 @@ UnitReader::UnitReader(UnitFile kind, std::wstring file, StableList<ProjectileTy
       _stepProgress(std::move(stepProgress)) {}
 
 void UnitReader::BeginUnit() { _unitProjectiles.clear(); }
+
+float UnitReader::ReadStartDirection(XmlData& unit) {
+  int32_t degrees = 180;
+  unit.GetInt(L"startDirection", degrees, 180);
+  return static_cast<float>((static_cast<double>(degrees) - 90.0) * (-std::numbers::pi / 180.0));
+}
+
+void UnitReader::ReadFirePoint(XmlData& element, om::Point* points, int32_t& count, int32_t max,
+                               const om::Point& fallback) const {
+  if (count >= max) {
+    Complain(element, L"point", L"skipped: a kind has at most sixteen fire points");
+    return;
+  }
+  om::Point& point = points[count++];
+  std::wstring text;
+  if (element.GetString(L"point", text, L"")) {
+    element.GetPoint(L"point", point, om::Point());
+  } else {
+    point = fallback;
+  }
+}
+
+void UnitReader::ReadUnitEvent(XmlData& element, const wchar_t* const (*names)[2], int32_t count,
+                               EffectEvent* events, const wchar_t* owner) const {
+  std::wstring event;
+  element.GetString(L"event", event, L"");
+  for (int32_t i = 0; i < count; ++i) {
+    if (event == names[i][0] || event == names[i][1]) {
+      ReadEffectEvent(element, events[i]);
+      return;
+    }
+  }
+  Complain(element, L"event", L"skipped: \"" + event + L"\" is no " + owner + L" event");
+}
 
 void UnitReader::Complain(XmlData& element, const wchar_t* attribute, const std::wstring& what) const {
   om::DebugStream() << _file << L": " << element.GetElementName() << L" \"" << attribute << L"\" " << what;

@@ -20,6 +20,7 @@
 #include "game/core/data/StableList.h"
 #include "game/core/units/ProjectileType.h"
 #include "game/core/units/UnitLevelStats.h"
+#include "shell/util/Geometry.h"
 
 class ResAnim;
 class ResourceManager;
@@ -56,6 +57,19 @@ class UnitReader {
   // the rgb attribute or with a refused path.
   ResAnim* ReadImage(XmlData& element, const wchar_t* rgbKey, const wchar_t* alphaKey, int32_t cels,
                      int32_t loops);
+
+  // A unit element's "startDirection" (a bearing in degrees: 0 up, 90 right,
+  // 180 down; 180 when absent) as the facing of its first row of cels,
+  // radians counter-clockwise from +x.
+  static float ReadStartDirection(XmlData& unit);
+  // A "firePoint" element: its "point" becomes the next of `max` points (the
+  // fallback when the attribute is absent); one more is skipped with a note.
+  void ReadFirePoint(XmlData& element, om::Point* points, int32_t& count, int32_t max,
+                     const om::Point& fallback) const;
+  // A "particleEffect" element into the event its "event" names (`names`
+  // holds two spellings per event, `count` events); another name is logged.
+  void ReadUnitEvent(XmlData& element, const wchar_t* const (*names)[2], int32_t count, EffectEvent* events,
+                     const wchar_t* owner) const;
 
   // The debug line for bad data: "<file>: <element> "<attribute>" <what>".
   void Complain(XmlData& element, const wchar_t* attribute, const std::wstring& what) const;

@@ -315,7 +315,8 @@ TEST_F(CommandsTest, RemoveWithNothingSelectedChangesNoMoney) {
   const int32_t money = app->GetMoney();
   Click(85, 1);
   EXPECT_EQ(app->GetMoney(), money);
-  for (int32_t id : {71, 72, 73, 76, 79, 80, 82, 83, 84, 145, 147}) Click(id, 1);  // no selection, no bug houses
+  // No selection (the summon buttons 71 to 73 build the level's bug houses).
+  for (int32_t id : {76, 79, 80, 82, 83, 84, 145, 147}) Click(id, 1);
   EXPECT_EQ(app->GetMoney(), money);
   EXPECT_EQ(app->GetLevelActionFlag(4), 0);
 }

@@ -99,13 +99,17 @@ class DefenseFixture : public ::testing::Test {
   void UseTestKinds() {
     for (const char* name : {"g_idle.png", "f_idle.png", "s_idle.png"}) Sheet(name, 2, 8, 20, 24);
     for (const char* name : {"g_fire.png", "f_ramp.png", "f_fire.png", "s_fire.png"}) Sheet(name, 4, 8, 20, 24);
+    ReadKinds(kTestKinds);
+    ASSERT_EQ(GetDefenseType(kGnome).name, L"Gnome");
+  }
+  // Kinds read from the text in place of the content's.
+  void ReadKinds(const char* kinds) {
     ResetDefenseTypes();
     XmlData xml;
-    ASSERT_TRUE(xml.Parse(kTestKinds, L""));
+    ASSERT_TRUE(xml.Parse(kinds, L""));
     UnitReader reader(UnitReader::UnitFile::Defenses, L"test kinds", tw->GetProjectileTypes(), g_pResourceManager,
                       nullptr);
     ReadDefenseTypes(xml, reader);
-    ASSERT_EQ(GetDefenseType(kGnome).name, L"Gnome");
   }
 
   Enemy& AddEnemy(float x, float y) {

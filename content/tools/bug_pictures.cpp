@@ -1,0 +1,291 @@
+// The pictures of the player's bugs in the house style of kit/Style.h, seen
+// from above: the Stink Bug, the Dragonfly and the Ladybug, each with sheets
+// of 40 x 40 cels, 6 cels across and one row per facing (8 rows: row 0 faces
+// down the screen, the kinds' "startDirection" 180, later rows turn
+// counter-clockwise), a soft shadow and a 64 x 64 picture for the HUD; the
+// stink bug's green death cloud; the widow (the super weapon): its body, the
+// silk thread it comes down on, and its blast.
+// xml/Bugs.XML declares them (images/bug/).
+//
+//   bug_pictures CONTENT_FOLDER STAMP
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "content/tools/kit/Garden.h"
+#include "content/tools/kit/Output.h"
+#include "content/tools/kit/Paint.h"
+#include "content/tools/kit/Picture.h"
+#include "content/tools/kit/Sheet.h"
+
+namespace {
+
+namespace style = content::style;
+using content::Bounds;
+using content::Rgb;
+
+constexpr int kCel = 40;
+constexpr int kCels = 6;
+constexpr int kFacings = 8;
+constexpr double kStartDirection = M_PI / 2;
+
+constexpr Rgb kStinkShield = style::FromHex(0x6FB03A);
+constexpr Rgb kStinkBelly = style::FromHex(0xC8E07A);
+constexpr Rgb kDragonBody = style::FromHex(0x3E8FD8);
+constexpr Rgb kDragonTail = style::FromHex(0x2E6FB8);
+constexpr Rgb kWing = style::FromHex(0xDFF4FF);
+constexpr Rgb kWidowBody = style::FromHex(0x2B2530);
+constexpr Rgb kWidowMark = style::FromHex(0xE8412F);
+constexpr Rgb kCloudGreen = style::FromHex(0xA8D86A);
+
+// Each routine draws around the origin facing along `facing` (radians, 0 =
+// right, y down); `phase` 0..1 animates legs or wings; `lift` 0..1 how high a
+// flier is (bigger, wings wider).
+
+void StinkBug(cairo_t* cr, double phase, double facing, double lunge) {
+  cairo_save(cr);
+  cairo_rotate(cr, facing + M_PI / 2);
+  cairo_translate(cr, 0, -lunge * 4);
+  content::TripodLegs(cr, phase, content::LegShape{4, -4, 4, 4.0, 10, -3, 13, 5, 16, 8});
+  content::SetColour(cr, style::kOutline);
+  cairo_set_line_width(cr, 2.4);
+  cairo_stroke(cr);
+  for (int side : {-1, 1}) {
+    cairo_move_to(cr, side * 2.5, -12);
+    cairo_line_to(cr, side * 7, -19 + std::sin(2 * M_PI * phase) * side);
+  }
+  cairo_set_line_width(cr, 1.8);
+  cairo_stroke(cr);
+  // The shield: a rounded pentagon, wider at the shoulders.
+  const double shield[] = {0, -9, 11, -4, 9, 9, 0, 15, -9, 9, -11, -4};
+  content::SmoothLoop(cr, shield, 6);
+  content::Paint(cr, kStinkShield, Bounds{0, 2, 13});
+  content::Ellipse(cr, 0, 4, 4, 6);
+  content::Paint(cr, kStinkBelly, Bounds{0, 4, 6});
+  content::Ellipse(cr, 0, -10, 5, 4);
+  content::Paint(cr, kStinkShield, Bounds{0, -10, 5});
+  content::Eyes(cr, 0, -11, 2.8, 1.9, 0, -1);
+  content::Highlight(cr, Bounds{0, 2, 12}, 0.3);
+  cairo_restore(cr);
+}
+
+void Dragonfly(cairo_t* cr, double phase, double facing, double lift) {
+  const double flap = std::sin(2 * M_PI * phase);
+  cairo_save(cr);
+  cairo_rotate(cr, facing + M_PI / 2);
+  const double s = 0.85 + 0.2 * lift;
+  cairo_scale(cr, s, s);
+  // Four see-through wings, beating.
+  for (int pair = 0; pair < 2; ++pair) {
+    for (int side : {-1, 1}) {
+      const double angle = side * (M_PI / 2 + (pair == 0 ? -0.35 : 0.3) + flap * 0.25);
+      content::Petal(cr, side * 2, -3 + pair * 5, angle - M_PI / 2 + M_PI / 2, 16 + 2 * lift, 5);
+      content::SetColour(cr, kWing, 0.6);
+      cairo_fill_preserve(cr);
+      content::Ink(cr, 1.0, style::kDetailWidth);
+    }
+  }
+  // The long tail, then the thorax and the big round eyes.
+  content::Ellipse(cr, 0, 9, 2.6, 11);
+  content::Paint(cr, kDragonTail, Bounds{0, 9, 11});
+  content::Ellipse(cr, 0, -3, 4.5, 6);
+  content::Paint(cr, kDragonBody, Bounds{0, -3, 6});
+  content::Eyes(cr, 0, -10, 3.6, 3.0, 0, -1);
+  cairo_restore(cr);
+}
+
+void Ladybug(cairo_t* cr, double phase, double facing, double lunge) {
+  cairo_save(cr);
+  cairo_rotate(cr, facing + M_PI / 2);
+  cairo_translate(cr, 0, -lunge * 3);
+  content::TripodLegs(cr, phase, content::LegShape{4, -3, 4, 3.5, 9, -3, 12, 5, 14, 7});
+  content::SetColour(cr, style::kOutline);
+  cairo_set_line_width(cr, 2.2);
+  cairo_stroke(cr);
+  content::Circle(cr, 0, 2, 11);
+  content::Paint(cr, style::kBeetleRed, Bounds{0, 2, 11});
+  cairo_move_to(cr, 0, -8);
+  cairo_line_to(cr, 0, 13);
+  content::Ink(cr, 1.0, style::kDetailWidth);
+  const double spots[][2] = {{-5, -1}, {5, -1}, {-6, 6}, {6, 6}, {0, 9}};
+  for (const auto& p : spots) {
+    content::Circle(cr, p[0], p[1] + (p[0] == 0 ? 0 : 0), 2.2);
+    content::SetColour(cr, style::kBeetleShell);
+    cairo_fill(cr);
+  }
+  content::Ellipse(cr, 0, -10, 6, 3.8);
+  content::Paint(cr, style::kBeetleShell, Bounds{0, -10, 6});
+  content::Eyes(cr, 0, -11, 3.2, 1.7, 0, -1);
+  content::Highlight(cr, Bounds{0, 2, 11}, 0.32);
+  cairo_restore(cr);
+}
+
+void Widow(cairo_t* cr, double phase) {
+  // Eight long legs, bent, stirring a little.
+  for (int side : {-1, 1}) {
+    for (int i = 0; i < 4; ++i) {
+      const double a = (i - 1.5) * 0.45 + std::sin(2 * M_PI * phase + i) * 0.08;
+      const double kx = side * (10 + 2 * std::cos(a)), ky = -6 + i * 4 + 6 * std::sin(a);
+      cairo_move_to(cr, side * 4, -3 + i * 2.5);
+      cairo_line_to(cr, kx, ky - 5);
+      cairo_line_to(cr, side * (16 + 2 * std::cos(a)), ky + 4);
+    }
+  }
+  content::SetColour(cr, style::kOutline);
+  cairo_set_line_width(cr, 2.2);
+  cairo_stroke(cr);
+  content::Circle(cr, 0, 5, 9);
+  content::Paint(cr, kWidowBody, Bounds{0, 5, 9});
+  // The red hourglass.
+  cairo_move_to(cr, -3, 1);
+  cairo_line_to(cr, 3, 1);
+  cairo_line_to(cr, -3, 9);
+  cairo_line_to(cr, 3, 9);
+  cairo_close_path(cr);
+  content::PaintFlat(cr, kWidowMark);
+  content::Circle(cr, 0, -7, 5);
+  content::Paint(cr, kWidowBody, Bounds{0, -7, 5});
+  content::Eyes(cr, 0, -8, 2.4, 1.6, 0, 1);
+  content::Highlight(cr, Bounds{0, 5, 9}, 0.3);
+}
+
+using Draw = std::function<void(cairo_t*, double, double, double)>;
+
+void WriteSheet(content::Writer& writer, const std::string& base, const std::function<void(cairo_t*, const content::CelInfo&)>& draw,
+                int rows = kFacings) {
+  const content::SheetLayout layout{kCel, kCel, kCels, rows};
+  content::Picture sheet(layout.Width(), layout.Height());
+  content::DrawSheet(sheet, layout, draw, kStartDirection);
+  writer.WritePictureWithAlpha(base + ".png", base + "_a.png", sheet);
+}
+
+// Falls over, shrinks and fades.
+void Dying(cairo_t* cr, const Draw& draw, const content::CelInfo& cel) {
+  const double p = (cel.cel + 1.0) / kCels;
+  cairo_push_group(cr);
+  cairo_save(cr);
+  cairo_rotate(cr, p * 0.8);
+  cairo_scale(cr, 1.0 - 0.4 * p, 1.0 - 0.4 * p);
+  draw(cr, 0.2, cel.facing, 0.0);
+  cairo_restore(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 1.0 - 0.85 * p);
+}
+
+void WriteKind(content::Writer& writer, const std::string& file, const Draw& draw, bool flier) {
+  const std::string base = "images/bug/" + file;
+  WriteSheet(writer, base + "_move", [&](cairo_t* cr, const content::CelInfo& c) {
+    draw(cr, c.phase, c.facing, flier ? 0.0 : 0.0);
+  });
+  WriteSheet(writer, base + "_attack", [&](cairo_t* cr, const content::CelInfo& c) {
+    draw(cr, c.phase * 2, c.facing, std::sin(M_PI * c.phase));
+  });
+  WriteSheet(writer, base + "_die", [&](cairo_t* cr, const content::CelInfo& c) { Dying(cr, draw, c); });
+  if (flier) {
+    // Rising: bigger and its wings beating faster (landing plays it back).
+    WriteSheet(writer, base + "_takeoff", [&](cairo_t* cr, const content::CelInfo& c) {
+      draw(cr, c.phase * 3, c.facing, (c.cel + 1.0) / kCels);
+    });
+  }
+  {
+    content::Picture shadow(32, 32);
+    cairo_t* cr = shadow.Cr();
+    cairo_translate(cr, 16, 16);
+    content::DropShadow(cr, 0, 0, 11, 8);
+    writer.WritePicture(base + "_shadow.png", shadow);
+  }
+  {
+    content::Picture icon(64, 64);
+    cairo_t* cr = icon.Cr();
+    cairo_translate(cr, 32, 32);
+    content::Circle(cr, 0, 0, 29);
+    content::SetColour(cr, style::kGrassLight, 0.85);
+    cairo_fill_preserve(cr);
+    content::Ink(cr);
+    cairo_scale(cr, 1.5, 1.5);
+    draw(cr, 0.1, -M_PI / 2 - 0.5, 0.0);
+    writer.WritePictureWithAlpha(base + ".png", base + "_a.png", icon);
+  }
+}
+
+void WriteCloud(content::Writer& writer) {
+  // The stink bug's cloud: soft green puffs that swell and thin, 64 x 64 cels.
+  const content::SheetLayout layout{64, 64, kCels, 1};
+  content::Picture sheet(layout.Width(), layout.Height());
+  content::DrawSheet(sheet, layout, [](cairo_t* cr, const content::CelInfo& c) {
+    const double p = c.phase;
+    for (int k = 0; k < 6; ++k) {
+      const double a = k * 2 * M_PI / 6 + p * 1.2;
+      content::Circle(cr, std::cos(a) * (10 + 6 * p), std::sin(a) * (8 + 5 * p), 11 + 4 * p);
+    }
+    content::Circle(cr, 0, 0, 14 + 3 * p);
+    content::SetColour(cr, kCloudGreen, 0.55 - 0.2 * p);
+    cairo_fill(cr);
+  }, kStartDirection);
+  writer.WritePictureWithAlpha("images/bug/stink_cloud.png", "images/bug/stink_cloud_a.png", sheet);
+}
+
+void WriteWidow(content::Writer& writer) {
+  WriteSheet(writer, "images/bug/widow_move", [](cairo_t* cr, const content::CelInfo& c) { Widow(cr, c.phase); }, 1);
+  {
+    // The silk: a thin line from far above down to the widow's back.
+    content::Picture thread(8, 400);
+    cairo_t* cr = thread.Cr();
+    cairo_move_to(cr, 4, 0);
+    cairo_line_to(cr, 4, 394);
+    content::SetColour(cr, style::kCloud, 0.9);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    writer.WritePictureWithAlpha("images/bug/widow_thread.png", "images/bug/widow_thread_a.png", thread);
+  }
+  {
+    // The blast: a white web bursting out, 128 x 128 cels.
+    const content::SheetLayout layout{128, 128, kCels, 1};
+    content::Picture sheet(layout.Width(), layout.Height());
+    content::DrawSheet(sheet, layout, [](cairo_t* cr, const content::CelInfo& c) {
+      const double p = (c.cel + 1.0) / kCels;
+      const double r = 12 + 50 * p;
+      for (int k = 0; k < 12; ++k) {
+        const double a = k * M_PI / 6;
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, std::cos(a) * r, std::sin(a) * r);
+      }
+      for (int ring = 1; ring <= 3; ++ring) content::Circle(cr, 0, 0, r * ring / 3.0);
+      content::SetColour(cr, style::kCloud, 1.0 - 0.8 * p);
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+      cairo_push_group(cr);
+      Widow(cr, 0.3);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, 1.0 - p);
+    }, kStartDirection);
+    writer.WritePictureWithAlpha("images/bug/widow_blast.png", "images/bug/widow_blast_a.png", sheet);
+  }
+  {
+    content::Picture icon(64, 64);
+    cairo_t* cr = icon.Cr();
+    cairo_translate(cr, 32, 32);
+    content::Circle(cr, 0, 0, 29);
+    content::SetColour(cr, style::kPanel, 0.9);
+    cairo_fill_preserve(cr);
+    content::Ink(cr);
+    cairo_scale(cr, 1.4, 1.4);
+    Widow(cr, 0.1);
+    writer.WritePictureWithAlpha("images/bug/widow.png", "images/bug/widow_a.png", icon);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder, stamp;
+  if (!content::ParseToolArguments(argc, argv, folder, stamp)) return 2;
+  content::Writer writer(folder);
+  WriteKind(writer, "stinkbug", StinkBug, false);
+  WriteKind(writer, "dragonfly", Dragonfly, true);
+  WriteKind(writer, "ladybug", Ladybug, false);
+  WriteCloud(writer);
+  WriteWidow(writer);
+  if (!writer.Ok()) return 1;
+  return writer.Finish(stamp) ? 0 : 1;
+}
