@@ -103,7 +103,7 @@ add_dependencies(content_check content levels)
 # the font copies write.
 file(GLOB content_top LIST_DIRECTORIES true RELATIVE ${content_src} ${content_src}/*)
 list(FILTER content_top EXCLUDE REGEX "^tools$")
-list(APPEND content_top images sounds fonts icons levels)
+list(APPEND content_top images sounds fonts icons levels movies)
 list(REMOVE_DUPLICATES content_top)
 list(SORT content_top)
 add_test(NAME content_check COMMAND content_check ${content_dir} ${content_top})

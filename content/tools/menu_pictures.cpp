@@ -553,6 +553,29 @@ int main(int argc, char** argv) {
     Frame(panel, 22);
     writer.WritePicture("images/menu/panel.png", panel);
   }
+  {
+    // The lab's board: the panel's wooden frame around a dark chalkboard
+    // (the lab's light writing stands out on it), with chalk rules between
+    // the three columns of upgrades and above the information line.
+    content::Picture board(680, 520);
+    Frame(board, 22);
+    cairo_t* cr = board.Cr();
+    const double inset = 4 + 22;
+    content::RoundedRect(cr, inset, inset, 680 - 2 * inset, 520 - 12 - 2 * inset, 16);
+    content::VerticalGradient(cr, inset, 520 - 8 - inset, content::Mix(style::kLeafDark, style::kOutline, 0.55),
+                              content::Mix(style::kShadeTint, style::kOutline, 0.6));
+    content::Ink(cr, 0.7);
+    content::SetColour(cr, style::kPetalWhite, 0.35);
+    cairo_set_line_width(cr, 2);
+    for (double x : {238.0, 448.0}) {
+      cairo_move_to(cr, x, 86);
+      cairo_line_to(cr, x, 392);
+    }
+    cairo_move_to(cr, 40, 402);
+    cairo_line_to(cr, 640, 402);
+    cairo_stroke(cr);
+    writer.WritePicture("images/menu/lab_board.png", board);
+  }
   for (int wide : {800, 112}) {
     // The shade over the screen under a dialog (and over the HUD's column
     // while the lab is open): the garden's cool dusk.

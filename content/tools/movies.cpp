@@ -1,6 +1,7 @@
 // The game's movies: every description movies/<name>.json (in this tool's
-// folder, content/tools/movies/) becomes movies/<name>.swf in the content
-// folder, a SWF movie the movie library plays.
+// folder, content/tools/movies/, or one of its subfolders extras/ and
+// stills/) becomes movies/<name>.swf in the content folder (in the same
+// subfolder), a SWF movie the movie library plays.
 //
 //   movies CONTENT_FOLDER STAMP
 //
@@ -13,7 +14,7 @@
 //   "compress": true|false    CWS (zlib) or FWS
 //   "ground": {"top": y, "bulge": px}
 //                             optional: a hill across the bottom of the stage
-//   "pictures": {name: {"draw": "sun" | "cloud" | "flower" | "beetle",
+//   "pictures": {name: {"draw": "sun" | "cloud" | "flower" | "beetle" | "question",
 //                       "size": [w, h], "cels": n, "petal": colour name,
 //                       "facing": degrees}}
 //                             pictures drawn by the routines of kit/Garden.h;
@@ -75,6 +76,12 @@ bool Draw(const json& desc, int cel, int cels, content::Picture& picture) {
     content::DrawCloud(cr, 0, 0, std::min(w / 3.2, h / 1.8));
   } else if (routine == "flower") {
     content::DrawFlower(cr, side / 2.4, Petal(desc.value("petal", "pink")), style::kFlowerHeart);
+  } else if (routine == "question") {
+    // A round seed badge with a question mark: what is not met yet.
+    const double r = side * 0.42;
+    content::Circle(cr, 0, 0, r);
+    content::Paint(cr, style::kPetalYellow, {0, 0, r});
+    content::Lettering(cr, "?", 0, r * 0.08, r * 1.3, style::kWood);
   } else if (routine == "beetle") {
     const double facing = desc.value("facing", 0.0) * M_PI / 180.0;
     content::DrawBeetle(cr, side * 0.7, static_cast<double>(cel) / cels, facing);
@@ -237,12 +244,15 @@ int main(int argc, char** argv) {
 
   // The descriptions in name order, so that every run does the same.
   std::vector<std::string> names;
-  if (DIR* dir = opendir("movies")) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) names.push_back(name.substr(0, name.size() - 5));
+  for (const char* sub : {"", "extras/", "stills/"}) {
+    if (DIR* dir = opendir((std::string("movies/") + sub).c_str())) {
+      while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+          names.push_back(sub + name.substr(0, name.size() - 5));
+      }
+      closedir(dir);
     }
-    closedir(dir);
   }
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {

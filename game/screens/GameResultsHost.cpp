@@ -100,7 +100,7 @@ class Host : public ResultsHost {
     if (g_pGameAudio) g_pGameAudio->PlayAudio(id);
   }
   std::wstring Text(const std::wstring& key) override { return g_pTextTable ? g_pTextTable->GetText(key) : L""; }
-  bool IsLabAvailable() override { return false; }
+  bool IsLabAvailable() override { return g_pThornwall && g_pThornwall->IsLabAvailable(); }
   void CheckUnlocks(bool raiseLevel) override {
     if (g_pChallengeList == nullptr) return;
     g_pChallengeList->SetResultsRaiseLevel(raiseLevel);

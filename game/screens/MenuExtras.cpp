@@ -4,6 +4,10 @@
 #include "game/core/app/GameSingletons.h"
 #include "game/core/play/ChallengeList.h"
 #include "game/core/play/ChallengesMenu.h"
+#include "game/core/app/Thornwall.h"
+#include "game/core/units/FieldGuide.h"
+#include "game/screens/FieldGuideMenu.h"
+#include "game/screens/GardenCatalogMenu.h"
 #include "game/screens/Menu.h"
 
 void Menu::ShowSpecialMenu() {
@@ -13,26 +17,26 @@ void Menu::ShowSpecialMenu() {
 
 void Menu::ShowHelpMenu() {
   RunSection(L"HelpMenu", true);
-  // HelpPages::Reset joins here, before the hover step.
+  if (g_pThornwall) g_pThornwall->GetHelpPages().Reset();
   AttachHoverHandlers();
 }
 
 void Menu::ShowMoviesMenu() {
   RunSection(L"MoviesMenu", true);
-  // The movies page of the movie player's current movie joins here.
+  if (g_pThornwall) g_pThornwall->ShowMoviesPage(g_pThornwall->GetMovieIndex());
   AttachHoverHandlers();
 }
 
 void Menu::ShowGardenCatalog() {
   RunSection(L"GardenCatalog", true);
   AttachHoverHandlers();
-  // GardenCatalogMenu::FirstPage joins here.
+  if (g_pGardenCatalog) g_pGardenCatalog->FirstPage();
 }
 
 void Menu::ShowFieldGuide() {
   RunSection(L"FieldGuide", true);
   AttachHoverHandlers();
-  // FieldGuideMenu::Open joins here.
+  if (g_pFieldGuide) FieldGuideMenu(*g_pFieldGuide).Open();
 }
 
 void Menu::ShowChallenges() {

@@ -42,7 +42,7 @@ void Menu::ShowLabMenu() {
   TakeLevelAway();
   RunSection(L"LabMenu", false);
   AttachHoverHandlers();
-  // LabUpgradeTable::RefreshScreen joins here.
+  if (g_pThornwall) g_pThornwall->GetLabTable().RefreshScreen();
   SetModal(true);
 }
 

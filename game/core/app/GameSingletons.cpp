@@ -10,6 +10,7 @@
 #include "game/core/play/ChallengeList.h"
 #include "game/core/units/EnemyType.h"
 #include "game/core/units/FieldGuide.h"
+#include "game/screens/GardenCatalogMenu.h"
 #include "game/screens/LevelSelect.h"
 #include "scene/core/RootItem.h"
 #include "scene/particles/ParticleLibrary.h"
@@ -56,8 +57,8 @@ om::Application* CreateApplication() {
   order.push_back(L"GameAudio");
   g_pTextTable = new TextTable();  // reads xml\text.XML
   order.push_back(L"TextTable");
-  // The game's other singletons follow here, in this order, as their parts
-  // are built: GardenCatalogMenu (before the field guide).
+  g_pGardenCatalog = new GardenCatalogMenu();
+  order.push_back(L"GardenCatalogMenu");
   g_pFieldGuide = new FieldGuide();
   order.push_back(L"FieldGuide");
   g_pChallengeList = new ChallengeList();  // reads xml\challenges.XML
@@ -74,6 +75,8 @@ void DestroySingletonsForTests() {
   g_pChallengeList = nullptr;
   delete g_pFieldGuide;
   g_pFieldGuide = nullptr;
+  delete g_pGardenCatalog;
+  g_pGardenCatalog = nullptr;
   delete g_pTextTable;
   g_pTextTable = nullptr;
   delete g_pGameAudio;

@@ -16,6 +16,7 @@
 #include "game/core/app/TWLoadThread.h"
 #include "game/screens/HUD.h"
 #include "game/screens/Menu.h"
+#include "game/screens/MoviePlayer.h"
 #include "scene/core/Actor.h"
 #include "scene/scripts/StateMachine.h"
 #include "scene/widgets/FullScreenFader.h"
@@ -63,6 +64,8 @@ class TWScript : public StateMachine {
   Actor& GetSplashActor() { return _splash; }
   Actor& GetLoadingScreen() { return _loadingScreen; }
   TWLoadThread& GetLoadThread() { return _loadThread; }
+  // The movie screen (state 104).
+  MoviePlayer& GetMoviePlayer() { return _moviePlayer; }
 
  private:
   // The screen objects, in the order they are taken out of the tree.
@@ -77,6 +80,6 @@ class TWScript : public StateMachine {
   HUD _hud;
   Actor _splash;
   Actor _loadingScreen;
-  // The movie player comes with the movie screen.
+  MoviePlayer _moviePlayer;
   TWLoadThread _loadThread;
 };

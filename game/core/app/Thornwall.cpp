@@ -310,6 +310,7 @@ void Thornwall::ShowLoadProgress() {
 void Thornwall::HideLoadingScreen() {
   _toolTips.JoinScene();
   if (!_script) return;
+  _script->GetMoviePlayer().JoinScene();
   if (g_pRootItem) {
     g_pRootItem->DetachChild(&_script->GetLoadingScreen());
     g_pRootItem->DetachChild(&_loadBar);
@@ -362,7 +363,9 @@ void Thornwall::ShowMainMenu() {
   if (_script) _script->GetMenu().ShowMainMenu();
 }
 
-void Thornwall::UpdateMovie() {}
+void Thornwall::UpdateMovie() {
+  if (_script) _script->GetMoviePlayer().Update();
+}
 void Thornwall::UpdateMusicFade(float wallSeconds) {
   if (g_pGameAudio) g_pGameAudio->UpdateMusicFade(wallSeconds);
 }
@@ -389,12 +392,23 @@ void Thornwall::LoadGameDataStep(int32_t step) {
     _toolTips.Load();
     return;
   }
+  if (step == 4) {
+    // The lab's upgrades; the game reads their data values by bit.
+    _labTable.Load();
+    for (int32_t i = 0; i < LabUpgradeTable::kUpgrades; ++i) {
+      const LabUpgrade& upgrade = _labTable.At(i);
+      if (upgrade.bit != 0) SetLabUpgradeData(upgrade.bit, upgrade.data);
+    }
+    return;
+  }
   if (step == 5) {
     _tutorials.Load();
     return;
   }
   if (step == 6) {
-    // The movie script joins the level-object templates here.
+    // The movie script (its screen joins the scene on the main thread), then
+    // the level-object templates.
+    if (_script) _script->GetMoviePlayer().LoadScript();
     _level.LoadTemplates();
     return;
   }

@@ -34,6 +34,8 @@
 #include "game/core/board/Level.h"
 #include "game/screens/FlyingCoin.h"
 #include "game/screens/HUD.h"
+#include "game/screens/HelpPages.h"
+#include "game/screens/LabUpgradeTable.h"
 #include "game/screens/RadiusLayer.h"
 #include "game/core/data/MiscSettings.h"
 #include "game/core/play/Profile.h"
@@ -50,6 +52,7 @@
 
 class BugHouse;
 class Cycler;
+class MoviePlayer;
 class TWScript;
 struct EffectEvent;
 
@@ -552,7 +555,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   void SetLastLevelWon(bool won) { _lastLevelWon = won; }
   uint8_t GetLevelActionFlag(int32_t i) const { return i >= 0 && i < 7 ? _levelActionFlags[i] : 0; }
   // The movie player's current movie on the movies screen.
-  int32_t GetMovieIndex() const { return _movieIndex; }
+  int32_t GetMovieIndex() const;
   // The name and the waves text of level index (0 to 14) from the level
   // descriptions; false for any other index.
   bool FindLevelInfo(int32_t index, std::wstring& name, std::wstring& waves) const;
@@ -806,7 +809,6 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // --- Menu screens and commands: the six profile records and the movies
   // screen's current movie.
   Profile _profiles[kProfiles];
-  int32_t _movieIndex = 0;
   // --- Player profiles: the screen the last profile or options command
   // opened.
   MenuScreen _lastMenuScreen = MenuScreen::kNone;
@@ -937,6 +939,26 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // hand-hold section, bit 2 "Glowy Aura".
   uint32_t _stepNotesTold = 0;
   // --- end of the game step's block -----------------------------------------
+
+  // --- The lab, the extras pages and the movie screen (ThornwallLab.cpp) ---
+ public:
+  // The 27 lab upgrades (read by the loader's fourth step).
+  LabUpgradeTable& GetLabTable() { return _labTable; }
+  // The help screen's pages; their source is the tutorials.
+  HelpPages& GetHelpPages() { return _helpPages; }
+  // The lab may open: the running challenge allows it (rule 29) and some
+  // upgrade is offered at the current profile's highest level reached.
+  bool IsLabAvailable();
+  // Fills page p (0 to 7) of the movie gallery and makes it the current
+  // movie.
+  void ShowMoviesPage(int32_t page);
+  // The state script's movie player; null before Startup.
+  MoviePlayer* GetMoviePlayer();
+
+ private:
+  LabUpgradeTable _labTable;
+  HelpPages _helpPages;
+  // --- end of the lab, the extras pages and the movie screen ---------------
 
   // --- The HUD: the calls that reach it and what it reads of the game
   // (ThornwallHud.cpp) ---------------------------------------------------------

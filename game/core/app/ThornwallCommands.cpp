@@ -97,9 +97,12 @@ void Thornwall::CmdDifficulty(int32_t difficulty) {
 void Thornwall::CmdLevelSelectStart() {
   // Starting a level abandons the saved game.
   if (Profile* current = CurrentProfile()) current->SetSavedGame(false);
-  // The intro movie of the level (MoviePlayer::FindMovieForLevel, then
-  // PlayCurrent(1)) plays first once the movie player is built; until then no
-  // movie is found and the level starts.
+  // The level's intro movie plays first; the level starts when it ends, or
+  // at once when the movie cannot be opened.
+  if (_script && _script->GetMoviePlayer().FindMovieForLevel(_level.levelFilePath, true)) {
+    _script->GetMoviePlayer().PlayCurrent(MoviePlayer::kBeforeLevel);
+    return;
+  }
   SetNextState(TWScript::kLevelStart);
 }
 
@@ -129,9 +132,12 @@ void Thornwall::CmdContinue() {
     if (g_pChallengeList) ChallengesMenu(*g_pChallengeList).Refresh(_lastLevelWon);
     SetNextState(TWScript::kMainMenu);
   } else {
-    // After a won campaign level its end movie (MoviePlayer::FindMovieForLevel,
-    // PlayCurrent(2)) plays once the movie player is built; until then none is
-    // found.
+    // After a won campaign level its end movie plays; the main menu follows.
+    if (_script && _lastLevelWon && _script->GetMoviePlayer().FindMovieForLevel(_level.levelFilePath, false)) {
+      _lastLevelWon = false;
+      _script->GetMoviePlayer().PlayCurrent(MoviePlayer::kAfterLevel);
+      return;
+    }
     if (_script) {
       if (_lastLevelWon) {
         _script->GetMenu().ShowLevelMenu();
@@ -148,18 +154,9 @@ void Thornwall::TutorialContinue() { _tutorials.Continue(); }
 void Thornwall::TutorialToggleEnabled() { _tutorials.ToggleEnabled(); }
 void Thornwall::TutorialGoBack() { _tutorials.GoBack(); }
 
-// The lab.
-void Thornwall::CmdLabBuy() {}
-void Thornwall::CmdLabBack() {}
-void Thornwall::CmdLabUpgrade(int32_t) {}
-void Thornwall::CmdLab() {}
+// The lab's commands and the extras' pages are in ThornwallLab.cpp.
 
-// The extras: help pages, movies, catalog, field guide, challenges. The
-// pages' own steps (HelpPages, GardenCatalogMenu, FieldGuideMenu,
-// ChallengesMenu, MoviePlayer) join their bodies.
-void Thornwall::CmdHelpPrev() {}
-void Thornwall::CmdHelpNext() {}
-
+// The extras: help pages, movies, catalog, field guide, challenges.
 void Thornwall::CmdHelpBack() {
   if (!_script) return;
   if (GetState() == TWScript::kPaused) {
@@ -169,15 +166,10 @@ void Thornwall::CmdHelpBack() {
   }
 }
 
-void Thornwall::CmdMoviesPrevious() {}
-void Thornwall::CmdMoviesNext() {}
-// MoviePlayer::PlayCurrent(0): no movie is found until the movie player is
-// built, so the screen stays.
-void Thornwall::CmdMoviesPlay() {}
-
 void Thornwall::CmdToMovies() {
-  _movieIndex = 0;
-  if (_script) _script->GetMenu().ShowMoviesMenu();
+  if (!_script) return;
+  _script->GetMoviePlayer().SetCurrentIndex(0);
+  _script->GetMenu().ShowMoviesMenu();
 }
 
 void Thornwall::CmdToGardenCatalog() {
@@ -187,11 +179,6 @@ void Thornwall::CmdToGardenCatalog() {
 void Thornwall::CmdToFieldGuide() {
   if (_script) _script->GetMenu().ShowFieldGuide();
 }
-
-void Thornwall::CmdCatalogNext() {}
-void Thornwall::CmdCatalogPrev() {}
-void Thornwall::CmdFieldGuideNext() {}
-void Thornwall::CmdFieldGuidePrev() {}
 
 void Thornwall::CmdToChallenges() {
   if (_script) _script->GetMenu().ShowChallenges();

@@ -82,8 +82,7 @@ bool Thornwall::HudServices::IsRuleAllowed(int32_t rule) { return _game.IsRuleAl
 uint32_t Thornwall::HudServices::AllowMask() { return _game._level.allowMask; }
 uint32_t Thornwall::HudServices::OwnedUpgrades() { return _game._ownedUpgrades; }
 float Thornwall::HudServices::LabData(uint32_t mask) { return _game.LabUpgradeData(mask); }
-// Least form: the lab's table (IsLabAvailable) is not written yet.
-bool Thornwall::HudServices::IsLabAvailable() { return false; }
+bool Thornwall::HudServices::IsLabAvailable() { return _game.IsLabAvailable(); }
 int32_t Thornwall::HudServices::SkillPoints() {
   const Profile* current = _game.CurrentProfile();
   return current ? current->labPoints : 0;

@@ -28,7 +28,12 @@ void Thornwall::ShowToolTip(int32_t id) { _toolTips.Show(id); }
 void Thornwall::HideToolTip() { _toolTips.Hide(); }
 
 // The movie player.
-void Thornwall::ToggleMovieSize() {}
-void Thornwall::EndMovie() {}
+void Thornwall::ToggleMovieSize() {
+  if (_script) _script->GetMoviePlayer().ToggleSize();
+}
+
+void Thornwall::EndMovie() {
+  if (_script) _script->GetMoviePlayer().EndMovie();
+}
 
 // The options screen's sliders are in ThornwallOptions.cpp.

@@ -137,8 +137,8 @@ void Thornwall::CmdFullscreen() {
 
 void Thornwall::CmdAdvancedGfx() {
   _highDetail = !_highDetail;
-  // The movie view takes its size from the flag (MoviePlayer::CenterMovie)
-  // once the movie player is built.
+  // The movie view takes its size from the flag.
+  if (_script) _script->GetMoviePlayer().CenterMovie();
   if (om::OptionList* options = GetOptions()) options->SetValue(kHighDetailOption, om::BoolToString(_highDetail));
   ShowCheckMark(MenuItems(), L"checkBoxWindow03", _highDetail);
 }

@@ -45,3 +45,8 @@ inline std::wstring FormatWide256(const std::wstring& format, std::initializer_l
 inline std::wstring FormatWide64(const std::wstring& format, std::initializer_list<FormatArg> args) {
   return FormatChecked(64, format, args);
 }
+// FormatChecked into a page number's buffer of 16 characters: at most 15
+// characters are kept.
+inline std::wstring FormatWide16(const std::wstring& format, std::initializer_list<FormatArg> args) {
+  return FormatChecked(16, format, args);
+}

@@ -15,6 +15,7 @@
 #include "game/core/units/UnitLevelStats.h"
 #include "game/screens/HUD.h"
 #include "game/screens/Menu.h"
+#include "platform/input/ScanCodes.h"
 #include "platform/window/InputScript.h"
 #include "scene/core/ClassIds.h"
 #include "scene/core/RootItem.h"
@@ -478,6 +479,8 @@ TEST(HudLevelTest, ANewGardenerBuysAGnomeThroughTheShopPlacesItAndStartsTheWave)
   };
   click(2, 2);   // play: the level menu on level 1
   click(39, 3);  // start
+  // Level 1's intro movie plays first; a key skips it.
+  if (game.State() == TWScript::kMovie) plat::script::Tap(plat::KEY_SPACE, L' ');
   ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 10));
   game.RunFrames(2);
   ASSERT_NE(app->GetHud(), nullptr);

@@ -21,6 +21,8 @@
 #include "scene/core/SceneEvents.h"
 #include "scene/widgets/Label.h"
 #include "shell/input/Event.h"
+#include "platform/input/ScanCodes.h"
+#include "platform/window/InputScript.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -58,6 +60,11 @@ class LevelEndScreensTest : public ::testing::Test {
   // The level is played to its end with every flower left: the menu comes
   // back over the level and shows the results.
   void WinLevel() {
+    // Level 1's intro movie plays first: a key skips it.
+    if (game.State() == TWScript::kMovie) {
+      plat::script::Tap(plat::KEY_SPACE, L' ');
+      game.RunFrames(2);
+    }
     ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 4));
     Level& level = app->GetLevel();
     level.flowerHealth = level.flowerHealthMax;

@@ -58,6 +58,9 @@ TEST(MenuRoad, FromTheMainMenuIntoLevelOneThroughTheMenusAndOut) {
   EXPECT_EQ(app.GetCurrentLevel(), 0);
   SaveFrame(game, "03_level_menu");
   ClickAndRun(game, L"startButton");
+  // Level 1's intro movie plays first; a key skips it.
+  ASSERT_TRUE(game.RunUntilState(TWScript::kMovie, 5));
+  plat::script::Tap(plat::KEY_SPACE, L' ');
   ASSERT_TRUE(game.RunUntilState(TWScript::kPlaying, 5));
   EXPECT_EQ(app.GetLevelPath(), L"levels\\level01.lvl");
 

@@ -17,6 +17,8 @@
 #include "scene/widgets/MainMenu.h"
 #include "shell/input/Event.h"
 #include "tests/support/CommandRecorder.h"
+#include "platform/input/ScanCodes.h"
+#include "platform/window/InputScript.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -101,8 +103,10 @@ TEST_F(CommandsTest, StartingALevelDropsTheSavedGame) {
   Rose().savedGame.level = 1;
   Click(39, 1);
   EXPECT_FALSE(Rose().HasSavedGame());
-  game.RunFrames(2);
-  EXPECT_EQ(game.State(), TWScript::kPlaying);
+  game.RunFrames(1);
+  // Level 1's intro movie plays first: a key skips it.
+  if (game.State() == TWScript::kMovie) plat::script::Tap(plat::KEY_SPACE, L' ');
+  EXPECT_TRUE(game.RunUntilState(TWScript::kPlaying, 5));
 }
 
 TEST_F(CommandsTest, GiveUpSavesWithoutTheGameAndOpensTheLevelOrChallengeScreen) {

@@ -48,7 +48,7 @@ TEST(ThornwallFactory, MakesTheSingletonsInOrderAfterSwitchingScramblingOn) {
   GameHarness game(Quick());
   EXPECT_EQ(SingletonCreationOrder(), (Calls{L"scrambling", L"RootItem", L"ResourceManager", L"VarnItemFactory",
                                              L"VarnModifierFactory", L"SoundPlayer", L"Thornwall", L"GameAudio",
-                                             L"TextTable", L"FieldGuide", L"ChallengeList", L"LevelSelect"}));
+                                             L"TextTable", L"GardenCatalogMenu", L"FieldGuide", L"ChallengeList", L"LevelSelect"}));
   EXPECT_TRUE(om::EncryptedFile::IsEnabled());
   EXPECT_NE(g_pRootItem, nullptr);
   EXPECT_NE(g_pResourceManager, nullptr);
