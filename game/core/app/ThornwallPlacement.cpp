@@ -759,6 +759,12 @@ void Thornwall::SelectDefense(RecordHandle handle) {
   ShowRingAt(d->range, at.x, at.y, true);
 }
 
+void Thornwall::RefreshSelectionRing() {
+  const Defense* d = _defenses.Get(_selectedDefense);
+  if (!d || IsCarried(*d)) return;
+  ShowRingAt(d->range, TruncToInt(d->x), TruncToInt(d->y), true);
+}
+
 void Thornwall::SelectBug(int32_t bug) {
   ClearSelection();
   if (bug < 0 || bug >= _bugs.Count()) return;
