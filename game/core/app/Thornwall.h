@@ -669,6 +669,9 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   // its size and on a pixel of its current cel with alpha.
   static bool HitTestActor(Actor& actor, int32_t x, int32_t y);
   void SelectDefense(RecordHandle defense);
+  // The selected defense's ring "Radius" takes its current range (after an
+  // upgrade or a lab purchase changed it); nothing without a selection.
+  void RefreshSelectionRing();
   void SelectBug(int32_t bug);
   void ClickLevelObject(LevelObj* object);
   // Every defense's placement ring and the placement marker shown or hidden.

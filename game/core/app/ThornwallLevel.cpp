@@ -32,8 +32,9 @@ void Thornwall::ClearLevel() {
   // and the area effects' removal join with those records; the lists are
   // emptied here.
   ClearForcedTarget();
-  _enemies.Clear();
-  _defenses.Clear();
+  // The pests' and defenses' pictures go with their records.
+  Enemy::DiscardAll(_enemies);
+  ClearDefenses();
   // The bug records stay, emptied.
   ClearBugs();
   ClearCoins();
@@ -41,7 +42,6 @@ void Thornwall::ClearLevel() {
   _radiusLayer.Clear();
   _enemiesAlive = 0;
   _level.ClearObjects();
-  ClearDefenses();
   ClearShots();
   ClearAreaEffects();
   ClearEffectSlots();

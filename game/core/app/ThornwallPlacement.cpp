@@ -665,8 +665,15 @@ bool Thornwall::PickObjectAt(int32_t x, int32_t y, RecordHandle* defenseOut, int
 
   // The object lowest on the screen is in front; one key for every scan.
   int32_t best = -1;
-  // The player's bugs are scanned first here once their records carry their
-  // actors and states.
+  // The player's bugs in play (not the widow, not dying).
+  for (int32_t i = 0; i < _bugs.Count(); ++i) {
+    Bug& b = _bugs[i];
+    if (!b.active || b.kind == BugType::kWidow || b.state == Bug::kDie || !b.body) continue;
+    const int32_t key = TruncToInt(b.y);
+    if (key <= best || !HitTestActor(*b.body, x, y)) continue;
+    bug = i;
+    best = key;
+  }
   for (int32_t i = 0; i < _defenses.Count(); ++i) {
     if (!_defenses.IsLive(i)) continue;
     Defense& d = _defenses[i];
@@ -759,10 +766,17 @@ void Thornwall::SelectDefense(RecordHandle handle) {
   ShowRingAt(d->range, at.x, at.y, true);
 }
 
+void Thornwall::RefreshSelectionRing() {
+  const Defense* d = _defenses.Get(_selectedDefense);
+  if (!d || IsCarried(*d)) return;
+  ShowRingAt(d->range, TruncToInt(d->x), TruncToInt(d->y), true);
+}
+
 void Thornwall::SelectBug(int32_t bug) {
   ClearSelection();
   if (bug < 0 || bug >= _bugs.Count()) return;
   _selectedBug = BugHandle(_bugs[bug]);
+  if (_bugs[bug].healthBar) _bugs[bug].healthBar->SetVisible(true);
   Collaborators().ShowBugPanel();
   const Bug& record = _bugs[bug];
   ShowMarkerAt(TruncToInt(record.x), TruncToInt(record.y));

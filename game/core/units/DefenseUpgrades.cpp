@@ -193,9 +193,13 @@ void Defense::Upgrade() {
   }
   range = stats->attackRange * RangeFactor(IsPlant());
   rangeSquared = range * range;
-  // The radius layer's ring of the old range is erased, and the selection
-  // ring takes the new one, with the radius layer (RadiusLayer::EraseAt).
-  (void)oldRange;
+  // A changed range: the radius layer erases the larger ring (the others
+  // are drawn again under it) and the selection ring takes the new one.
+  if (range != oldRange) {
+    const float centre[2] = {x, y};
+    game.GetRadiusLayer().EraseAt(centre, std::max(range, oldRange));
+    if (game.GetSelectedDefense() == self) game.RefreshSelectionRing();
+  }
   if (growth >= kGrowthThreshold) growth -= kGrowthThreshold;
   target.Reset();
   if (IsPlant()) {
