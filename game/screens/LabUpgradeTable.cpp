@@ -40,7 +40,10 @@ bool IsGadgetKind(int32_t kind) {
 // The radius layer draws the rings of the new ranges. (The selected
 // defense's ring "Radius" takes its new range with the selection's ring
 // step, Thornwall::ShowRingAt.)
-void RedrawRangeRings(Thornwall& game) { game.GetRadiusLayer().Redraw(); }
+void RedrawRangeRings(Thornwall& game) {
+  game.GetRadiusLayer().Redraw();
+  game.RefreshSelectionRing();
+}
 
 // The active fire-breathing dragonflies (bug kind 4) take the new fire range
 // (range x factor, squared range with it) once the bug runtime keeps fire

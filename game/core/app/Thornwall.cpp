@@ -422,7 +422,8 @@ void Thornwall::LoadGameDataStep(int32_t step) {
       break;
     case 9:
       g_pResourceManager->LoadResourceList(L"xml/menus.xml:handholdResources");
-      // The HUD's stat-bar segments join here with the HUD.
+      // The HUD's stat-bar segments take their pictures when the HUD is
+      // built, on the main thread: the loader touches nothing that is drawn.
       WaveWarning::Init(g_pResourceManager, [this] { StepLoadProgress(); });
       break;
     case 10:
