@@ -103,11 +103,7 @@ void ReadUnit(XmlData& unit, UnitReader& reader, bool seen[BugType::kKinds]) {
   // The unit's own picture is registered (the HUD's), as the defenses'.
   reader.ReadImage(unit, L"rgb", L"alpha", 1, 1);
   type.shadow = reader.ReadImage(unit, L"shadow", L"", 1, 1);
-  unit.GetInt(L"damageBarMax1", type.damageBarMax1, 0);
-  unit.GetInt(L"damageBarMax2", type.damageBarMax2, 0);
-  unit.GetInt(L"slowBarMax", type.slowBarMax, 0);
-  unit.GetInt(L"rangeBarMax1", type.rangeBarMax1, 0);
-  unit.GetInt(L"rangeBarMax2", type.rangeBarMax2, 0);
+  UnitReader::ReadBarMaxima(unit, type);
 
   std::unique_ptr<XmlData> child(unit.CreateFromChild(L""));
   while (child) {

@@ -67,11 +67,7 @@ void ReadUnit(XmlData& unit, UnitReader& reader, bool seen[DefenseType::kKinds],
   type.startDirection = UnitReader::ReadStartDirection(unit);
   if (ResAnim* image = reader.ReadImage(unit, L"rgb", L"alpha", 1, 1)) type.image = image;
   unit.GetString(L"fireSFX", type.fireSFX, L"gnomeFire");
-  unit.GetInt(L"damageBarMax1", type.damageBarMax1, 0);
-  unit.GetInt(L"damageBarMax2", type.damageBarMax2, 0);
-  unit.GetInt(L"slowBarMax", type.slowBarMax, 0);
-  unit.GetInt(L"rangeBarMax1", type.rangeBarMax1, 0);
-  unit.GetInt(L"rangeBarMax2", type.rangeBarMax2, 0);
+  UnitReader::ReadBarMaxima(unit, type);
 
   std::unique_ptr<XmlData> child(unit.CreateFromChild(L""));
   while (child) {

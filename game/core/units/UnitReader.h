@@ -21,10 +21,10 @@
 #include "game/core/units/ProjectileType.h"
 #include "game/core/units/UnitLevelStats.h"
 #include "shell/util/Geometry.h"
+#include "scene/resources/XmlData.h"
 
 class ResAnim;
 class ResourceManager;
-class XmlData;
 struct AreaEffectType;
 
 class UnitReader {
@@ -62,6 +62,16 @@ class UnitReader {
   // 180 down; 180 when absent) as the facing of its first row of cels,
   // radians counter-clockwise from +x.
   static float ReadStartDirection(XmlData& unit);
+  // The HUD's stat-bar full scales of a kind ("damageBarMax1", "damageBarMax2",
+  // "slowBarMax", "rangeBarMax1", "rangeBarMax2"; 0 when absent).
+  template <class Kind>
+  static void ReadBarMaxima(XmlData& unit, Kind& type) {
+    unit.GetInt(L"damageBarMax1", type.damageBarMax1, 0);
+    unit.GetInt(L"damageBarMax2", type.damageBarMax2, 0);
+    unit.GetInt(L"slowBarMax", type.slowBarMax, 0);
+    unit.GetInt(L"rangeBarMax1", type.rangeBarMax1, 0);
+    unit.GetInt(L"rangeBarMax2", type.rangeBarMax2, 0);
+  }
   // A "firePoint" element: its "point" becomes the next of `max` points (the
   // fallback when the attribute is absent); one more is skipped with a note.
   void ReadFirePoint(XmlData& element, om::Point* points, int32_t& count, int32_t max,
