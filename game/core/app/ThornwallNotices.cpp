@@ -17,8 +17,11 @@ std::wstring Thornwall::ToolTipServices::ToolTipCurrentProfileName() {
   return current ? current->name : std::wstring();
 }
 
-// The lab's upgrade table is not kept yet: every price reads 0 until it is.
-int32_t Thornwall::ToolTipServices::ToolTipLabCost(int32_t) { return 0; }
+// The lab points an upgrade of the lab's table costs (0 outside the table).
+int32_t Thornwall::ToolTipServices::ToolTipLabCost(int32_t index) {
+  if (index < 0 || index >= LabUpgradeTable::kUpgrades) return 0;
+  return _game._labTable.At(index).cost;
+}
 
 void Thornwall::ShowWavesLeft(int32_t wave, int32_t waves) {
   Actor& notice = _wavesLeft.GetActor();
