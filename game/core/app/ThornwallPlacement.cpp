@@ -20,6 +20,8 @@ namespace {
 
 constexpr int32_t kFieldLeft = 112;
 constexpr int32_t kFieldBottom = 536;
+// The lab's upgrade of the fire breather's reach.
+constexpr uint32_t kFireRangeBit = 0x200000;
 // The challenge rule that lets gadgets be moved.
 constexpr int32_t kRuleGadgetMove = 25;
 // The lab's discounts.
@@ -169,9 +171,9 @@ void Thornwall::SetupPlayField() {
 
 void Thornwall::PreloadRadiusLayer() {
   _radiusLayer.SetTuning(RadiusLayer::Tuning::From(_misc));
-  // Each kind's four levels, plain and with the lab's range factor. The fire
-  // bug's and the widow's ranges join with the bug kinds.
-  float ranges[(DefenseType::kKinds - 1) * DefenseType::kLevels * 2];
+  // Each kind's four levels, plain and with the lab's range factor; the fire
+  // breather's four fire ranges likewise; the widow's reach.
+  float ranges[(DefenseType::kKinds - 1) * DefenseType::kLevels * 2 + BugType::kLevels * 2 + 1];
   int32_t count = 0;
   for (int32_t kind = kGnome; kind < DefenseType::kKinds; ++kind) {
     const uint32_t bit = Defense::IsPlantKind(kind) ? Defense::kPlantRangeBit : Defense::kGadgetRangeBit;
@@ -181,6 +183,14 @@ void Thornwall::PreloadRadiusLayer() {
       ranges[count++] = stats.attackRange * factor;
     }
   }
+  const float fireFactor = LabUpgradeData(kFireRangeBit);
+  for (const UnitLevelStats& stats : GetBugType(BugType::kSuperfly).stats) {
+    if (!(stats.attackRange > 0.0f)) continue;  // a kind the bug file does not hold
+    ranges[count++] = stats.attackRange;
+    ranges[count++] = stats.attackRange * fireFactor;
+  }
+  if (GetBugType(BugType::kWidow).stats[0].attackRange > 0.0f)
+    ranges[count++] = GetBugType(BugType::kWidow).stats[0].attackRange;
   _radiusLayer.Preload(ranges, count);
 }
 
