@@ -48,6 +48,8 @@ void HUD::ForgetItems() {
   _displayBackground = _displayActor = _damageReach = _slowReach = _pestTypeBack = _pestType = nullptr;
   _nameLabel = _nameLabel2 = _costLabel = _summonLabel = _worthLabel = _levelLabel = nullptr;
   _rewardTitle = _rewardCash = _tvBg = nullptr;
+  _readyButton = nullptr;
+  _labButton = nullptr;
 }
 
 HUD::HUD() : _tree(*this) {
@@ -176,8 +178,10 @@ void HUD::Build() {
 
   const bool between = _rules && _rules->BetweenWaves();
   const int32_t step = _rules ? _rules->HandholdStep() : 0;
-  auto* ready = dynamic_cast<Button*>(Cache(L"readyButton"));
-  Item* lab = Cache(L"labButton");
+  _readyButton = Cache(L"readyButton");
+  _labButton = Cache(L"labButton");
+  auto* ready = dynamic_cast<Button*>(_readyButton);
+  Item* lab = _labButton;
   if (ready) {
     ready->SetVisible(between);
     ready->SetToggle(true);
@@ -215,7 +219,7 @@ void HUD::Cycle() {
   }
   Item::Cycle();
   if (_rules && _rules->Playing()) UpdateSelectionDisplay();
-  Item* ready = Tree(L"readyButton");
+  Item* ready = _readyButton;
   const bool between = _rules && _rules->BetweenWaves();
   const int32_t now = Now();
   if (_slideActive) {
@@ -228,7 +232,7 @@ void HUD::Cycle() {
       if (between) {
         if (ready) ready->SetEnabled(true);
         if (_rules && _rules->IsLabAvailable()) {
-          if (Item* lab = Tree(L"labButton")) lab->SetEnabled(true);
+          if (Item* lab = _labButton) lab->SetEnabled(true);
         }
       }
     }
@@ -237,7 +241,7 @@ void HUD::Cycle() {
       return between ? distance - d : d;
     };
     if (ready) ready->SetPosition(om::Point(ready->GetX(), _readyHomeY + offset(_readyDistance)));
-    if (Item* lab = Tree(L"labButton")) lab->SetPosition(om::Point(lab->GetX(), _labHomeY + offset(_labDistance)));
+    if (Item* lab = _labButton) lab->SetPosition(om::Point(lab->GetX(), _labHomeY + offset(_labDistance)));
   } else if (between && now - g_lastBlink >= _blinkMs) {
     if (ready) ready->SetSelected(!ready->GetSelected());
     g_lastBlink = now;
@@ -252,12 +256,12 @@ void HUD::Cycle() {
 }
 
 void HUD::StartReadyButtonSlide() {
-  if (Item* ready = Tree(L"readyButton")) {
+  if (Item* ready = _readyButton) {
     ready->SetSelected(false);
     ready->SetEnabled(false);
     ready->SetVisible(true);
   }
-  if (Item* lab = Tree(L"labButton")) {
+  if (Item* lab = _labButton) {
     lab->SetEnabled(false);
     lab->SetVisible(_rules && _rules->IsLabAvailable() && !_rules->ChallengeLevel());
   }

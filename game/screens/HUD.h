@@ -221,6 +221,9 @@ class HUD : public Item {
   Actor* _displayBackground = nullptr;
   Actor* _displayActor = nullptr;
   Actor* _damageReach = nullptr;
+  // The ready and lab buttons, which the frame's cycle slides and blinks.
+  Item* _readyButton = nullptr;
+  Item* _labButton = nullptr;
   Actor* _slowReach = nullptr;
   Actor* _pestTypeBack = nullptr;
   Actor* _pestType = nullptr;

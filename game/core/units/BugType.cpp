@@ -149,10 +149,7 @@ int32_t BugAnimationIndex(const std::wstring& name) {
                                           L"takeOff",  L"TakeOff",  L"take off",   L"Take Off",   L"land",
                                           L"Land",     L"die",      L"Die"};
   static const int32_t kIndex[] = {0, 0, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6, 6};
-  for (size_t i = 0; i < sizeof(kIndex) / sizeof(kIndex[0]); ++i) {
-    if (name == kNames[i]) return kIndex[i];
-  }
-  return -1;
+  return UnitReader::SlotOfName(name, kNames, kIndex);
 }
 
 void ReadBugTypes(XmlData& document, UnitReader& reader) {

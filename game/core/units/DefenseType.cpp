@@ -108,10 +108,7 @@ int32_t DefenseAnimationIndex(const std::wstring& name) {
                                           L"rampup",   L"RampUp", L"rampdown", L"RampDown", L"fire", L"Fire",
                                           L"attack",   L"Attack", L"react", L"React", L"bud", L"Bud"};
   static const int32_t kIndex[] = {0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 4, 4, 4, 4, 5, 5, 6, 6};
-  for (size_t i = 0; i < sizeof(kIndex) / sizeof(kIndex[0]); ++i) {
-    if (name == kNames[i]) return kIndex[i];
-  }
-  return -1;
+  return UnitReader::SlotOfName(name, kNames, kIndex);
 }
 
 void ReadDefenseTypes(XmlData& document, UnitReader& reader) {

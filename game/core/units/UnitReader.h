@@ -12,6 +12,7 @@
 // of one unit element is skipped; a "radius"-less projectile without an image
 // gets radius 0; an image id registered again with other cels or loops keeps
 // the first ones.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +63,15 @@ class UnitReader {
   // 180 down; 180 when absent) as the facing of its first row of cels,
   // radians counter-clockwise from +x.
   static float ReadStartDirection(XmlData& unit);
+  // The slot of a spelling in a table of accepted spellings and their slots;
+  // -1 for a spelling the table does not hold.
+  template <size_t N>
+  static int32_t SlotOfName(const std::wstring& name, const wchar_t* const (&names)[N], const int32_t (&slots)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+      if (name == names[i]) return slots[i];
+    }
+    return -1;
+  }
   // The HUD's stat-bar full scales of a kind ("damageBarMax1", "damageBarMax2",
   // "slowBarMax", "rangeBarMax1", "rangeBarMax2"; 0 when absent).
   template <class Kind>
