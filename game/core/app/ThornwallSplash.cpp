@@ -35,20 +35,16 @@ om::Point CentreOf(const Actor& actor) { return om::Point(actor.GetWidth() / 2, 
 }  // namespace
 
 void Thornwall::LoadSplash() {
-  _splashPhaseStart = plat::GetTickCount();
-  _splashImage = 0;
-  _splashPhase = 0;
+  _splashPhase = -1;  // no splash until the file is read
   int32_t size = 0;
   std::unique_ptr<uint8_t[]> data = om::EncryptedFile::LoadFile(kSplashFile, size, true);
   if (!data) {
     om::DebugStream() << L"Thornwall::LoadSplash() - " << kSplashFile << L" cannot be read: no splash";
-    _splashPhase = -1;
     return;
   }
   if (size > kMaxSplashBytes) {
     om::DebugStream() << L"Thornwall::LoadSplash() - " << kSplashFile << L" is larger than " << kMaxSplashBytes
                       << L" bytes: no splash";
-    _splashPhase = -1;
     return;
   }
   ReadSplash(std::string(reinterpret_cast<const char*>(data.get()), static_cast<size_t>(size)));
