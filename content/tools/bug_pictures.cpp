@@ -27,6 +27,7 @@ using content::Bounds;
 using content::Rgb;
 
 constexpr int kCel = 40;
+constexpr int kBreathCel = 56;
 constexpr int kCels = 6;
 constexpr int kFacings = 8;
 constexpr double kStartDirection = M_PI / 2;
@@ -63,18 +64,8 @@ struct StinkLook {
 void DrawStinkBug(cairo_t* cr, const StinkLook& look, double phase, double facing, double lunge, double lift) {
   cairo_save(cr);
   cairo_rotate(cr, facing + M_PI / 2);
-  if (look.super) cairo_scale(cr, 1.12 + 0.1 * lift, 1.12 + 0.1 * lift);
+  if (look.super) cairo_scale(cr, 1.06, 1.06);
   cairo_translate(cr, 0, -lunge * 4);
-  if (lift > 0.0) {
-    // Thin wings fan out from under the shield, beating.
-    const double beat = std::sin(2 * M_PI * phase * 2) * 0.15;
-    for (int side : {-1, 1}) {
-      content::Petal(cr, side * 3, -2, M_PI / 2 + side * (0.9 + 0.5 * lift + beat), 10 + 6 * lift, 5);
-      content::SetColour(cr, kWing, 0.55 * lift + 0.1);
-      cairo_fill_preserve(cr);
-      content::Ink(cr, 0.8, style::kDetailWidth);
-    }
-  }
   content::TripodLegs(cr, phase, content::LegShape{4, -4, 4, 4.0, 10, -3, 13, 5, 16, 8});
   content::SetColour(cr, style::kOutline);
   cairo_set_line_width(cr, 2.4);
@@ -101,6 +92,17 @@ void DrawStinkBug(cairo_t* cr, const StinkLook& look, double phase, double facin
   }
   content::Ellipse(cr, 0, 4, 4, 6);
   content::Paint(cr, look.belly, Bounds{0, 4, 6});
+  if (lift > 0.0) {
+    // Thin wings open over the shield and fan out backwards, beating.
+    const double beat = std::sin(2 * M_PI * phase * 2) * 0.15;
+    for (int side : {-1, 1}) {
+      const double angle = M_PI / 2 - side * (0.2 + 0.65 * lift + beat);
+      content::Petal(cr, side * 3, -3, angle, 8 + 9 * lift, 7);
+      content::SetColour(cr, kWing, 0.35 + 0.35 * lift);
+      cairo_fill_preserve(cr);
+      content::Ink(cr, 0.7, style::kDetailWidth);
+    }
+  }
   content::Ellipse(cr, 0, -10, 5, 4);
   content::Paint(cr, look.shield, Bounds{0, -10, 5});
   content::Eyes(cr, 0, -11, 2.8, 1.9, 0, -1);
@@ -132,13 +134,15 @@ void DrawDragonfly(cairo_t* cr, const DragonLook& look, double phase, double fac
   const double flap = std::sin(2 * M_PI * phase);
   cairo_save(cr);
   cairo_rotate(cr, facing + M_PI / 2);
-  const double s = (look.super ? 0.95 : 0.85) + 0.2 * lift;
+  const double s = (look.super ? 0.9 : 0.85) + 0.2 * lift;
   cairo_scale(cr, s, s);
   // Four see-through wings, beating.
   for (int pair = 0; pair < 2; ++pair) {
     for (int side : {-1, 1}) {
-      const double angle = side * (M_PI / 2 + (pair == 0 ? -0.35 : 0.3) + flap * 0.25);
-      content::Petal(cr, side * 2, -3 + pair * 5, angle - M_PI / 2 + M_PI / 2, 16 + 2 * lift, 5);
+      // Out to the sides, the fore pair a little forward, the hind pair back.
+      const double sweep = (pair == 0 ? -0.35 : 0.3) + flap * 0.25;
+      const double angle = side > 0 ? sweep : M_PI - sweep;
+      content::Petal(cr, side * 2, -3 + pair * 5, angle, 16 + 2 * lift, 5);
       content::SetColour(cr, look.wing, 0.6);
       cairo_fill_preserve(cr);
       content::Ink(cr, 1.0, style::kDetailWidth);
@@ -160,7 +164,7 @@ void DrawDragonfly(cairo_t* cr, const DragonLook& look, double phase, double fac
   content::Paint(cr, look.body, Bounds{0, -3, 6});
   if (flame > 0.0) {
     // The breath: an outer orange tongue and a yellow heart.
-    const double length = 4 + 14 * flame;
+    const double length = 4 + 12 * flame;
     const double wobble = std::sin(2 * M_PI * phase * 3) * 1.2;
     for (int layer = 0; layer < 2; ++layer) {
       const double k = layer == 0 ? 1.0 : 0.6;
@@ -209,7 +213,7 @@ void FireDragonflyBreathing(cairo_t* cr, const content::CelInfo& c) {
 void DrawLadybug(cairo_t* cr, const Rgb& shell, bool super, double phase, double facing, double lunge) {
   cairo_save(cr);
   cairo_rotate(cr, facing + M_PI / 2);
-  if (super) cairo_scale(cr, 1.1, 1.1);
+  if (super) cairo_scale(cr, 1.04, 1.04);
   cairo_translate(cr, 0, -lunge * 3);
   content::TripodLegs(cr, phase, content::LegShape{4, -3, 4, 3.5, 9, -3, 12, 5, 14, 7});
   content::SetColour(cr, style::kOutline);
@@ -289,8 +293,8 @@ void Widow(cairo_t* cr, double phase) {
 using Draw = std::function<void(cairo_t*, double, double, double)>;
 
 void WriteSheet(content::Writer& writer, const std::string& base, const std::function<void(cairo_t*, const content::CelInfo&)>& draw,
-                int rows = kFacings) {
-  const content::SheetLayout layout{kCel, kCel, kCels, rows};
+                int rows = kFacings, int cel = kCel) {
+  const content::SheetLayout layout{cel, cel, kCels, rows};
   content::Picture sheet(layout.Width(), layout.Height());
   content::DrawSheet(sheet, layout, draw, kStartDirection);
   writer.WritePictureWithAlpha(base + ".png", base + "_a.png", sheet);
@@ -377,10 +381,10 @@ void WriteCloud(content::Writer& writer, const std::string& base, const Rgb& col
 }
 
 // The fire breather's fireball record: its breath (the dragonfly with the
-// flame at its mouth, 8 facings) and the fireball, a flickering ball of fire
-// in 4 cels of 16 x 16.
+// flame at its mouth, 8 facings in cels of 56 x 56, so that the flame has
+// room) and the fireball, a flickering ball of fire in 4 cels of 16 x 16.
 void WriteFireball(content::Writer& writer) {
-  WriteSheet(writer, "images/bug/superfly_breath", FireDragonflyBreathing);
+  WriteSheet(writer, "images/bug/superfly_breath", FireDragonflyBreathing, kFacings, kBreathCel);
   const content::SheetLayout layout{16, 16, 4, 1};
   content::Picture sheet(layout.Width(), layout.Height());
   content::DrawSheet(sheet, layout, [](cairo_t* cr, const content::CelInfo& c) {
