@@ -29,6 +29,7 @@
 #include "scene/particles/EffectTemplate.h"
 #include "scene/particles/ParticleLibrary.h"
 #include "scene/resources/XmlData.h"
+#include "tests/game/core/units/BugFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -472,13 +473,7 @@ TEST_F(BugGame, ADyingStinkBugLeavesItsCloud) {
 
 class BugFile : public BugGame {
  protected:
-  void Read(const std::string& text) {
-    ResetBugTypes();
-    XmlData xml;
-    ASSERT_TRUE(xml.Parse(text.c_str(), L""));
-    UnitReader reader(UnitReader::UnitFile::Bugs, L"test bugs", game->GetProjectileTypes(), nullptr, nullptr);
-    ReadBugTypes(xml, reader);
-  }
+  void Read(const std::string& text) { bugfixtures::ReadKinds(*game, text.c_str(), nullptr); }
 };
 
 TEST_F(BugFile, DefaultsNamesAndTheWidowActor) {

@@ -14,7 +14,7 @@
 #include "game/core/units/AnimationCycler.h"
 #include "game/core/units/Bug.h"
 #include "game/core/units/BugType.h"
-#include "game/core/units/UnitReader.h"
+#include "tests/game/core/units/BugFixtures.h"
 #include "tests/game/core/units/EnemyFixtures.h"
 
 namespace {
@@ -57,12 +57,7 @@ class BugWalk : public enemyfixtures::World {
   void SetUp() override {
     World::SetUp();
     ReadKinds(enemyfixtures::kKinds);
-    ResetBugTypes();
-    XmlData xml;
-    ASSERT_TRUE(xml.Parse(kBugKinds, L""));
-    UnitReader reader(UnitReader::UnitFile::Bugs, L"test bugs", game->GetProjectileTypes(), g_pResourceManager,
-                      nullptr);
-    ReadBugTypes(xml, reader);
+    bugfixtures::ReadKinds(*game, kBugKinds, g_pResourceManager);
     ASSERT_NE(GetBugType(BugType::kStinkBug).animation[BugType::kMove], nullptr);
     root->AddChild(&game->GetObjectLayer());
   }
