@@ -2,10 +2,12 @@
 // opens its first page at its start and the others at their wave moments
 // (a chained page right after the page it follows), every page of the level
 // is reached once, its Next and Done buttons close it and play goes on, and
-// none opens over the results of the won level.
+// none opens over the results of the won level. With THORNWALL_TEST_FRAMES
+// set to a folder, each page is saved there as a picture.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +89,10 @@ TEST_P(LevelPages, OpenAtTheirWaveMomentsAndClose) {
       }
       EXPECT_LT(moment, level.waveCount) << "no page over the won level's results";
       opened.push_back(page->name);
+      if (const char* folder = std::getenv("THORNWALL_TEST_FRAMES")) {
+        harness.RunFrames(30);  // the box's fade
+        harness.Frame().SavePng(std::string(folder) + "/page_" + Narrow(page->name) + ".png");
+      }
       Item* next = game.GetScript()->GetMenu().GetTree().FindChild(L"continueButton");
       const bool more = next && next->GetVisible();
       ASSERT_TRUE(harness.ClickItem(more ? L"continueButton" : L"doneButton"));
