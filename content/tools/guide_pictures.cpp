@@ -181,13 +181,18 @@ void BugHouse(cairo_t* cr, double x, double y, double s) {
   content::PaintFlat(cr, style::kBeetleShell);
 }
 
+// A path across a card, bending through the heights given (shares of h).
+void CardPath(cairo_t* cr, double w, double h, const double (&y)[4], double width) {
+  cairo_move_to(cr, 0, h * y[0]);
+  cairo_curve_to(cr, w * 0.3, h * y[1], w * 0.6, h * y[2], w, h * y[3]);
+  content::SetColour(cr, style::kPath);
+  cairo_set_line_width(cr, h * width);
+  cairo_stroke(cr);
+}
+
 // A wave of beetles marching along a path toward a flower.
 void Waves(cairo_t* cr, double w, double h) {
-  cairo_move_to(cr, 0, h * 0.7);
-  cairo_curve_to(cr, w * 0.3, h * 0.5, w * 0.6, h * 0.9, w, h * 0.6);
-  content::SetColour(cr, style::kPath);
-  cairo_set_line_width(cr, h * 0.22);
-  cairo_stroke(cr);
+  CardPath(cr, w, h, {0.7, 0.5, 0.9, 0.6}, 0.22);
   for (int b = 0; b < 3; ++b) {
     const double x = w * (0.15 + b * 0.17), y = h * (0.62 + (b % 2) * 0.06);
     content::Ellipse(cr, x, y, h * 0.1, h * 0.08);
@@ -420,11 +425,7 @@ void Fliers(cairo_t* cr, double w, double h) {
 
 // A boss: a huge crowned beetle with little ones trailing behind.
 void Boss(cairo_t* cr, double w, double h) {
-  cairo_move_to(cr, 0, h * 0.74);
-  cairo_curve_to(cr, w * 0.3, h * 0.6, w * 0.6, h * 0.9, w, h * 0.7);
-  content::SetColour(cr, style::kPath);
-  cairo_set_line_width(cr, h * 0.2);
-  cairo_stroke(cr);
+  CardPath(cr, w, h, {0.74, 0.6, 0.9, 0.7}, 0.2);
   for (int b = 0; b < 2; ++b) {
     cairo_save(cr);
     cairo_translate(cr, w * (0.04 + 0.13 * b), h * 0.42);
