@@ -2,7 +2,7 @@
 // as they are; a pest no wave sends, a defense no level offers (its super
 // form with it), a missing catalog or field-guide text, an undeclared kind and
 // a tutorial page that no longer names what its level brings first are each
-// named.
+// named; damaged tables never crash it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "content/tools/check/ContentCheck.h"
+#include "platform/system/Random.h"
+#include "tests/support/FuzzBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -99,6 +101,23 @@ TEST_F(KindsMetTest, MissingTablesAreNamedAndAnEmptyFolderDoesNotCrashTheCheck) 
   EXPECT_EQ(Check(), std::vector<std::string>{"xml/Bugs.XML: missing"});
   testsupport::TempDir empty;
   EXPECT_FALSE(contentcheck::CheckKindsMet(empty.Path()).empty());
+}
+
+TEST_F(KindsMetTest, DamagedTablesNeverCrashTheCheck) {
+  const std::vector<std::string> files{"xml/Enemies.XML", "xml/Defenses.XML", "xml/Bugs.XML",
+                                       "xml/tutorials.XML", "xml/challenges.XML", "xml/level07.XML"};
+  std::vector<std::string> originals;
+  for (const std::string& f : files) originals.push_back(dir.Read(f));
+  plat::SRand(43);
+  for (int round = 0; round < 60; ++round) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      ASSERT_TRUE(dir.Write(files[i], testsupport::MutateBytes(originals[i], "<>\"=/ 0", [] {
+        return std::string("<page level=\"7\" name=\"x\"><text>Ant Queen</text></page>");
+      })));
+    }
+    (void)contentcheck::CheckKindsMet(dir.Path());
+  }
+  SUCCEED();
 }
 
 }  // namespace
