@@ -1,7 +1,8 @@
 // The play field's per-frame and per-change costs, headless on the game's
 // content: the hover pick under the pointer with 60 defenses and 300 pests
 // on the field (box test first, pixels only inside a box), and the range
-// layer's erase among 60 overlapping rings and its preload of every ring.
+// layer's erase among 60 overlapping rings (with the ring drawn again, and
+// alone) and its preload of every ring.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -82,6 +83,25 @@ void BM_EraseAmongOverlappingRings(benchmark::State& state) {
   state.counters["allocs"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
+// The erase alone: the ring's box cleared and every overlapping neighbour
+// (the erased defense's own ring among them: it is still on the field)
+// composed again.
+void BM_EraseAtAmongOverlappingRings(benchmark::State& state) {
+  PickWorld* world = World();
+  if (!world || !world->ready) {
+    state.SkipWithError("no level 1 beside the program (is the content built?)");
+    return;
+  }
+  Thornwall& game = *world->game;
+  RadiusLayer& layer = game.GetRadiusLayer();
+  layer.Redraw();
+  const Defense& d = game.GetDefenses()[25];
+  const float at[2] = {d.x, d.y};
+  const long before = g_allocations.load();
+  for (auto _ : state) layer.EraseAt(at, d.range);
+  state.counters["allocs"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
 void BM_PreloadRings(benchmark::State& state) {
   PickWorld* world = World();
   if (!world || !world->ready) {
@@ -105,6 +125,7 @@ void BM_PreloadRings(benchmark::State& state) {
 
 BENCHMARK(BM_HoverPick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EraseAmongOverlappingRings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseAtAmongOverlappingRings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreloadRings)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
