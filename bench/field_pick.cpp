@@ -64,6 +64,9 @@ void BM_HoverPick(benchmark::State& state) {
   }
 }
 
+// The erase among the 60 rings: the ring's box cleared and every overlapping
+// neighbour (the erased defense's own ring among them: it is still on the
+// field) composed again; alone, or with the ring drawn again after it.
 void BM_EraseAmongOverlappingRings(benchmark::State& state) {
   PickWorld* world = World();
   if (!world || !world->ready) {
@@ -75,30 +78,12 @@ void BM_EraseAmongOverlappingRings(benchmark::State& state) {
   layer.Redraw();
   const Defense& d = game.GetDefenses()[25];
   const float at[2] = {d.x, d.y};
+  const bool drawAgain = state.range(0) != 0;
   const long before = g_allocations.load();
   for (auto _ : state) {
     layer.EraseAt(at, d.range);
-    layer.DrawAt(at, d.range);
+    if (drawAgain) layer.DrawAt(at, d.range);
   }
-  state.counters["allocs"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
-}
-
-// The erase alone: the ring's box cleared and every overlapping neighbour
-// (the erased defense's own ring among them: it is still on the field)
-// composed again.
-void BM_EraseAtAmongOverlappingRings(benchmark::State& state) {
-  PickWorld* world = World();
-  if (!world || !world->ready) {
-    state.SkipWithError("no level 1 beside the program (is the content built?)");
-    return;
-  }
-  Thornwall& game = *world->game;
-  RadiusLayer& layer = game.GetRadiusLayer();
-  layer.Redraw();
-  const Defense& d = game.GetDefenses()[25];
-  const float at[2] = {d.x, d.y};
-  const long before = g_allocations.load();
-  for (auto _ : state) layer.EraseAt(at, d.range);
   state.counters["allocs"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
@@ -124,8 +109,7 @@ void BM_PreloadRings(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HoverPick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EraseAmongOverlappingRings)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EraseAtAmongOverlappingRings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseAmongOverlappingRings)->ArgName("drawAgain")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreloadRings)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
