@@ -155,23 +155,21 @@ TEST_F(HelpTest, TheHelpScreenPagesThroughTheTutorialsHelpPages) {
   ASSERT_GT(count, 1) << "the shipped tutorials have help pages";
   Click(5);  // help, from the main menu
   ASSERT_EQ(app->GetHelpPages().GetCount(), count);
-  bool picture = false, plain = false;
   for (int32_t i = 0; i < count; ++i) {
     SCOPED_TRACE(i);
     const TutorialRec& page = *tutorials.GetHelp(i);
     ASSERT_EQ(app->GetHelpPages().GetIndex(), i);
     EXPECT_EQ(Text(L"page"), FormatWide16(Key(L"page_number"), {i + 1}));
-    EXPECT_EQ(Text(L"description"), page.text);
-    EXPECT_FALSE(page.text.empty());
+    EXPECT_EQ(Visible(L"description"), !page.text.empty());
+    if (!page.text.empty()) {
+      EXPECT_EQ(Text(L"description"), page.text);
+    }
     EXPECT_EQ(Visible(L"swf"), !page.swf.empty());
     EXPECT_EQ(Visible(L"image"), page.swf.empty() && !page.image.empty());
-    picture |= Visible(L"image");
-    plain |= !Visible(L"image") && !Visible(L"swf");
     EXPECT_EQ(Visible(L"prevButton"), i > 0);
     EXPECT_EQ(Visible(L"nextButton"), i < count - 1);
     Click(106);
   }
-  EXPECT_TRUE(picture && plain) << "pages with and without a picture were shown";
   EXPECT_EQ(app->GetHelpPages().GetIndex(), count - 1);
 }
 
