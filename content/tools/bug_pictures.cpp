@@ -6,8 +6,9 @@
 // super forms the same way (the winged Super Stink Bug, the fire-breathing
 // dragonfly with its breath and its fireball, the Super Ladybug); the stink
 // bugs' death clouds; the widow (the super weapon): its body, the silk thread
-// it comes down on, and its blast.
-// xml/Bugs.XML declares them (images/bug/).
+// it comes down on, and its blast; the garden catalog's portrait loop of each
+// bug kind (movies/extras/, kit/Portrait.h).
+// xml/Bugs.XML declares the pictures (images/bug/).
 //
 //   bug_pictures CONTENT_FOLDER STAMP
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "content/tools/kit/Output.h"
 #include "content/tools/kit/Paint.h"
 #include "content/tools/kit/Picture.h"
+#include "content/tools/kit/Portrait.h"
 #include "content/tools/kit/Sheet.h"
 
 namespace {
@@ -460,6 +462,73 @@ void WriteWidow(content::Writer& writer) {
   }
 }
 
+// --- the catalog's portrait loops (movies/extras/, kit/Portrait.h) ------------
+// Each bug large on a daisy, walking or flying on the spot.
+
+// The daisy the bugs are shown on, with the bug's shadow.
+void PortraitDaisy(cairo_t* cr, double shadowY, double shadowW) {
+  content::DrawFlower(cr, 54, style::kPetalWhite, style::kFlowerHeart);
+  content::DropShadow(cr, 0, shadowY, shadowW, shadowW * 0.3);
+}
+
+void PortraitBug(content::Writer& writer, const std::string& movie, const Draw& draw, bool flier, bool super) {
+  content::PortraitLoop loop;
+  loop.ground = [](cairo_t* cr) { PortraitDaisy(cr, 20, 24); };
+  loop.unit = [draw, flier, super](cairo_t* cr, double phase) {
+    if (super) {
+      // A super bug shines with a golden glow.
+      content::Circle(cr, 0, 0, 46);
+      cairo_pattern_t* glow = cairo_pattern_create_radial(0, 0, 10, 0, 0, 46);
+      cairo_pattern_add_color_stop_rgba(glow, 0, style::kGold.r, style::kGold.g, style::kGold.b, 0.55);
+      cairo_pattern_add_color_stop_rgba(glow, 1, style::kGold.r, style::kGold.g, style::kGold.b, 0.0);
+      cairo_set_source(cr, glow);
+      cairo_fill(cr);
+      cairo_pattern_destroy(glow);
+    }
+    const double scale = flier ? 2.6 : 2.2;
+    cairo_scale(cr, scale, scale);
+    draw(cr, flier ? phase * 2 : phase, -M_PI / 2 - 0.4, flier ? 0.6 : 0.0);
+  };
+  loop.bob = flier ? 4.0 : 1.0;
+  content::WritePortraitLoop(writer, movie, loop);
+}
+
+// The widow (the weed bomb) swinging down on her silk thread.
+void PortraitWidow(content::Writer& writer) {
+  content::PortraitLoop loop;
+  loop.ground = [](cairo_t* cr) { PortraitDaisy(cr, 28, 18); };
+  loop.unit = [](cairo_t* cr, double phase) {
+    cairo_move_to(cr, 0, -80);
+    cairo_line_to(cr, 0, -10);
+    content::SetColour(cr, style::kCloud, 0.9);
+    cairo_set_line_width(cr, 2.0);
+    cairo_stroke(cr);
+    cairo_scale(cr, 1.9, 1.9);
+    Widow(cr, phase);
+  };
+  loop.bob = 5.0;
+  content::WritePortraitLoop(writer, "Weed Bomb", loop);
+}
+
+// The super dragonfly's fireball, flickering.
+void PortraitFireball(content::Writer& writer) {
+  content::PortraitLoop loop;
+  loop.unit = [](cairo_t* cr, double phase) {
+    for (int k = 0; k < 7; ++k) {
+      const double a = k * 2 * M_PI / 7 + phase * 2 * M_PI / 7;
+      const double r = 22 + 4 * std::sin(2 * M_PI * phase + k);
+      content::Circle(cr, std::cos(a) * 14, std::sin(a) * 14, r * 0.6);
+    }
+    content::SetColour(cr, style::kPetalOrange, 0.85);
+    cairo_fill(cr);
+    content::Circle(cr, 0, 0, 20 + 2 * std::sin(4 * M_PI * phase));
+    content::Paint(cr, style::kPetalYellow, Bounds{0, 0, 22});
+    content::Highlight(cr, Bounds{0, 0, 20}, 0.35);
+  };
+  loop.bob = 3.0;
+  content::WritePortraitLoop(writer, "Dragonfly Fireball", loop);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -476,6 +545,15 @@ int main(int argc, char** argv) {
   WriteCloud(writer, "images/bug/stink_cloud", kCloudGreen);
   WriteCloud(writer, "images/bug/superstink_cloud", kSuperCloud);
   WriteWidow(writer);
+  // The portrait loops, as the garden catalog names them.
+  PortraitBug(writer, "Stinkbug", StinkBug, false, false);
+  PortraitBug(writer, "Dragonfly", Dragonfly, true, false);
+  PortraitBug(writer, "Ladybug", Ladybug, false, false);
+  PortraitBug(writer, "Super Stinkbug", SuperStinkBug, false, true);
+  PortraitBug(writer, "Super Dragonfly", FireDragonfly, true, true);
+  PortraitBug(writer, "Super Ladybug", SuperLadybug, false, true);
+  PortraitWidow(writer);
+  PortraitFireball(writer);
   if (!writer.Ok()) return 1;
   return writer.Finish(stamp) ? 0 : 1;
 }
