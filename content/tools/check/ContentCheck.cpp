@@ -290,6 +290,19 @@ class Checker {
       return;
     }
     Walk(file, root, noDefines, base == "text.xml" ? 0 : -1);
+    if (base == "text.xml") CheckTextKeysOnce(file, root);
+  }
+
+  // A text key given twice shows only one of its texts, whichever the game
+  // reads last: the other is a stale copy nobody sees.
+  void CheckTextKeysOnce(const std::string& file, const TiXmlElement* root) {
+    std::map<std::string, int> first;
+    for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+      const auto [it, fresh] = first.emplace(e->ValueStr(), e->Row());
+      if (!fresh)
+        Add(file, e->Row(), "text key \"" + e->ValueStr() + "\" is given again (first on line " +
+                                std::to_string(it->second) + ")");
+    }
   }
 
   // A UTF-8 sequence in the bytes: the game would show it as two Latin-1
