@@ -8,6 +8,7 @@
 // shows half-copied. Textures in 16-bit formats or without alpha keep a 32-bit
 // copy for the samplers, brought up to date at the next draw after a change.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,10 @@ class GfxTexture : public GfxObject {
   // marks the samplers' copy out of date and lets it go. False for 16-bit
   // formats.
   bool BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixels);
+  // The same; a deferred draw waiting on level 0 that dropPending answers
+  // true for is dropped undone (the caller overwrites what it would draw).
+  bool BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixels,
+                  const std::function<bool(const GfxDeferredFill&)>& dropPending);
   void EndWrite(uint32_t level);
   // Exchanges the contents of level 0 of two textures of the same size and
   // format (the swap of a back buffer and the presented frame).

@@ -167,6 +167,31 @@ __attribute__((target("avx2"), always_inline)) inline BlendLanes MakeBlendLanes(
           !hasMod || (mod.modulate >> 24) == 255};
 }
 
+// The alpha blend of eight source pixels (bytes, already through the colour
+// stage) over eight target pixels: each channel round((s a + d (255 - a)) /
+// 255). The bytes are moved by -128 so that one multiply-add of unsigned
+// weights (a, 255 - a) and signed channel pairs (s - 128, d - 128) gives the
+// sum less 128 x 255 without overflow; adding 128 x 255 + 128 and the Div255
+// step finish it, exactly as the plain code rounds.
+__attribute__((target("avx2"), always_inline)) inline __m256i AlphaBlendEight(__m256i s, __m256i d) {
+  const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i pickLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7,
+                                          7, 7, 7, 7, 7, 7);
+  const __m256i pickHi = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11,
+                                          11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+  // (a, a) byte pairs to (a, 255 - a).
+  const __m256i invert = _mm256_set1_epi16(static_cast<short>(0xFF00));
+  const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+  const __m256i k257 = _mm256_set1_epi16(257);
+  const __m256i sx = _mm256_xor_si256(s, flip), dx = _mm256_xor_si256(d, flip);
+  const __m256i wlo = _mm256_xor_si256(_mm256_shuffle_epi8(s, pickLo), invert);
+  const __m256i whi = _mm256_xor_si256(_mm256_shuffle_epi8(s, pickHi), invert);
+  const __m256i lo = _mm256_maddubs_epi16(wlo, _mm256_unpacklo_epi8(sx, dx));
+  const __m256i hi = _mm256_maddubs_epi16(whi, _mm256_unpackhi_epi8(sx, dx));
+  return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, bias), k257),
+                             _mm256_mulhi_epu16(_mm256_add_epi16(hi, bias), k257));
+}
+
 // kAdd false: the add colour is black, so the modulated channels (at most
 // 255 x 255 / 255) need neither the add nor the clamp.
 template <BlendKind kKind, bool kMod, bool kAdd = true>
@@ -179,8 +204,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
     // Wholly transparent texels leave the target as it is; wholly opaque ones
     // (with an opaque modulation) replace it.
     const __m256i alpha = _mm256_and_si256(s, alphaMask);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) return d;
+    if (_mm256_testz_si256(alpha, alpha)) return d;
     opaque = l.opaqueMod && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
+    if constexpr (!kMod) return opaque ? s : AlphaBlendEight(s, d);
   }
   // Each 128-bit half unpacks and packs on its own, so pixel order survives.
   __m256i slo = _mm256_unpacklo_epi8(s, zero);
@@ -192,21 +218,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
     slo = Div255x16(_mm256_mullo_epi16(slo, l.mul));
     shi = Div255x16(_mm256_mullo_epi16(shi, l.mul));
   }
-  if (kKind == BlendKind::Replace || opaque) return _mm256_packus_epi16(slo, shi);
+  const __m256i src = _mm256_packus_epi16(slo, shi);
+  if (kKind == BlendKind::Replace || opaque) return src;
   if constexpr (kKind == BlendKind::Additive) {
-    return _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), d);
+    return _mm256_adds_epu8(src, d);
   } else {
-    // Each pixel's alpha into its four channels, one byte shuffle a half.
-    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
-                                            6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i alo = _mm256_shuffle_epi8(slo, spread);
-    const __m256i ahi = _mm256_shuffle_epi8(shi, spread);
-    const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-    const __m256i rlo = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
-                                                   _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo))));
-    const __m256i rhi = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
-                                                   _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi))));
-    return _mm256_packus_epi16(rlo, rhi);
+    return AlphaBlendEight(src, d);
   }
 }
 

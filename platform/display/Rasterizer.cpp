@@ -836,7 +836,17 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
     // texels (16.16 is exact there): it must lie in [row, row + 1).
     const int firstRow = blendRows ? texRow(top) : 0;
     bool inOrder = blendRows && firstRow + rows <= tex.height && tex.height < (1 << 24);
-    for (int64_t y = top; inOrder && y <= bottom; ++y) {
+    // The offset of v from its row is affine in y: when both ends lie well
+    // inside (0, 1) every row's does, the rounding of a few operations on
+    // values below 2^24 being far smaller than the margin. Else row by row.
+    auto offset = [&](int64_t y) {
+      return (va + (static_cast<double>(y) - yaD) * dvdy) * h - static_cast<double>(firstRow + (y - top));
+    };
+    constexpr double kMargin = 1.0 / 1024;
+    const bool endsInside = inOrder && offset(top) > kMargin && offset(top) < 1 - kMargin &&
+                            offset(bottom) > kMargin && offset(bottom) < 1 - kMargin &&
+                            std::fabs(va * h) < 16777216.0 && std::fabs(dvdy * h * static_cast<double>(rows)) < 16777216.0;
+    for (int64_t y = top; inOrder && !endsInside && y <= bottom; ++y) {
       const double at = (va + (static_cast<double>(y) - yaD) * dvdy) * h;
       const double row = static_cast<double>(firstRow + (y - top));
       inOrder = at >= row && at < row + 1.0;

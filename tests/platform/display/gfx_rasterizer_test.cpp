@@ -416,6 +416,33 @@ TEST(PixelSpans, VectorAndPlainCodeAgree) {
   }
 }
 
+// Every source channel, target channel and source alpha through the alpha
+// blend at each level (groups of eight mix opaque, clear and partial pixels).
+TEST(PixelSpans, AlphaBlendOfEveryChannelAndAlphaAgrees) {
+  std::vector<uint32_t> src, dst;
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t d = 0; d < 256; ++d) {
+      for (uint32_t s = 0; s < 256; s += 3) {
+        src.push_back(a << 24 | s << 16 | ((s + 1) & 255) << 8 | ((s + 2) & 255));
+        dst.push_back(d * 0x01010101u);
+      }
+    }
+  }
+  const raster::BlendSetup blend =
+      raster::MakeBlendSetup(true, GFXBLEND_SRCALPHA, GFXBLEND_INVSRCALPHA, false, GFXCMP_ALWAYS, 0, false);
+  std::vector<uint32_t> results[3];
+  for (int level = 0; level < 3; ++level) {
+    raster::SetSimdLevel(level);
+    results[level] = dst;
+    raster::BlendSpan(results[level].data(), src.data(), static_cast<int>(src.size()), raster::SourceMod(), blend);
+  }
+  raster::SetSimdLevel(2);
+  for (size_t i = 0; i < src.size(); ++i) {
+    ASSERT_EQ(results[1][i], results[0][i]) << std::hex << src[i] << " over " << dst[i];
+    ASSERT_EQ(results[2][i], results[0][i]) << std::hex << src[i] << " over " << dst[i];
+  }
+}
+
 TEST(PixelSpans, VectorAndPlainSamplersAgree) {
   plat::SRand(5);
   std::vector<uint32_t> texels(13 * 9);
