@@ -596,6 +596,7 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
       tex.source.wrapV = st[GFXTSS_ADDRESSV] == GFXTADDRESS_WRAP;
       tex.magFilter = st[GFXTSS_MAGFILTER] >= GFXTEXF_LINEAR ? GFXTEXF_LINEAR : GFXTEXF_POINT;
       tex.minFilter = st[GFXTSS_MINFILTER] >= GFXTEXF_LINEAR ? GFXTEXF_LINEAR : GFXTEXF_POINT;
+      if (s == 0) tex.tinted = _textures[0]->Tinted();
     }
   }
   // The second stage only counts while the first is on.

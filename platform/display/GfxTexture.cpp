@@ -179,6 +179,7 @@ bool GfxTexture::NeedsCopy() const { return _format != GFXFMT_A8R8G8B8; }
 void GfxTexture::MarkChanged(Level& l) {
   l.argbStale = true;
   l.opaqueKnown = false;
+  l.tinted.Invalidate();
 }
 
 bool GfxTexture::IsOpaque() {

@@ -15,6 +15,7 @@
 #include "platform/display/GfxObject.h"
 #include "platform/display/GfxTypes.h"
 #include "platform/display/PixelSpans.h"
+#include "platform/display/TintedCopy.h"
 #include "platform/system/Thread.h"
 
 namespace plat {
@@ -113,6 +114,9 @@ class GfxTexture : public GfxObject {
   // Whether every texel of level 0 reads with alpha 255 (worked out once
   // until the level changes).
   bool IsOpaque();
+  // Level 0's copy through a colour stage; used only while BeginRead holds
+  // the texture, out of date whenever the level changes.
+  raster::TintedCopy* Tinted() { return _levels.empty() ? nullptr : &_levels[0].tinted; }
 
  private:
   struct Level {
@@ -124,6 +128,7 @@ class GfxTexture : public GfxObject {
     bool opaqueKnown = false, opaque = false;  // IsOpaque's answer while nothing changes
     bool locked = false;
     std::shared_ptr<GfxDeferredFill> pending;  // level 0: a draw not done yet
+    raster::TintedCopy tinted;                 // level 0: its texels through a colour drawn again and again
   };
 
   GfxTexture() = default;

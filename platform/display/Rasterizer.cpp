@@ -276,16 +276,35 @@ void Rasterizer::Prepare(const DrawSetup& setup, const RasterVertex* v, int coun
   if (p.kind == Program::Constant) std::fill(std::begin(p.constantBuffer), std::end(p.constantBuffer), p.constant);
 }
 
+void Rasterizer::UseTintedCopy() {
+  Program& p = *_program;
+  const DrawSetup& setup = *_setup;
+  const StageTexture& t = setup.textures[0];
+  if (p.kind != Program::TexMod || !t.tinted || !setup.fastPaths || t.magFilter != GFXTEXF_POINT ||
+      t.minFilter != GFXTEXF_POINT)
+    return;
+  const uint32_t* copy = t.tinted->Get(t.source, p.mod);
+  if (!copy) return;
+  _tintedSetup = setup;
+  _tintedSetup.textures[0].source.pixels = copy;
+  _tintedSetup.textures[0].source.pitch = t.source.width;
+  _tintedSetup.textures[0].tinted = nullptr;
+  _setup = &_tintedSetup;
+  p.mod = SourceMod();
+}
+
 // ---------------------------------------------------------------- primitives
 void Rasterizer::DrawTriangleList(const DrawSetup& setup, const RasterVertex* v, int triangles) {
   if (triangles <= 0) return;
   Prepare(setup, v, triangles * 3);
+  UseTintedCopy();
   for (int i = 0; i < triangles; ++i) Triangle(v[3 * i], v[3 * i + 1], v[3 * i + 2]);
 }
 
 void Rasterizer::DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v, int triangles) {
   if (triangles <= 0) return;
   Prepare(setup, v, triangles + 2);
+  UseTintedCopy();
   if (triangles == 2 && setup.fastPaths && AxisQuad(v)) return;
   if (triangles == 2 && setup.fastPaths && _program->kind == Program::TexMod && QuadPair(v)) return;
   for (int i = 0; i < triangles; ++i) {
@@ -300,6 +319,7 @@ void Rasterizer::DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v
 void Rasterizer::DrawTriangleFan(const DrawSetup& setup, const RasterVertex* v, int triangles) {
   if (triangles <= 0) return;
   Prepare(setup, v, triangles + 2);
+  UseTintedCopy();
   for (int i = 0; i < triangles; ++i) Triangle(v[0], v[i + 1], v[i + 2]);
 }
 
