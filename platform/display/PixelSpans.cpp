@@ -155,16 +155,40 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ApplyModx16(__m256
 
 // The colour stage and blend of eight pixels: s the source texels, d the
 // target's pixels; answers the target's new pixels.
+// The constants of the alpha blend (AlphaBlendEight), made once a call.
+struct AlphaLanes {
+  __m256i flip, pickLo, pickHi, invert, bias, k257;
+};
+
 struct BlendLanes {
   __m256i mul, add;
   bool opaqueMod;
+  AlphaLanes alpha;
 };
+
+// The value as it is, kept in a register: the compiler cannot rebuild it
+// from its constant inside a loop.
+__attribute__((target("avx2"), always_inline)) inline __m256i Held(__m256i v) {
+  __asm__("" : "+x"(v));
+  return v;
+}
+
+__attribute__((target("avx2"), always_inline)) inline AlphaLanes MakeAlphaLanes() {
+  return {Held(_mm256_set1_epi8(static_cast<char>(0x80))),
+          Held(_mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7,
+                                7, 7)),
+          Held(_mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11, 11, 11, 11,
+                                11, 11, 15, 15, 15, 15, 15, 15, 15, 15)),
+          // (a, a) byte pairs to (a, 255 - a).
+          Held(_mm256_set1_epi16(static_cast<short>(0xFF00))), Held(_mm256_set1_epi16(static_cast<short>(0x8000))),
+          Held(_mm256_set1_epi16(257))};
+}
 
 __attribute__((target("avx2"), always_inline)) inline BlendLanes MakeBlendLanes(const SourceMod& mod, bool hasMod) {
   const __m256i zero = _mm256_setzero_si256();
   return {_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod.modulate)), zero),
           _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod.add & 0x00FFFFFFu)), zero),
-          !hasMod || (mod.modulate >> 24) == 255};
+          !hasMod || (mod.modulate >> 24) == 255, MakeAlphaLanes()};
 }
 
 // The alpha blend of eight source pixels (bytes, already through the colour
@@ -173,23 +197,15 @@ __attribute__((target("avx2"), always_inline)) inline BlendLanes MakeBlendLanes(
 // weights (a, 255 - a) and signed channel pairs (s - 128, d - 128) gives the
 // sum less 128 x 255 without overflow; adding 128 x 255 + 128 and the Div255
 // step finish it, exactly as the plain code rounds.
-__attribute__((target("avx2"), always_inline)) inline __m256i AlphaBlendEight(__m256i s, __m256i d) {
-  const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
-  const __m256i pickLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7,
-                                          7, 7, 7, 7, 7, 7);
-  const __m256i pickHi = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11,
-                                          11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
-  // (a, a) byte pairs to (a, 255 - a).
-  const __m256i invert = _mm256_set1_epi16(static_cast<short>(0xFF00));
-  const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
-  const __m256i k257 = _mm256_set1_epi16(257);
-  const __m256i sx = _mm256_xor_si256(s, flip), dx = _mm256_xor_si256(d, flip);
-  const __m256i wlo = _mm256_xor_si256(_mm256_shuffle_epi8(s, pickLo), invert);
-  const __m256i whi = _mm256_xor_si256(_mm256_shuffle_epi8(s, pickHi), invert);
+__attribute__((target("avx2"), always_inline)) inline __m256i AlphaBlendEight(__m256i s, __m256i d,
+                                                                              const AlphaLanes& c) {
+  const __m256i sx = _mm256_xor_si256(s, c.flip), dx = _mm256_xor_si256(d, c.flip);
+  const __m256i wlo = _mm256_xor_si256(_mm256_shuffle_epi8(s, c.pickLo), c.invert);
+  const __m256i whi = _mm256_xor_si256(_mm256_shuffle_epi8(s, c.pickHi), c.invert);
   const __m256i lo = _mm256_maddubs_epi16(wlo, _mm256_unpacklo_epi8(sx, dx));
   const __m256i hi = _mm256_maddubs_epi16(whi, _mm256_unpackhi_epi8(sx, dx));
-  return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, bias), k257),
-                             _mm256_mulhi_epu16(_mm256_add_epi16(hi, bias), k257));
+  return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, c.bias), c.k257),
+                             _mm256_mulhi_epu16(_mm256_add_epi16(hi, c.bias), c.k257));
 }
 
 // kAdd false: the add colour is black, so the modulated channels (at most
@@ -206,7 +222,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
     const __m256i alpha = _mm256_and_si256(s, alphaMask);
     if (_mm256_testz_si256(alpha, alpha)) return d;
     opaque = l.opaqueMod && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
-    if constexpr (!kMod) return opaque ? s : AlphaBlendEight(s, d);
+    if constexpr (!kMod) return opaque ? s : AlphaBlendEight(s, d, l.alpha);
   }
   // Each 128-bit half unpacks and packs on its own, so pixel order survives.
   __m256i slo = _mm256_unpacklo_epi8(s, zero);
@@ -223,7 +239,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
   if constexpr (kKind == BlendKind::Additive) {
     return _mm256_adds_epu8(src, d);
   } else {
-    return AlphaBlendEight(src, d);
+    return AlphaBlendEight(src, d, l.alpha);
   }
 }
 
