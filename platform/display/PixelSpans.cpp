@@ -855,13 +855,12 @@ __attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, i
 
 // Samples and blends in one pass, eight pixels at a time: the pixels of `a`,
 // then those of `b` (which may be empty) right after them, each segment with
-// its own coordinates.
-template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd = true>
-__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& tex, const SpanSegment& a,
-                                                            const SpanSegment& b, uint32_t* dst, const SourceMod& mod) {
-  const ClampedLanes ca = MakeClampedLanes(tex, a.du, a.dv);
-  const ClampedLanes cb = MakeClampedLanes(tex, b.du, b.dv);
-  const BlendLanes lanes = MakeBlendLanes(mod, kMod);
+// its own coordinates (ca and cb: their lanes).
+template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd>
+__attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const ClampedLanes& ca,
+                                                                         const ClampedLanes& cb, const BlendLanes& lanes,
+                                                                         const SpanSegment& a, const SpanSegment& b,
+                                                                         uint32_t* dst) {
   const int n = a.n + b.n;
   for (int i = 0; i < n; i += 8) {
     __m256i uu, vv;
@@ -899,6 +898,40 @@ __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& t
       const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), FirstLanes(n - i));
       StoreFirst(dst + i, n - i, BlendEight<kKind, kMod, kAdd>(px, d, lanes));
     }
+  }
+}
+
+template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd = true>
+__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& tex, const SpanSegment& a,
+                                                            const SpanSegment& b, uint32_t* dst, const SourceMod& mod) {
+  SampleBlendRow<kLinear, kKind, kMod, kAdd>(MakeClampedLanes(tex, a.du, a.dv), MakeClampedLanes(tex, b.du, b.dv),
+                                             MakeBlendLanes(mod, kMod), a, b, dst);
+  _mm256_zeroupper();
+}
+
+// The same over many rows in one call: the blend's lanes are made once, each
+// segment's steps only when they differ from the last row's.
+template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd = true>
+__attribute__((target("avx2"))) void SampleBlendRowsAvx2(const TexelSource& tex, const SpanRow* rows, int count,
+                                                         const SourceMod& mod) {
+  if (count <= 0) return;
+  const BlendLanes lanes = MakeBlendLanes(mod, kMod);
+  int64_t steps[2][2] = {{rows[0].first.du, rows[0].first.dv}, {rows[0].second.du, rows[0].second.dv}};
+  ClampedLanes ca = MakeClampedLanes(tex, steps[0][0], steps[0][1]);
+  ClampedLanes cb = MakeClampedLanes(tex, steps[1][0], steps[1][1]);
+  for (int r = 0; r < count; ++r) {
+    const SpanRow& row = rows[r];
+    if (row.first.du != steps[0][0] || row.first.dv != steps[0][1]) {
+      steps[0][0] = row.first.du, steps[0][1] = row.first.dv;
+      ca.stepU = LaneSteps(row.first.du);
+      ca.stepV = LaneSteps(row.first.dv);
+    }
+    if (row.second.n > 0 && (row.second.du != steps[1][0] || row.second.dv != steps[1][1])) {
+      steps[1][0] = row.second.du, steps[1][1] = row.second.dv;
+      cb.stepU = LaneSteps(row.second.du);
+      cb.stepV = LaneSteps(row.second.dv);
+    }
+    SampleBlendRow<kLinear, kKind, kMod, kAdd>(ca, cb, lanes, row.first, row.second, row.dst);
   }
   _mm256_zeroupper();
 }
@@ -1041,8 +1074,8 @@ namespace {
 
 template <BlendKind kKind, bool kLinear>
 SpanPairKernel FusedKernelOf(bool hasMod, bool adds) {
-  if (!hasMod) return SampleBlendClampedAvx2<kLinear, kKind, false>;
-  return adds ? SampleBlendClampedAvx2<kLinear, kKind, true> : SampleBlendClampedAvx2<kLinear, kKind, true, false>;
+  if (!hasMod) return SampleBlendRowsAvx2<kLinear, kKind, false>;
+  return adds ? SampleBlendRowsAvx2<kLinear, kKind, true> : SampleBlendRowsAvx2<kLinear, kKind, true, false>;
 }
 
 template <BlendKind kKind>

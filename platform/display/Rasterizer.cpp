@@ -551,7 +551,9 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
     const DrawSetup& s = *_setup;
     const TexelSource& tex = s.textures[0].source;
     const SourceMod& mod = _program->mod;
+    // The rows' spans first, then all of them in one call.
     const SpanSegment none{0, 0, 0, 0, 0};
+    _spanRows.clear();
     for (int64_t y = top; y <= bottom; ++y) {
       int64_t x0[2], x1[2];
       bool has[2];
@@ -559,20 +561,24 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
       uint32_t* row = s.target + static_cast<size_t>(y) * s.targetPitch;
       if (has[0] && has[1] && (x1[0] + 1 == x0[1] || x1[1] + 1 == x0[0])) {
         const int l = x1[0] + 1 == x0[1] ? 0 : 1;
-        SpanSegment a = SpanStart(t[l].planes, 0, static_cast<double>(x0[l]), static_cast<double>(y));
-        SpanSegment b = SpanStart(t[1 - l].planes, 0, static_cast<double>(x0[1 - l]), static_cast<double>(y));
-        a.n = static_cast<int>(x1[l] - x0[l] + 1);
-        b.n = static_cast<int>(x1[1 - l] - x0[1 - l] + 1);
-        kernel(tex, a, b, row + x0[l], mod);
+        SpanRow& r = _spanRows.emplace_back();
+        r.dst = row + x0[l];
+        r.first = SpanStart(t[l].planes, 0, static_cast<double>(x0[l]), static_cast<double>(y));
+        r.second = SpanStart(t[1 - l].planes, 0, static_cast<double>(x0[1 - l]), static_cast<double>(y));
+        r.first.n = static_cast<int>(x1[l] - x0[l] + 1);
+        r.second.n = static_cast<int>(x1[1 - l] - x0[1 - l] + 1);
         continue;
       }
       for (int k = 0; k < 2; ++k) {
         if (!has[k]) continue;
-        SpanSegment a = SpanStart(t[k].planes, 0, static_cast<double>(x0[k]), static_cast<double>(y));
-        a.n = static_cast<int>(x1[k] - x0[k] + 1);
-        kernel(tex, a, none, row + x0[k], mod);
+        SpanRow& r = _spanRows.emplace_back();
+        r.dst = row + x0[k];
+        r.first = SpanStart(t[k].planes, 0, static_cast<double>(x0[k]), static_cast<double>(y));
+        r.first.n = static_cast<int>(x1[k] - x0[k] + 1);
+        r.second = none;
       }
     }
+    kernel(tex, _spanRows.data(), static_cast<int>(_spanRows.size()), mod);
     return;
   }
   for (int64_t y = top; y <= bottom; ++y) {

@@ -123,6 +123,7 @@ class Rasterizer {
   std::vector<int32_t> _columns;
   std::vector<LinearTap> _taps;
   std::vector<TapBlock> _tapPlan;
+  std::vector<SpanRow> _spanRows;
 };
 
 }  // namespace plat::raster
