@@ -29,6 +29,7 @@ void DeferredQuad::Record(const raster::DrawSetup& setup, const raster::RasterVe
   _setup.targetPitch = 0;
   std::copy(vertices, vertices + 4, _vertices);
   _inPlace = false;
+  _setup.textures[0].tinted = nullptr;  // the texture's own, used only while it is held
   raster::TexelSource& src = _setup.textures[0].source;
   if (_setup.textures[0].present && src.pixels) {
     if (inPlace) {

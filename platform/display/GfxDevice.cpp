@@ -596,6 +596,7 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
       tex.source.wrapV = st[GFXTSS_ADDRESSV] == GFXTADDRESS_WRAP;
       tex.magFilter = st[GFXTSS_MAGFILTER] >= GFXTEXF_LINEAR ? GFXTEXF_LINEAR : GFXTEXF_POINT;
       tex.minFilter = st[GFXTSS_MINFILTER] >= GFXTEXF_LINEAR ? GFXTEXF_LINEAR : GFXTEXF_POINT;
+      if (s == 0) tex.tinted = _textures[0]->Tinted();
     }
   }
   // The second stage only counts while the first is on.
@@ -615,16 +616,20 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
   if (!defer) {
     // A clear still waiting on the target that this draw overwrites whole is
     // never done.
-    const std::shared_ptr<GfxDeferredFill> pending = target->PendingFill();
-    if (pending && dynamic_cast<const ClearFill*>(pending.get()) && type == GFXPT_TRIANGLESTRIP &&
-        primitiveCount == 2 && setup.clipLeft == 0 && setup.clipTop == 0 &&
-        setup.clipRight == static_cast<int>(target->Width()) && setup.clipBottom == static_cast<int>(target->Height()) &&
-        _rasterizer.StripCoversClip(setup, _vertices.data(), [&] { return _textures[0]->IsOpaque(); })) {
-      target->DropDeferredFill();
+    // (Asked under the target's own hold, taken once for the draw.)
+    const bool mayCover = type == GFXPT_TRIANGLESTRIP && primitiveCount == 2 && setup.clipLeft == 0 &&
+                          setup.clipTop == 0 && setup.clipRight == static_cast<int>(target->Width()) &&
+                          setup.clipBottom == static_cast<int>(target->Height());
+    auto covered = [&](const GfxDeferredFill& pending) {
+      if (!dynamic_cast<const ClearFill*>(&pending) ||
+          !_rasterizer.StripCoversClip(setup, _vertices.data(), [&] { return _textures[0]->IsOpaque(); }))
+        return false;
       ++_droppedClears;
-    }
+      return true;
+    };
     int pitch = 0;
-    if (!target->BeginWrite(0, &setup.target, &pitch)) {
+    if (!(mayCover ? target->BeginWrite(0, &setup.target, &pitch, covered)
+                   : target->BeginWrite(0, &setup.target, &pitch))) {
       endReads();
       return GFXERR_INVALIDCALL;
     }

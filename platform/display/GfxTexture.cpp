@@ -179,6 +179,7 @@ bool GfxTexture::NeedsCopy() const { return _format != GFXFMT_A8R8G8B8; }
 void GfxTexture::MarkChanged(Level& l) {
   l.argbStale = true;
   l.opaqueKnown = false;
+  l.tinted.Invalidate();
 }
 
 bool GfxTexture::IsOpaque() {
@@ -287,9 +288,15 @@ bool GfxTexture::BeginRead(uint32_t level, raster::TexelSource& out) {
 void GfxTexture::EndRead() { _mutex.Unlock(); }
 
 bool GfxTexture::BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixels) {
+  return BeginWrite(level, pixels, pitchInPixels, nullptr);
+}
+
+bool GfxTexture::BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixels,
+                            const std::function<bool(const GfxDeferredFill&)>& dropPending) {
   if (level >= _levels.size() || GfxBytesPerPixel(_format) != 4) return false;
   _mutex.Lock();
   Level& l = _levels[level];
+  if (l.pending && dropPending && dropPending(*l.pending)) l.pending.reset();
   DoPendingFill(l);
   if (level == 0) NotifyReaders(false);
   *pixels = l.storage.data();

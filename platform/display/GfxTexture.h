@@ -8,12 +8,14 @@
 // shows half-copied. Textures in 16-bit formats or without alpha keep a 32-bit
 // copy for the samplers, brought up to date at the next draw after a change.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/display/GfxObject.h"
 #include "platform/display/GfxTypes.h"
 #include "platform/display/PixelSpans.h"
+#include "platform/display/TintedCopy.h"
 #include "platform/system/Thread.h"
 
 namespace plat {
@@ -86,6 +88,10 @@ class GfxTexture : public GfxObject {
   // marks the samplers' copy out of date and lets it go. False for 16-bit
   // formats.
   bool BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixels);
+  // The same; a deferred draw waiting on level 0 that dropPending answers
+  // true for is dropped undone (the caller overwrites what it would draw).
+  bool BeginWrite(uint32_t level, uint32_t** pixels, int* pitchInPixels,
+                  const std::function<bool(const GfxDeferredFill&)>& dropPending);
   void EndWrite(uint32_t level);
   // Exchanges the contents of level 0 of two textures of the same size and
   // format (the swap of a back buffer and the presented frame).
@@ -108,6 +114,9 @@ class GfxTexture : public GfxObject {
   // Whether every texel of level 0 reads with alpha 255 (worked out once
   // until the level changes).
   bool IsOpaque();
+  // Level 0's copy through a colour stage; used only while BeginRead holds
+  // the texture, out of date whenever the level changes.
+  raster::TintedCopy* Tinted() { return _levels.empty() ? nullptr : &_levels[0].tinted; }
 
  private:
   struct Level {
@@ -119,6 +128,7 @@ class GfxTexture : public GfxObject {
     bool opaqueKnown = false, opaque = false;  // IsOpaque's answer while nothing changes
     bool locked = false;
     std::shared_ptr<GfxDeferredFill> pending;  // level 0: a draw not done yet
+    raster::TintedCopy tinted;                 // level 0: its texels through a colour drawn again and again
   };
 
   GfxTexture() = default;

@@ -155,16 +155,57 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ApplyModx16(__m256
 
 // The colour stage and blend of eight pixels: s the source texels, d the
 // target's pixels; answers the target's new pixels.
+// The constants of the alpha blend (AlphaBlendEight), made once a call.
+struct AlphaLanes {
+  __m256i flip, pickLo, pickHi, invert, bias, k257;
+};
+
 struct BlendLanes {
   __m256i mul, add;
   bool opaqueMod;
+  AlphaLanes alpha;
 };
+
+// The value as it is, kept in a register: the compiler cannot rebuild it
+// from its constant inside a loop.
+__attribute__((target("avx2"), always_inline)) inline __m256i Held(__m256i v) {
+  __asm__("" : "+x"(v));
+  return v;
+}
+
+__attribute__((target("avx2"), always_inline)) inline AlphaLanes MakeAlphaLanes() {
+  return {Held(_mm256_set1_epi8(static_cast<char>(0x80))),
+          Held(_mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7,
+                                7, 7)),
+          Held(_mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11, 11, 11, 11,
+                                11, 11, 15, 15, 15, 15, 15, 15, 15, 15)),
+          // (a, a) byte pairs to (a, 255 - a).
+          Held(_mm256_set1_epi16(static_cast<short>(0xFF00))), Held(_mm256_set1_epi16(static_cast<short>(0x8000))),
+          Held(_mm256_set1_epi16(257))};
+}
 
 __attribute__((target("avx2"), always_inline)) inline BlendLanes MakeBlendLanes(const SourceMod& mod, bool hasMod) {
   const __m256i zero = _mm256_setzero_si256();
   return {_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod.modulate)), zero),
           _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod.add & 0x00FFFFFFu)), zero),
-          !hasMod || (mod.modulate >> 24) == 255};
+          !hasMod || (mod.modulate >> 24) == 255, MakeAlphaLanes()};
+}
+
+// The alpha blend of eight source pixels (bytes, already through the colour
+// stage) over eight target pixels: each channel round((s a + d (255 - a)) /
+// 255). The bytes are moved by -128 so that one multiply-add of unsigned
+// weights (a, 255 - a) and signed channel pairs (s - 128, d - 128) gives the
+// sum less 128 x 255 without overflow; adding 128 x 255 + 128 and the Div255
+// step finish it, exactly as the plain code rounds.
+__attribute__((target("avx2"), always_inline)) inline __m256i AlphaBlendEight(__m256i s, __m256i d,
+                                                                              const AlphaLanes& c) {
+  const __m256i sx = _mm256_xor_si256(s, c.flip), dx = _mm256_xor_si256(d, c.flip);
+  const __m256i wlo = _mm256_xor_si256(_mm256_shuffle_epi8(s, c.pickLo), c.invert);
+  const __m256i whi = _mm256_xor_si256(_mm256_shuffle_epi8(s, c.pickHi), c.invert);
+  const __m256i lo = _mm256_maddubs_epi16(wlo, _mm256_unpacklo_epi8(sx, dx));
+  const __m256i hi = _mm256_maddubs_epi16(whi, _mm256_unpackhi_epi8(sx, dx));
+  return _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, c.bias), c.k257),
+                             _mm256_mulhi_epu16(_mm256_add_epi16(hi, c.bias), c.k257));
 }
 
 // kAdd false: the add colour is black, so the modulated channels (at most
@@ -179,8 +220,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
     // Wholly transparent texels leave the target as it is; wholly opaque ones
     // (with an opaque modulation) replace it.
     const __m256i alpha = _mm256_and_si256(s, alphaMask);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) return d;
+    if (_mm256_testz_si256(alpha, alpha)) return d;
     opaque = l.opaqueMod && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
+    if constexpr (!kMod) return opaque ? s : AlphaBlendEight(s, d, l.alpha);
   }
   // Each 128-bit half unpacks and packs on its own, so pixel order survives.
   __m256i slo = _mm256_unpacklo_epi8(s, zero);
@@ -192,21 +234,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
     slo = Div255x16(_mm256_mullo_epi16(slo, l.mul));
     shi = Div255x16(_mm256_mullo_epi16(shi, l.mul));
   }
-  if (kKind == BlendKind::Replace || opaque) return _mm256_packus_epi16(slo, shi);
+  const __m256i src = _mm256_packus_epi16(slo, shi);
+  if (kKind == BlendKind::Replace || opaque) return src;
   if constexpr (kKind == BlendKind::Additive) {
-    return _mm256_adds_epu8(_mm256_packus_epi16(slo, shi), d);
+    return _mm256_adds_epu8(src, d);
   } else {
-    // Each pixel's alpha into its four channels, one byte shuffle a half.
-    const __m256i spread = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
-                                            6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i alo = _mm256_shuffle_epi8(slo, spread);
-    const __m256i ahi = _mm256_shuffle_epi8(shi, spread);
-    const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-    const __m256i rlo = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
-                                                   _mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo))));
-    const __m256i rhi = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
-                                                   _mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi))));
-    return _mm256_packus_epi16(rlo, rhi);
+    return AlphaBlendEight(src, d, l.alpha);
   }
 }
 
@@ -822,13 +855,12 @@ __attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, i
 
 // Samples and blends in one pass, eight pixels at a time: the pixels of `a`,
 // then those of `b` (which may be empty) right after them, each segment with
-// its own coordinates.
-template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd = true>
-__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& tex, const SpanSegment& a,
-                                                            const SpanSegment& b, uint32_t* dst, const SourceMod& mod) {
-  const ClampedLanes ca = MakeClampedLanes(tex, a.du, a.dv);
-  const ClampedLanes cb = MakeClampedLanes(tex, b.du, b.dv);
-  const BlendLanes lanes = MakeBlendLanes(mod, kMod);
+// its own coordinates (ca and cb: their lanes).
+template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd>
+__attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const ClampedLanes& ca,
+                                                                         const ClampedLanes& cb, const BlendLanes& lanes,
+                                                                         const SpanSegment& a, const SpanSegment& b,
+                                                                         uint32_t* dst) {
   const int n = a.n + b.n;
   for (int i = 0; i < n; i += 8) {
     __m256i uu, vv;
@@ -866,6 +898,40 @@ __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& t
       const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), FirstLanes(n - i));
       StoreFirst(dst + i, n - i, BlendEight<kKind, kMod, kAdd>(px, d, lanes));
     }
+  }
+}
+
+template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd = true>
+__attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& tex, const SpanSegment& a,
+                                                            const SpanSegment& b, uint32_t* dst, const SourceMod& mod) {
+  SampleBlendRow<kLinear, kKind, kMod, kAdd>(MakeClampedLanes(tex, a.du, a.dv), MakeClampedLanes(tex, b.du, b.dv),
+                                             MakeBlendLanes(mod, kMod), a, b, dst);
+  _mm256_zeroupper();
+}
+
+// The same over many rows in one call: the blend's lanes are made once, each
+// segment's steps only when they differ from the last row's.
+template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd = true>
+__attribute__((target("avx2"))) void SampleBlendRowsAvx2(const TexelSource& tex, const SpanRow* rows, int count,
+                                                         const SourceMod& mod) {
+  if (count <= 0) return;
+  const BlendLanes lanes = MakeBlendLanes(mod, kMod);
+  int64_t steps[2][2] = {{rows[0].first.du, rows[0].first.dv}, {rows[0].second.du, rows[0].second.dv}};
+  ClampedLanes ca = MakeClampedLanes(tex, steps[0][0], steps[0][1]);
+  ClampedLanes cb = MakeClampedLanes(tex, steps[1][0], steps[1][1]);
+  for (int r = 0; r < count; ++r) {
+    const SpanRow& row = rows[r];
+    if (row.first.du != steps[0][0] || row.first.dv != steps[0][1]) {
+      steps[0][0] = row.first.du, steps[0][1] = row.first.dv;
+      ca.stepU = LaneSteps(row.first.du);
+      ca.stepV = LaneSteps(row.first.dv);
+    }
+    if (row.second.n > 0 && (row.second.du != steps[1][0] || row.second.dv != steps[1][1])) {
+      steps[1][0] = row.second.du, steps[1][1] = row.second.dv;
+      cb.stepU = LaneSteps(row.second.du);
+      cb.stepV = LaneSteps(row.second.dv);
+    }
+    SampleBlendRow<kLinear, kKind, kMod, kAdd>(ca, cb, lanes, row.first, row.second, row.dst);
   }
   _mm256_zeroupper();
 }
@@ -1008,8 +1074,8 @@ namespace {
 
 template <BlendKind kKind, bool kLinear>
 SpanPairKernel FusedKernelOf(bool hasMod, bool adds) {
-  if (!hasMod) return SampleBlendClampedAvx2<kLinear, kKind, false>;
-  return adds ? SampleBlendClampedAvx2<kLinear, kKind, true> : SampleBlendClampedAvx2<kLinear, kKind, true, false>;
+  if (!hasMod) return SampleBlendRowsAvx2<kLinear, kKind, false>;
+  return adds ? SampleBlendRowsAvx2<kLinear, kKind, true> : SampleBlendRowsAvx2<kLinear, kKind, true, false>;
 }
 
 template <BlendKind kKind>

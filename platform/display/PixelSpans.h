@@ -113,11 +113,16 @@ void SampleBlendSpans(const TexelSource& tex, bool linear, const SpanSegment& fi
                       uint32_t* dst, const SourceMod& mod, const BlendSetup& blend);
 uint32_t SampleLinear(const TexelSource& tex, int64_t u, int64_t v);
 
+// One row of a draw for SampleBlendSpans: its pixels from dst on.
+struct SpanRow {
+  uint32_t* dst;
+  SpanSegment first, second;
+};
 // The sampler and blend of SampleBlendSpans chosen once for every row of a
-// draw: null where no vector kernel takes the set-up, else a kernel that gives
-// the same pixels for spans whose coordinates all fit (SpansFitKernel).
-using SpanPairKernel = void (*)(const TexelSource& tex, const SpanSegment& first, const SpanSegment& second,
-                                uint32_t* dst, const SourceMod& mod);
+// draw, taking all of its rows in one call: null where no vector kernel takes
+// the set-up, else a kernel that gives the same pixels as SampleBlendSpans
+// row by row for spans whose coordinates all fit (SpansFitKernel).
+using SpanPairKernel = void (*)(const TexelSource& tex, const SpanRow* rows, int count, const SourceMod& mod);
 SpanPairKernel ChooseSpanPairKernel(const TexelSource& tex, bool linear, const SourceMod& mod,
                                     const BlendSetup& blend);
 // Whether a kernel may take every span whose coordinates (16.16 texels, the

@@ -276,16 +276,35 @@ void Rasterizer::Prepare(const DrawSetup& setup, const RasterVertex* v, int coun
   if (p.kind == Program::Constant) std::fill(std::begin(p.constantBuffer), std::end(p.constantBuffer), p.constant);
 }
 
+void Rasterizer::UseTintedCopy() {
+  Program& p = *_program;
+  const DrawSetup& setup = *_setup;
+  const StageTexture& t = setup.textures[0];
+  if (p.kind != Program::TexMod || !t.tinted || !setup.fastPaths || t.magFilter != GFXTEXF_POINT ||
+      t.minFilter != GFXTEXF_POINT)
+    return;
+  const uint32_t* copy = t.tinted->Get(t.source, p.mod);
+  if (!copy) return;
+  _tintedSetup = setup;
+  _tintedSetup.textures[0].source.pixels = copy;
+  _tintedSetup.textures[0].source.pitch = t.source.width;
+  _tintedSetup.textures[0].tinted = nullptr;
+  _setup = &_tintedSetup;
+  p.mod = SourceMod();
+}
+
 // ---------------------------------------------------------------- primitives
 void Rasterizer::DrawTriangleList(const DrawSetup& setup, const RasterVertex* v, int triangles) {
   if (triangles <= 0) return;
   Prepare(setup, v, triangles * 3);
+  UseTintedCopy();
   for (int i = 0; i < triangles; ++i) Triangle(v[3 * i], v[3 * i + 1], v[3 * i + 2]);
 }
 
 void Rasterizer::DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v, int triangles) {
   if (triangles <= 0) return;
   Prepare(setup, v, triangles + 2);
+  UseTintedCopy();
   if (triangles == 2 && setup.fastPaths && AxisQuad(v)) return;
   if (triangles == 2 && setup.fastPaths && _program->kind == Program::TexMod && QuadPair(v)) return;
   for (int i = 0; i < triangles; ++i) {
@@ -300,6 +319,7 @@ void Rasterizer::DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v
 void Rasterizer::DrawTriangleFan(const DrawSetup& setup, const RasterVertex* v, int triangles) {
   if (triangles <= 0) return;
   Prepare(setup, v, triangles + 2);
+  UseTintedCopy();
   for (int i = 0; i < triangles; ++i) Triangle(v[0], v[i + 1], v[i + 2]);
 }
 
@@ -531,7 +551,9 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
     const DrawSetup& s = *_setup;
     const TexelSource& tex = s.textures[0].source;
     const SourceMod& mod = _program->mod;
+    // The rows' spans first, then all of them in one call.
     const SpanSegment none{0, 0, 0, 0, 0};
+    _spanRows.clear();
     for (int64_t y = top; y <= bottom; ++y) {
       int64_t x0[2], x1[2];
       bool has[2];
@@ -539,20 +561,24 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
       uint32_t* row = s.target + static_cast<size_t>(y) * s.targetPitch;
       if (has[0] && has[1] && (x1[0] + 1 == x0[1] || x1[1] + 1 == x0[0])) {
         const int l = x1[0] + 1 == x0[1] ? 0 : 1;
-        SpanSegment a = SpanStart(t[l].planes, 0, static_cast<double>(x0[l]), static_cast<double>(y));
-        SpanSegment b = SpanStart(t[1 - l].planes, 0, static_cast<double>(x0[1 - l]), static_cast<double>(y));
-        a.n = static_cast<int>(x1[l] - x0[l] + 1);
-        b.n = static_cast<int>(x1[1 - l] - x0[1 - l] + 1);
-        kernel(tex, a, b, row + x0[l], mod);
+        SpanRow& r = _spanRows.emplace_back();
+        r.dst = row + x0[l];
+        r.first = SpanStart(t[l].planes, 0, static_cast<double>(x0[l]), static_cast<double>(y));
+        r.second = SpanStart(t[1 - l].planes, 0, static_cast<double>(x0[1 - l]), static_cast<double>(y));
+        r.first.n = static_cast<int>(x1[l] - x0[l] + 1);
+        r.second.n = static_cast<int>(x1[1 - l] - x0[1 - l] + 1);
         continue;
       }
       for (int k = 0; k < 2; ++k) {
         if (!has[k]) continue;
-        SpanSegment a = SpanStart(t[k].planes, 0, static_cast<double>(x0[k]), static_cast<double>(y));
-        a.n = static_cast<int>(x1[k] - x0[k] + 1);
-        kernel(tex, a, none, row + x0[k], mod);
+        SpanRow& r = _spanRows.emplace_back();
+        r.dst = row + x0[k];
+        r.first = SpanStart(t[k].planes, 0, static_cast<double>(x0[k]), static_cast<double>(y));
+        r.first.n = static_cast<int>(x1[k] - x0[k] + 1);
+        r.second = none;
       }
     }
+    kernel(tex, _spanRows.data(), static_cast<int>(_spanRows.size()), mod);
     return;
   }
   for (int64_t y = top; y <= bottom; ++y) {
@@ -836,7 +862,17 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
     // texels (16.16 is exact there): it must lie in [row, row + 1).
     const int firstRow = blendRows ? texRow(top) : 0;
     bool inOrder = blendRows && firstRow + rows <= tex.height && tex.height < (1 << 24);
-    for (int64_t y = top; inOrder && y <= bottom; ++y) {
+    // The offset of v from its row is affine in y: when both ends lie well
+    // inside (0, 1) every row's does, the rounding of a few operations on
+    // values below 2^24 being far smaller than the margin. Else row by row.
+    auto offset = [&](int64_t y) {
+      return (va + (static_cast<double>(y) - yaD) * dvdy) * h - static_cast<double>(firstRow + (y - top));
+    };
+    constexpr double kMargin = 1.0 / 1024;
+    const bool endsInside = inOrder && offset(top) > kMargin && offset(top) < 1 - kMargin &&
+                            offset(bottom) > kMargin && offset(bottom) < 1 - kMargin &&
+                            std::fabs(va * h) < 16777216.0 && std::fabs(dvdy * h * static_cast<double>(rows)) < 16777216.0;
+    for (int64_t y = top; inOrder && !endsInside && y <= bottom; ++y) {
       const double at = (va + (static_cast<double>(y) - yaD) * dvdy) * h;
       const double row = static_cast<double>(firstRow + (y - top));
       inOrder = at >= row && at < row + 1.0;

@@ -17,6 +17,7 @@
 
 #include "platform/display/GfxTypes.h"
 #include "platform/display/PixelSpans.h"
+#include "platform/display/TintedCopy.h"
 
 namespace plat::raster {
 
@@ -36,6 +37,8 @@ struct StageTexture {
   bool present = false;
   TexelSource source;
   uint32_t magFilter = GFXTEXF_POINT, minFilter = GFXTEXF_POINT;
+  // The texture's copy through a colour, when it keeps one (stage 0).
+  TintedCopy* tinted = nullptr;
 };
 
 // Everything a draw needs, gathered by the device from its states.
@@ -90,6 +93,9 @@ class Rasterizer {
   struct Planes;
   struct TriangleRows;  // a triangle set up for drawing, row by row
   void Prepare(const DrawSetup& setup, const RasterVertex* v, int count);
+  // After Prepare: a point-sampled draw of one colour reads the texture's
+  // copy through that colour when it keeps one (the same pixels).
+  void UseTintedCopy();
   void Triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
   void ClippedTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
   void FixedTriangle(const Fixed& a, const Fixed& b, const Fixed& c);
@@ -110,12 +116,14 @@ class Rasterizer {
   SpanPairKernel RowsKernel(const TriangleRows* t, int count) const;
 
   const DrawSetup* _setup = nullptr;
+  DrawSetup _tintedSetup;  // the draw's set-up reading a tinted copy
   std::unique_ptr<Program> _program;
   RasterStats _stats;
   std::vector<uint32_t> _row, _blended;
   std::vector<int32_t> _columns;
   std::vector<LinearTap> _taps;
   std::vector<TapBlock> _tapPlan;
+  std::vector<SpanRow> _spanRows;
 };
 
 }  // namespace plat::raster

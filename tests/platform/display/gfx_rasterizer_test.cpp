@@ -9,6 +9,7 @@
 #include "platform/display/GfxDevice.h"
 #include "platform/display/PixelFormat.h"
 #include "platform/display/PixelSpans.h"
+#include "platform/display/Rasterizer.h"
 #include "platform/display/ScreenEnvironment.h"
 #include "platform/system/Random.h"
 #include "tests/support/GfxTestDevice.h"
@@ -331,6 +332,50 @@ TEST_F(RasterTest, GouraudColoursAndTheGeneralCombiner) {
   second->Release();
 }
 
+// Coverage against the rule itself, pixel by pixel: the centre inside every
+// edge, or on a top or left one. Corners on a grid of half and quarter pixels
+// put many centres exactly on edges, horizontal ones included.
+TEST(RasterCoverage, TrianglesCoverTheCentresTheRuleGivesThem) {
+  constexpr int kW = 24, kH = 20;
+  plat::SRand(17);
+  std::vector<uint32_t> target(kW * kH);
+  raster::Rasterizer rasterizer;
+  raster::DrawSetup setup;
+  setup.target = target.data();
+  setup.targetPitch = kW;
+  setup.clipLeft = 1, setup.clipTop = 2, setup.clipRight = kW - 1, setup.clipBottom = kH - 1;
+  for (int n = 0; n < 3000; ++n) {
+    const int grid = n % 3 == 0 ? 2 : (n % 3 == 1 ? 4 : 256);
+    int64_t px[3], py[3];  // in 1/256 pixel
+    raster::RasterVertex v[3];
+    for (int i = 0; i < 3; ++i) {
+      px[i] = (plat::Rand() % ((kW + 4) * grid) - 2 * grid) * (256 / grid);
+      py[i] = (plat::Rand() % ((kH + 4) * grid) - 2 * grid) * (256 / grid);
+      if (n % 5 == 0 && i == 2) py[2] = py[1];  // a horizontal edge
+      v[i].x = static_cast<double>(px[i]) / 256;
+      v[i].y = static_cast<double>(py[i]) / 256;
+    }
+    std::fill(target.begin(), target.end(), 0u);
+    rasterizer.DrawTriangleList(setup, v, 1);
+    int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
+    const int b = area > 0 ? 1 : 2, c = area > 0 ? 2 : 1;
+    const int order[3] = {0, b, c};
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        bool inside = area != 0 && x >= setup.clipLeft && x < setup.clipRight && y >= setup.clipTop &&
+                      y < setup.clipBottom;
+        for (int e = 0; e < 3 && inside; ++e) {
+          const int p = order[e], q = order[(e + 1) % 3];
+          const int64_t dx = px[q] - px[p], dy = py[q] - py[p];
+          const int64_t bias = (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1;
+          inside = dx * (y * 256 - py[p]) - dy * (x * 256 - px[p]) >= bias;
+        }
+        ASSERT_EQ(target[y * kW + x] != 0, inside) << "triangle " << n << " pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(RasterTest, HugeTrianglesAreClippedNotLost) {
   dev.Device()->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
   const GfxVertex t[3] = {{-1e7f, -1e7f, 0, 0xFF00FF00u, 0, 0},
@@ -413,6 +458,33 @@ TEST(PixelSpans, VectorAndPlainCodeAgree) {
       EXPECT_EQ(results[2], results[0]);
       EXPECT_EQ(generic, results[0]);
     }
+  }
+}
+
+// Every source channel, target channel and source alpha through the alpha
+// blend at each level (groups of eight mix opaque, clear and partial pixels).
+TEST(PixelSpans, AlphaBlendOfEveryChannelAndAlphaAgrees) {
+  std::vector<uint32_t> src, dst;
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t d = 0; d < 256; ++d) {
+      for (uint32_t s = 0; s < 256; s += 3) {
+        src.push_back(a << 24 | s << 16 | ((s + 1) & 255) << 8 | ((s + 2) & 255));
+        dst.push_back(d * 0x01010101u);
+      }
+    }
+  }
+  const raster::BlendSetup blend =
+      raster::MakeBlendSetup(true, GFXBLEND_SRCALPHA, GFXBLEND_INVSRCALPHA, false, GFXCMP_ALWAYS, 0, false);
+  std::vector<uint32_t> results[3];
+  for (int level = 0; level < 3; ++level) {
+    raster::SetSimdLevel(level);
+    results[level] = dst;
+    raster::BlendSpan(results[level].data(), src.data(), static_cast<int>(src.size()), raster::SourceMod(), blend);
+  }
+  raster::SetSimdLevel(2);
+  for (size_t i = 0; i < src.size(); ++i) {
+    ASSERT_EQ(results[1][i], results[0][i]) << std::hex << src[i] << " over " << dst[i];
+    ASSERT_EQ(results[2][i], results[0][i]) << std::hex << src[i] << " over " << dst[i];
   }
 }
 
