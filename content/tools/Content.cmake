@@ -117,7 +117,7 @@ foreach(src ${content_tests})
     GTest::gtest GTest::gmock)
   target_compile_definitions(test_content_${name} PRIVATE
     CONTENT_TOOLS_DIR="${CMAKE_BINARY_DIR}" CONTENT_SOURCE_DIR="${content_src}")
-  add_dependencies(test_content_${name} content)
+  add_dependencies(test_content_${name} content levels)
   gtest_discover_tests(test_content_${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "THORNWALL_HEADLESS=1"

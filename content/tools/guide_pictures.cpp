@@ -181,13 +181,18 @@ void BugHouse(cairo_t* cr, double x, double y, double s) {
   content::PaintFlat(cr, style::kBeetleShell);
 }
 
+// A path across a card, bending through the heights given (shares of h).
+void CardPath(cairo_t* cr, double w, double h, const double (&y)[4], double width) {
+  cairo_move_to(cr, 0, h * y[0]);
+  cairo_curve_to(cr, w * 0.3, h * y[1], w * 0.6, h * y[2], w, h * y[3]);
+  content::SetColour(cr, style::kPath);
+  cairo_set_line_width(cr, h * width);
+  cairo_stroke(cr);
+}
+
 // A wave of beetles marching along a path toward a flower.
 void Waves(cairo_t* cr, double w, double h) {
-  cairo_move_to(cr, 0, h * 0.7);
-  cairo_curve_to(cr, w * 0.3, h * 0.5, w * 0.6, h * 0.9, w, h * 0.6);
-  content::SetColour(cr, style::kPath);
-  cairo_set_line_width(cr, h * 0.22);
-  cairo_stroke(cr);
+  CardPath(cr, w, h, {0.7, 0.5, 0.9, 0.6}, 0.22);
   for (int b = 0; b < 3; ++b) {
     const double x = w * (0.15 + b * 0.17), y = h * (0.62 + (b % 2) * 0.06);
     content::Ellipse(cr, x, y, h * 0.1, h * 0.08);
@@ -365,6 +370,81 @@ void LevelIcon(cairo_t* cr, double w, double h, int level) {
   content::Lettering(cr, number, w * 0.2, h * 0.3, h * 0.24, style::kPanel);
 }
 
+// A path that forks in two, with a pointing sign where it parts.
+void Fork(cairo_t* cr, double w, double h) {
+  for (const double endY : {h * 0.28, h * 0.8}) {
+    cairo_move_to(cr, 0, h * 0.58);
+    cairo_curve_to(cr, w * 0.35, h * 0.58, w * 0.5, endY, w, endY);
+  }
+  content::SetColour(cr, style::kPath);
+  cairo_set_line_width(cr, h * 0.16);
+  cairo_stroke(cr);
+  const double x = w * 0.42, y = h * 0.55;
+  cairo_rectangle(cr, x - 2, y - h * 0.38, 4, h * 0.38);
+  content::PaintFlat(cr, content::Darker(style::kWood, 0.2));
+  cairo_move_to(cr, x - w * 0.1, y - h * 0.4);
+  cairo_line_to(cr, x + w * 0.08, y - h * 0.4);
+  cairo_line_to(cr, x + w * 0.12, y - h * 0.31);
+  cairo_line_to(cr, x + w * 0.08, y - h * 0.22);
+  cairo_line_to(cr, x - w * 0.1, y - h * 0.22);
+  cairo_close_path(cr);
+  content::Paint(cr, style::kWood, Bounds{x, y - h * 0.31, w * 0.1});
+  for (int b = 0; b < 2; ++b) {
+    cairo_save(cr);
+    cairo_translate(cr, w * (0.02 + 0.14 * b), h * 0.32);
+    CrawlerIcon(cr, h * 0.5);
+    cairo_restore(cr);
+  }
+}
+
+// Fliers crossing over a hedge while a crawler keeps to the path below.
+void Fliers(cairo_t* cr, double w, double h) {
+  cairo_move_to(cr, 0, h * 0.88);
+  cairo_line_to(cr, w, h * 0.88);
+  content::SetColour(cr, style::kPath);
+  cairo_set_line_width(cr, h * 0.16);
+  cairo_stroke(cr);
+  for (int bush = 0; bush < 9; ++bush) {
+    const double x = w * (0.04 + bush * 0.115), y = h * (0.66 + 0.03 * (bush % 2));
+    content::Circle(cr, x, y, h * 0.15);
+    content::Paint(cr, style::kLeaf, Bounds{x, y, h * 0.15});
+  }
+  const double at[][2] = {{0.2, 0.28}, {0.48, 0.4}, {0.74, 0.24}};  // the fliers' middles
+  const double s = h * 0.62;
+  for (const auto& f : at) {
+    cairo_save(cr);
+    cairo_translate(cr, w * f[0] - s * 0.46, h * f[1] - s * 0.52);
+    FlierIcon(cr, s);
+    cairo_restore(cr);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, w * 0.82 - h * 0.2, h * 0.86 - h * 0.22);
+  CrawlerIcon(cr, h * 0.44);
+  cairo_restore(cr);
+}
+
+// A boss: a huge crowned beetle with little ones trailing behind.
+void Boss(cairo_t* cr, double w, double h) {
+  CardPath(cr, w, h, {0.74, 0.6, 0.9, 0.7}, 0.2);
+  for (int b = 0; b < 2; ++b) {
+    cairo_save(cr);
+    cairo_translate(cr, w * (0.04 + 0.13 * b), h * 0.42);
+    CrawlerIcon(cr, h * 0.42);
+    cairo_restore(cr);
+  }
+  // The big one's body in the middle, its crown on its head.
+  const double big = h * 1.4;
+  cairo_save(cr);
+  cairo_translate(cr, w * 0.5 - big * 0.46, h * 0.55 - big * 0.5);
+  CrawlerIcon(cr, big);
+  cairo_restore(cr);
+  const double crown = h * 0.4;
+  cairo_save(cr);
+  cairo_translate(cr, w * 0.5 + big * 0.15 - crown * 0.5, h * 0.45 - crown * 0.62);
+  BossIcon(cr, crown);
+  cairo_restore(cr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -398,6 +478,19 @@ int main(int argc, char** argv) {
     illustration("lab", [](cairo_t* cr) { Flask(cr, kW / 2.0, 52, 60); });
     illustration("bughouse", [](cairo_t* cr) { BugHouse(cr, kW / 2.0, 45, 60); });
     illustration("waves", [](cairo_t* cr) { Waves(cr, kW, kH); });
+    // These fill their cards to the edge: drawn inside it, its rim inked again.
+    const auto inCard = [](cairo_t* cr, void (*draw)(cairo_t*, double, double)) {
+      cairo_save(cr);
+      content::RoundedRect(cr, 3, 3, kW - 6, kH - 6, 12);
+      cairo_clip(cr);
+      draw(cr, kW, kH);
+      cairo_restore(cr);
+      content::RoundedRect(cr, 3, 3, kW - 6, kH - 6, 12);
+      content::Ink(cr);
+    };
+    illustration("fork", [&inCard](cairo_t* cr) { inCard(cr, Fork); });
+    illustration("fliers", [&inCard](cairo_t* cr) { inCard(cr, Fliers); });
+    illustration("boss", [&inCard](cairo_t* cr) { inCard(cr, Boss); });
   }
   {
     content::Picture arrow(90, 50);

@@ -69,6 +69,12 @@ bool GardenCatalogMenu::IsUnlocked(int32_t page, const Profile* profile) {
   return false;
 }
 
+GardenCatalogMenu::PageEntry GardenCatalogMenu::Entry(int32_t page) {
+  if (page < 0 || page > kLastPage) return PageEntry{L"", L"", -1, -1};
+  const CatalogPage& p = kPages[page];
+  return PageEntry{p.title, p.description, p.test == Test::kGarden ? p.entry : -1, p.test == Test::kBug ? p.entry : -1};
+}
+
 void GardenCatalogMenu::FirstPage() {
   _page = 0;
   ShowPage();

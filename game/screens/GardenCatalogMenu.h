@@ -23,6 +23,15 @@ class GardenCatalogMenu {
   int32_t GetPage() const { return _page; }
   // Whether the page's entry is unlocked for the profile (none: locked).
   static bool IsUnlocked(int32_t page, const Profile* profile);
+  // What a page (0 to kLastPage) shows: its text keys, and the defense or
+  // bug kind it describes (-1 when it describes another).
+  struct PageEntry {
+    const wchar_t* title;
+    const wchar_t* description;
+    int32_t defenseKind;
+    int32_t bugKind;
+  };
+  static PageEntry Entry(int32_t page);
 
  private:
   int32_t _page = 0;

@@ -139,6 +139,10 @@ class HUD : public Item {
   void ShowDestroyDialog();
   // The shop column (HUDShop.cpp).
   void UpdateShopButtons();
+  // The "allow" bit of the shop item that buys a defense kind (1 to 6) or
+  // bug house n (0 to 2); 0 for any other.
+  static uint32_t DefenseShopBit(int32_t kind);
+  static uint32_t HouseShopBit(int32_t house);
   // The selection strip (HUDPanels.cpp).
   void HidePanelButtons();
   void RefreshSelectionPanel();

@@ -62,6 +62,15 @@ int32_t CelCount(Actor& actor) {
 
 }  // namespace
 
+uint32_t HUD::DefenseShopBit(int32_t kind) {
+  for (const ShopItem& item : kDefenseItems) {
+    if (item.kind == kind) return item.bit;
+  }
+  return 0;
+}
+
+uint32_t HUD::HouseShopBit(int32_t house) { return house >= 0 && house < 3 ? kHouseItems[house].bit : 0; }
+
 void HUD::UpdateShopButtons() {
   if (!Tree(L"gadget01") || !_rules) return;
   HudRules& rules = *_rules;

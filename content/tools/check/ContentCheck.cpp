@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <set>
 #include <system_error>
@@ -14,7 +15,13 @@
 #include "game/core/board/LevelFile.h"
 #include "game/core/board/LevelXml.h"
 #include "game/core/data/DataName.h"
+#include "game/core/units/BugType.h"
+#include "game/core/units/Defense.h"
+#include "game/core/units/DefenseType.h"
 #include "game/core/units/EnemyNames.h"
+#include "game/core/units/EnemyType.h"
+#include "game/screens/GardenCatalogMenu.h"
+#include "game/screens/HUD.h"
 #include "platform/image/Image.h"
 #include "platform/system/Latin1.h"
 #include "platform/system/Files.h"
@@ -494,6 +501,268 @@ std::vector<Problem> CheckChallengeCount(const std::string& root, int version, i
                                    std::to_string(challenges) + "; change the count and the version together"});
   }
   return problems;
+}
+
+namespace {
+
+// What the kinds check reads: the content's XML files (levels and
+// challenges as the game reads them), and the problems it finds.
+class KindsReader {
+ public:
+  explicit KindsReader(const std::string& root) {
+    _tree.root = root;
+    std::error_code ec;
+    for (const char* folder : {"xml", "levels"}) {
+      if (fs::is_directory(fs::path(root) / folder, ec)) Collect(root, fs::path(root) / folder, _tree);
+    }
+    std::sort(_tree.files.begin(), _tree.files.end());
+    for (const std::string& file : _tree.files) _tree.lower.emplace(Lower(file), file);
+  }
+
+  void Add(const std::string& file, const std::string& message) { _problems.push_back(Problem{file, 0, message}); }
+  std::vector<Problem> Take() { return std::move(_problems); }
+  const std::vector<std::string>& Files() const { return _tree.files; }
+
+  // The root element of a file (kept while the reader lives), or null: a
+  // missing file is a problem when `needed`; a damaged one the content check
+  // reports itself.
+  const TiXmlElement* Root(const std::string& name, bool needed) {
+    const Checker checker(_tree);
+    const std::string found = checker.Resolve(name);
+    std::vector<uint8_t> bytes;
+    if (found.empty() || !checker.ReadFile(found, bytes)) {
+      if (needed) Add(name, "missing");
+      return nullptr;
+    }
+    const std::string text(bytes.begin(), bytes.end());
+    TiXmlDocument& doc = _docs.emplace_back();
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    return doc.Error() ? nullptr : doc.RootElement();
+  }
+
+  // A level file and the level XML it names, or the waves file given, read
+  // as the game reads them; false when the game refuses them (the content
+  // check names why).
+  bool ReadLevel(const std::string& lvl, const std::string& wavesFile, LevelXml& xml) {
+    const Checker checker(_tree);
+    std::vector<uint8_t> bytes;
+    LevelFile file;
+    std::string error;
+    const std::string found = checker.Resolve(lvl);
+    if (found.empty() || !checker.ReadFile(found, bytes) || !file.Parse(bytes.data(), bytes.size(), error)) return false;
+    const std::string xmlFile =
+        checker.Resolve("xml/" + (wavesFile.empty() ? MessageText(file.xmlName) : wavesFile));
+    std::vector<uint8_t> text;
+    if (xmlFile.empty() || !checker.ReadFile(xmlFile, text)) return false;
+    if (!_templatesRead) {
+      _templatesRead = true;
+      std::vector<uint8_t> templates;
+      const std::string at = checker.Resolve("xml/levelObjTemplate.XML");
+      if (!at.empty() && checker.ReadFile(at, templates)) _board.ReadTemplates(std::string(templates.begin(), templates.end()));
+    }
+    return xml.Read(std::string(text.begin(), text.end()), _board, file, error);
+  }
+
+ private:
+  Tree _tree;
+  std::list<TiXmlDocument> _docs;
+  std::vector<Problem> _problems;
+  Level _board;
+  bool _templatesRead = false;
+};
+
+std::string Attribute(const TiXmlElement* e, const char* name) {
+  const char* value = e->Attribute(name);
+  return value ? value : "";
+}
+
+bool Mentions(const std::string& text, const std::string& name) {
+  return !name.empty() && Lower(text).find(Lower(name)) != std::string::npos;
+}
+
+// What a level or challenge brings into play.
+struct Brings {
+  std::set<int32_t> pests;
+  uint32_t allow = 0;
+};
+
+Brings WhatItBrings(const LevelXml& xml) {
+  Brings brings;
+  brings.allow = xml.allow;
+  for (const WaveSpec& wave : xml.waves) {
+    brings.allow |= wave.allow;
+    for (const WaveEntry& entry : wave.entries) {
+      if (!entry.delay) brings.pests.insert(entry.type);
+    }
+  }
+  return brings;
+}
+
+// The kind a defense kind is bought as in the shop.
+int32_t ShopKind(int32_t kind) {
+  if (kind == kFlamingoCompanion) kind = kSuperFlamingo;  // the chick comes with it
+  for (int32_t base = 1; base < DefenseType::kKinds; ++base) {
+    Defense::SuperForm form{};
+    if (Defense::FindSuperForm(base, form) && form.kind == kind) return base;
+  }
+  return kind;
+}
+
+}  // namespace
+
+std::vector<Problem> CheckKindsMet(const std::string& root) {
+  KindsReader reader(root);
+  const TiXmlElement* enemies = reader.Root("xml/Enemies.XML", true);
+  const TiXmlElement* defenses = reader.Root("xml/Defenses.XML", true);
+  const TiXmlElement* bugs = reader.Root("xml/Bugs.XML", true);
+  const TiXmlElement* texts = reader.Root("xml/text.XML", true);
+  const TiXmlElement* tutorials = reader.Root("xml/tutorials.XML", false);
+  const TiXmlElement* challenges = reader.Root("xml/challenges.XML", false);
+  std::set<std::string> keys;
+  if (texts) {
+    for (const TiXmlElement* e = texts->FirstChildElement(); e; e = e->NextSiblingElement()) keys.insert(e->ValueStr());
+  }
+
+  // The levels in their order (levels/levelNN.lvl is level NN), then the
+  // challenges.
+  std::map<int, Brings> levels;
+  Brings all;
+  uint32_t levelAllow = 0;
+  for (const std::string& file : reader.Files()) {
+    int number = 0;
+    char tail = 0;
+    if (std::sscanf(Lower(file).c_str(), "levels/level%d.lv%c", &number, &tail) != 2 || tail != 'l') continue;
+    LevelXml xml;
+    if (!reader.ReadLevel(file, "", xml)) continue;
+    Brings& brings = levels[number];
+    brings = WhatItBrings(xml);
+    all.pests.insert(brings.pests.begin(), brings.pests.end());
+    levelAllow |= brings.allow;
+  }
+  if (challenges) {
+    for (const TiXmlElement* c = challenges->FirstChildElement(); c; c = c->NextSiblingElement()) {
+      const TiXmlElement* map = c->FirstChildElement("map");
+      const TiXmlElement* waves = c->FirstChildElement("waves");
+      LevelXml xml;
+      if (!map || !waves || !map->GetText() || !waves->GetText() ||
+          !reader.ReadLevel(map->GetText(), waves->GetText(), xml))
+        continue;
+      const Brings brings = WhatItBrings(xml);
+      all.pests.insert(brings.pests.begin(), brings.pests.end());
+    }
+  }
+
+  // Pests.
+  std::map<int32_t, const TiXmlElement*> pests;
+  if (enemies) {
+    for (const TiXmlElement* e = enemies->FirstChildElement(); e; e = e->NextSiblingElement()) {
+      const int32_t kind = EnemyType::IdOfName(plat::Latin1ToWide(Attribute(e, "name")), true);
+      if (kind >= 0) pests.emplace(kind, e);
+    }
+  }
+  const std::string guide = "xml/Enemies.XML";
+  for (int32_t kind = 0; enemies && kind < EnemyType::kCount; ++kind) {
+    const std::string which = "pest kind " + std::to_string(kind);
+    const auto found = pests.find(kind);
+    if (found == pests.end()) {
+      reader.Add(guide, "declares no " + which);
+      continue;
+    }
+    const std::string name = which + " (" + Attribute(found->second, "name") + ")";
+    const bool body = EnemyType::IsBody(kind);
+    const int32_t sent = kind == EnemyType::kCentipedeBody   ? EnemyType::kCentipede
+                         : kind == EnemyType::kMillipedeBody ? EnemyType::kMillipede
+                                                             : kind;
+    if (!all.pests.count(sent)) reader.Add(guide, name + " is sent by no wave of a level or a challenge");
+    if (body) continue;
+    if (Attribute(found->second, "publicName").empty()) reader.Add(guide, name + " has no public name for the field guide");
+    const std::string tag = Attribute(found->second, "descriptionTag");
+    if (texts && !keys.count(tag))
+      reader.Add(guide, name + ": its field-guide text \"" + tag + "\" is not in xml/text.XML");
+  }
+
+  // Defenses and bugs: offered by a level, and on a catalog page.
+  std::map<int32_t, std::string> defenseNames;
+  if (defenses) {
+    for (const TiXmlElement* e = defenses->FirstChildElement(); e; e = e->NextSiblingElement()) {
+      int id = -1;
+      if (e->QueryIntAttribute("id", &id) == TIXML_SUCCESS) defenseNames.emplace(id, Attribute(e, "name"));
+    }
+  }
+  std::map<int32_t, std::string> bugNames;
+  if (bugs) {
+    for (const TiXmlElement* e = bugs->FirstChildElement(); e; e = e->NextSiblingElement())
+      bugNames.emplace(BugKindOfName(plat::Latin1ToWide(Attribute(e, "name"))), Attribute(e, "name"));
+  }
+  std::set<int32_t> defensePages, bugPages;
+  for (int32_t page = 0; page <= GardenCatalogMenu::kLastPage; ++page) {
+    const GardenCatalogMenu::PageEntry entry = GardenCatalogMenu::Entry(page);
+    if (entry.defenseKind >= 0) defensePages.insert(entry.defenseKind);
+    if (entry.bugKind >= 0) bugPages.insert(entry.bugKind);
+    for (const wchar_t* key : {entry.title, entry.description}) {
+      const std::string narrow = MessageText(key);
+      if (texts && !keys.count(narrow))
+        reader.Add("xml/text.XML", "no text for \"" + narrow + "\" of catalog page " + std::to_string(page + 1));
+    }
+  }
+  for (int32_t kind = kGnome; defenses && kind < DefenseType::kKinds; ++kind) {
+    const std::string which = "defense kind " + std::to_string(kind);
+    const auto found = defenseNames.find(kind);
+    if (found == defenseNames.end()) {
+      reader.Add("xml/Defenses.XML", "declares no " + which);
+      continue;
+    }
+    const std::string name = which + " (" + found->second + ")";
+    if ((levelAllow & HUD::DefenseShopBit(ShopKind(kind))) == 0)
+      reader.Add("xml/Defenses.XML", name + " is offered by the \"allow\" of no level");
+    if (kind != kFlamingoCompanion && !defensePages.count(kind))
+      reader.Add("xml/Defenses.XML", name + " has no garden-catalog page");
+  }
+  for (int32_t kind = BugType::kStinkBug; kind <= BugType::kSuperLadybug; ++kind) {
+    const int32_t house = kind % 3;  // a super bug comes from its house's super tier
+    const std::string which = "bug kind " + std::to_string(kind);
+    if ((levelAllow & HUD::HouseShopBit(house)) == 0)
+      reader.Add("xml/Bugs.XML", which + ": its house is offered by the \"allow\" of no level");
+    if (!bugPages.count(kind)) reader.Add("xml/Bugs.XML", which + " has no garden-catalog page");
+  }
+
+  // What a level brings first is named on its tutorial pages.
+  if (!tutorials) return reader.Take();
+  std::map<int, std::string> pageTexts;
+  for (const TiXmlElement* e = tutorials->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    int level = 0;
+    const TiXmlElement* text = e->FirstChildElement("text");
+    if (e->QueryIntAttribute("level", &level) == TIXML_SUCCESS && text && text->GetText())
+      pageTexts[level] += std::string(text->GetText()) + "\n";
+  }
+  std::set<int32_t> metPests;
+  uint32_t offered = 0;
+  for (const auto& [number, brings] : levels) {
+    const std::string& text = pageTexts[number];
+    const std::string level = "level " + std::to_string(number);
+    for (int32_t kind : brings.pests) {
+      if (!metPests.insert(kind).second || number < 2) continue;
+      const auto found = pests.find(kind);
+      const std::string name = found == pests.end() ? std::string() : Attribute(found->second, "publicName");
+      if (!Mentions(text, name))
+        reader.Add("xml/tutorials.XML", level + " sends the " + name + " first, and none of its pages names it");
+    }
+    const uint32_t fresh = brings.allow & ~offered;
+    offered |= brings.allow;
+    if (number < 2) continue;
+    for (int32_t kind = kGnome; kind < DefenseType::kKinds; ++kind) {
+      const auto found = defenseNames.find(kind);
+      if ((fresh & HUD::DefenseShopBit(kind)) && found != defenseNames.end() && !Mentions(text, found->second))
+        reader.Add("xml/tutorials.XML", level + " offers the " + found->second + " first, and none of its pages names it");
+    }
+    for (int32_t house = 0; house < 3; ++house) {
+      const auto found = bugNames.find(house);
+      if ((fresh & HUD::HouseShopBit(house)) && found != bugNames.end() && !Mentions(text, found->second))
+        reader.Add("xml/tutorials.XML",
+                   level + " offers the " + found->second + " house first, and none of its pages names it");
+    }
+  }
+  return reader.Take();
 }
 
 bool IsXmlName(const std::string& name) {

@@ -26,6 +26,10 @@
 //   content_check program asks it for the tool-tip keys of the command
 //   table).
 //
+// - Every kind of pest, defense and bug is met in a level or a challenge, has
+//   its catalog or field-guide entry, and its first level's tutorial pages
+//   name it (CheckKindsMet).
+//
 // Each problem names the file (relative to the content folder) and, for XML,
 // the line.
 #include <string>
@@ -52,6 +56,24 @@ std::vector<Problem> CheckContent(const std::string& root, const std::vector<std
 // missing or unreadable table.
 std::vector<Problem> CheckTextKeys(const std::string& root, const std::vector<std::string>& keys,
                                    const std::string& what);
+
+// Every kind of the game's three unit tables is met in play and described:
+// - each pest kind is declared by xml/Enemies.XML and sent by a wave of some
+//   level (the level XML of a levels/*.lvl) or challenge (the "waves" file of
+//   a record of xml/challenges.XML), a body segment along with its head; each
+//   but the body segments has a public name and its field-guide text;
+// - each defense kind is declared by xml/Defenses.XML and offered by the
+//   "allow" string of some level or of one of its waves: its own shop item,
+//   a super form its base kind's, the flamingo's chick the super flamingo's;
+// - each bug kind of the bug houses, plain and super, is offered by its
+//   house's shop item in some level;
+// - each garden-catalog page's texts are in xml/text.XML, and every defense
+//   kind (but the chick, which has none) and every house bug has its page;
+// - from level 2 on, each pest kind a level (levels/levelNN.lvl) sends first
+//   and each shop item it offers first is named on one of the level's
+//   tutorial pages (xml/tutorials.XML): a pest by its public name, a defense
+//   by its name, a bug house by its bug's name, without regard to case.
+std::vector<Problem> CheckKindsMet(const std::string& root);
 
 // The challenge list (xml/challenges.XML) holds as many challenges as the
 // profile block of the profile version (the "profileVersion" of

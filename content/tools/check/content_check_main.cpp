@@ -4,9 +4,10 @@
 //
 // FOLDERs are the content's folders below CONTENT_FOLDER (all of it when none
 // is given). With the xml folder it also checks that the text table holds
-// every tool-tip key of the game's command table. Prints each problem as
-// "file:line: message"; exit code 0 when there is none, 1 otherwise, 2 for a
-// folder that does not exist.
+// every tool-tip key of the game's command table, and that every kind of
+// pest, defense and bug is met in play and described (CheckKindsMet). Prints
+// each problem as "file:line: message"; exit code 0 when there is none, 1
+// otherwise, 2 for a folder that does not exist.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     for (contentcheck::Problem& p : contentcheck::CheckChallengeCount(argv[1], ChallengeList::kProfileVersion,
                                                                       ChallengeList::kProfileChallenges))
       problems.push_back(std::move(p));
+    for (contentcheck::Problem& p : contentcheck::CheckKindsMet(argv[1])) problems.push_back(std::move(p));
   }
   for (const contentcheck::Problem& p : problems) std::printf("%s\n", contentcheck::Describe(p).c_str());
   if (!problems.empty()) {
