@@ -1,7 +1,8 @@
 // The play field's per-frame and per-change costs, headless on the game's
 // content: the hover pick under the pointer with 60 defenses and 300 pests
 // on the field (box test first, pixels only inside a box), and the range
-// layer's erase among 60 overlapping rings and its preload of every ring.
+// layer's erase among 60 overlapping rings (with the ring drawn again, and
+// alone) and its preload of every ring.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -63,6 +64,9 @@ void BM_HoverPick(benchmark::State& state) {
   }
 }
 
+// The erase among the 60 rings: the ring's box cleared and every overlapping
+// neighbour (the erased defense's own ring among them: it is still on the
+// field) composed again; alone, or with the ring drawn again after it.
 void BM_EraseAmongOverlappingRings(benchmark::State& state) {
   PickWorld* world = World();
   if (!world || !world->ready) {
@@ -74,10 +78,11 @@ void BM_EraseAmongOverlappingRings(benchmark::State& state) {
   layer.Redraw();
   const Defense& d = game.GetDefenses()[25];
   const float at[2] = {d.x, d.y};
+  const bool drawAgain = state.range(0) != 0;
   const long before = g_allocations.load();
   for (auto _ : state) {
     layer.EraseAt(at, d.range);
-    layer.DrawAt(at, d.range);
+    if (drawAgain) layer.DrawAt(at, d.range);
   }
   state.counters["allocs"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
@@ -104,7 +109,7 @@ void BM_PreloadRings(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HoverPick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EraseAmongOverlappingRings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraseAmongOverlappingRings)->ArgName("drawAgain")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreloadRings)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

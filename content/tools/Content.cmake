@@ -32,10 +32,12 @@ set(content_fonts
 file(GLOB content_kit_srcs CONFIGURE_DEPENDS ${content_src}/tools/kit/*.cpp)
 add_library(contentkit STATIC ${content_kit_srcs})
 target_include_directories(contentkit PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(contentkit PUBLIC PkgConfig::CAIRO PRIVATE PkgConfig::SNDFILE PNG::PNG JPEG::JPEG)
+# The portraits' loop movies are SWF movies: the kit writes them with the SWF
+# writer.
+target_link_libraries(contentkit PUBLIC PkgConfig::CAIRO PRIVATE PkgConfig::SNDFILE PNG::PNG JPEG::JPEG swfwriter)
 
-# The SWF writer (content/tools/swf/), used by the movies tool and by the
-# tests of the movie library.
+# The SWF writer (content/tools/swf/), used by the movies tool, the kit's
+# portrait loops and the tests of the movie library.
 add_library(swfwriter STATIC ${content_src}/tools/swf/SwfWriter.cpp)
 target_include_directories(swfwriter PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(swfwriter PRIVATE ZLIB::ZLIB)

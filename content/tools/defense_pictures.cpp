@@ -7,7 +7,9 @@
 //   - the sunflower's bud (a pink flower bud that sits on the stem);
 //   - the projectiles: the gnome's pebble and the sunflower's seed, spinning;
 //   - the play-field marks of a defense: its spacing ring (free, blocked),
-//     the fertilizer icon and the build stopwatch.
+//     the fertilizer icon and the build stopwatch;
+//   - the garden catalog's portrait loop of each defense (movies/extras/,
+//     kit/Portrait.h): its idle cycle on a patch of lawn.
 // xml/Defenses.XML declares the unit sheets (images/def/), xml/Menus.XML the
 // marks.
 //
@@ -21,6 +23,7 @@
 #include "content/tools/kit/Output.h"
 #include "content/tools/kit/Paint.h"
 #include "content/tools/kit/Picture.h"
+#include "content/tools/kit/Portrait.h"
 #include "content/tools/kit/Sheet.h"
 
 namespace {
@@ -696,6 +699,20 @@ void Single(content::Writer& writer, const std::string& path, int w, int h, doub
 
 double Wave(double phase) { return std::sin(2 * M_PI * phase); }
 
+// The catalog's portrait loop of a defense: its idle cycle (it bobs or
+// sways by itself), large, facing the viewer, on a patch of lawn.
+void Portrait(content::Writer& writer, const std::string& movie, const std::function<void(cairo_t*, double)>& idle) {
+  content::PortraitLoop loop;
+  loop.ground = [](cairo_t* cr) { content::PortraitLawn(cr); };
+  loop.unit = [&idle](cairo_t* cr, double phase) {
+    cairo_scale(cr, 2.25, 2.25);
+    cairo_translate(cr, 0, 1);
+    idle(cr, phase);
+  };
+  loop.bob = 0;
+  content::WritePortraitLoop(writer, movie, loop);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -895,6 +912,42 @@ int main(int argc, char** argv) {
     content::Picture watches(watch.Width(), watch.Height());
     content::DrawSheet(watches, watch, [](cairo_t* cr, const content::CelInfo& c) { DrawStopwatch(cr, c.phase); });
     writer.WritePicture("images/ui/stopwatch.png", watches);
+  }
+
+  // The catalog's portrait loops (movies/extras/), as the catalog names them;
+  // the super flamingo's chick stands at its side.
+  Portrait(writer, "gnome", [](cairo_t* cr, double p) { DrawGnome(cr, M_PI / 2, Wave(p) * 0.8, 0); });
+  Portrait(writer, "Super Gnome",
+           [](cairo_t* cr, double p) { DrawGnome(cr, M_PI / 2, Wave(p) * 0.8, 0, kSuperCoat, style::kGold); });
+  Portrait(writer, "Flamingo",
+           [](cairo_t* cr, double p) { DrawFlamingo(cr, M_PI / 2, 0.05 + 0.05 * Wave(p), Wave(p) * 0.6, -1); });
+  Portrait(writer, "Super Flamingo", [&](cairo_t* cr, double p) {
+    cairo_save(cr);
+    cairo_translate(cr, -12, 4);
+    cairo_scale(cr, 0.6, 0.6);
+    DrawChick(cr, M_PI / 2, Wave(p + 0.25) * 0.6, 0);
+    cairo_restore(cr);
+    cairo_translate(cr, 4, -2);
+    cairo_scale(cr, 0.9, 0.9);
+    super(cr, M_PI / 2, 0.05 + 0.05 * Wave(p), Wave(p) * 0.6, -1);
+  });
+  Portrait(writer, "Cherub", [](cairo_t* cr, double p) { DrawCherub(cr, M_PI / 2, Wave(p) * 0.6, 0, false, 0); });
+  Portrait(writer, "Cupid", [](cairo_t* cr, double p) { DrawCherub(cr, M_PI / 2, Wave(p) * 1.2, 0, true, 0); });
+  Portrait(writer, "Sunflower", [](cairo_t* cr, double p) { DrawSunflower(cr, M_PI / 2, Wave(p) * 1.2, 0); });
+  const std::pair<const char*, const char*> plantMovies[] = {{"digitalis", "Nightbells"},
+                                                             {"cactus", "Cactus"},
+                                                             {"supersunflower", "Super Sunflower"},
+                                                             {"poisonplant", "Hellsbells"},
+                                                             {"sneezingcactus", "Super Cactus"}};
+  for (const auto& [name, movie] : plantMovies) {
+    for (const Plant& plant : plants) {
+      if (std::string(plant.name) != name) continue;
+      // A cactus does not sway: it breathes, squashing a little.
+      const bool cactus = std::string(name).find("cactus") != std::string::npos;
+      Portrait(writer, movie, [&plant, cactus](cairo_t* cr, double p) {
+        plant.draw(cr, M_PI / 2, Wave(p) * 1.2, cactus ? 0.12 * (1 + Wave(p)) : 0);
+      });
+    }
   }
 
   if (!writer.Finish(stamp)) return 1;

@@ -8,8 +8,11 @@
 //     landing of 4;
 //   - a 64 x 64 selection picture for the pest panel, a 128 x 128 portrait
 //     for the field guide (colour and alpha pictures; the body segments of the
-//     centipede and the millipede have none), and a soft shadow.
-// xml/Enemies.XML declares them (images/en/).
+//     centipede and the millipede have none), and a soft shadow;
+//   - the field guide's portrait loop of each pest with a portrait
+//     (movies/extras/<name>.swf, kit/Portrait.h): it walks or flies on the
+//     spot.
+// xml/Enemies.XML declares them (images/en/, and "swf" the movies).
 //
 //   enemy_pictures CONTENT_FOLDER STAMP
 #include <cmath>
@@ -22,6 +25,7 @@
 #include "content/tools/kit/Output.h"
 #include "content/tools/kit/Paint.h"
 #include "content/tools/kit/Picture.h"
+#include "content/tools/kit/Portrait.h"
 #include "content/tools/kit/Sheet.h"
 
 namespace {
@@ -648,6 +652,30 @@ void WriteSheet(content::Writer& writer, const std::string& path, int cel, int c
   writer.WritePictureWithAlpha(path + ".png", path + "_a.png", sheet);
 }
 
+// The portrait's leaf and the pest's shadow on it.
+void PortraitGround(cairo_t* cr, const Kind& kind) {
+  content::PortraitLeaf(cr);
+  const double fit = std::min(1.0, 30.0 / kind.size);
+  content::DropShadow(cr, 0, 22, kind.shadowWidth * 1.8 * fit, kind.shadowWidth * 0.5 * fit);
+}
+
+// The pest large, turned toward the viewer, at walk (or flight) phase 0..1.
+void PortraitPest(cairo_t* cr, const Kind& kind, double phase) {
+  Pose pose;
+  pose.flying = !kind.walks;
+  const double fit = std::min(1.0, 30.0 / kind.size);
+  kind.draw(cr, kind.size * 2.6 * fit, phase, -M_PI / 2 - 0.4, pose);
+}
+
+// The extras pages' portrait loop: the pest walking (or flying) on the spot.
+void WritePortraitLoop(content::Writer& writer, const Kind& kind, const std::string& movie) {
+  content::PortraitLoop loop;
+  loop.ground = [&kind](cairo_t* cr) { PortraitGround(cr, kind); };
+  loop.unit = [&kind](cairo_t* cr, double phase) { PortraitPest(cr, kind, phase); };
+  loop.bob = kind.walks ? 1.0 : 4.0;
+  content::WritePortraitLoop(writer, movie, loop);
+}
+
 void WriteKind(content::Writer& writer, const Kind& kind) {
   const std::string base = "images/en/" + kind.file;
   if (kind.walks) {
@@ -707,21 +735,10 @@ void WriteKind(content::Writer& writer, const Kind& kind) {
     content::Picture portrait(128, 128);
     cairo_t* cr = portrait.Cr();
     cairo_translate(cr, 64, 64);
-    content::Circle(cr, 0, 0, 60);
-    content::Paint(cr, style::kPanel, Bounds{0, 0, 60});
-    cairo_save(cr);
-    cairo_rotate(cr, -0.6);
-    content::Ellipse(cr, 0, 0, 30, 50);
-    content::Paint(cr, style::kLeaf, Bounds{0, 0, 50});
-    cairo_move_to(cr, 0, -46);
-    cairo_line_to(cr, 0, 46);
-    content::Ink(cr, 1.0, style::kDetailWidth);
-    cairo_restore(cr);
-    const double fit = std::min(1.0, 30.0 / kind.size);
-    content::DropShadow(cr, 0, 22, kind.shadowWidth * 1.8 * fit, kind.shadowWidth * 0.5 * fit);
-    kind.draw(cr, kind.size * 2.6 * fit, 0.1, -M_PI / 2 - 0.4, still);
-    content::Circle(cr, 0, 0, 60);
-    content::Ink(cr, 1.0, style::kOutlineWidth * 1.6);
+    content::PortraitPanel(cr);
+    PortraitGround(cr, kind);
+    PortraitPest(cr, kind, 0.1);
+    content::PortraitRing(cr);
     writer.WritePictureWithAlpha(base + "_p.png", base + "_p_a.png", portrait);
   }
   {
@@ -843,6 +860,24 @@ int main(int argc, char** argv) {
       {"millipedebody", 40, 36.0, segment(millipede), 20.0, 20.0, true, false, false, false},
   };
   for (const Kind& kind : kinds) WriteKind(writer, kind);
+  // The portrait loops, named as xml/Enemies.XML's "swf" names them.
+  const std::pair<const char*, const char*> movies[] = {
+      {"beetle", "Beetle"},          {"ant", "Ant"},
+      {"slug", "Slug"},              {"snail", "Snail"},
+      {"fireant", "Fire Ant"},       {"earwig", "Earwig"},
+      {"scorpion", "Scorpion"},      {"mantis", "Praying Mantis"},
+      {"flyingbeetle", "Flying Beetle"}, {"fruitfly", "Fruit Fly"},
+      {"grasshopper", "Grasshopper"}, {"antqueen", "Ant Queen"},
+      {"moth", "Moth"},              {"mothra", "Mothra"},
+      {"locust", "Locust"},          {"flyingmantis", "Flying Mantis"},
+      {"kinglocust", "King Locust"}, {"tophatsnail", "Top Hat Snail"},
+      {"centipede", "Centipede"},    {"millipede", "Millipede"},
+  };
+  for (const auto& [file, movie] : movies) {
+    for (const Kind& kind : kinds) {
+      if (kind.file == file) WritePortraitLoop(writer, kind, movie);
+    }
+  }
   if (!writer.Ok()) return 1;
   return writer.Finish(stamp) ? 0 : 1;
 }

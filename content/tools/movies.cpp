@@ -1,7 +1,9 @@
 // The game's movies: every description movies/<name>.json (in this tool's
 // folder, content/tools/movies/, or one of its subfolders extras/ and
 // stills/) becomes movies/<name>.swf in the content folder (in the same
-// subfolder), a SWF movie the movie library plays.
+// subfolder), a SWF movie the movie library plays; and the locked pages'
+// portrait movies/extras/questionmark.swf (kit/Portrait.h, like the units'
+// portraits that their picture tools write).
 //
 //   movies CONTENT_FOLDER STAMP
 //
@@ -41,6 +43,7 @@
 #include "content/tools/kit/Output.h"
 #include "content/tools/kit/Paint.h"
 #include "content/tools/kit/Picture.h"
+#include "content/tools/kit/Portrait.h"
 #include "content/tools/swf/SwfWriter.h"
 
 namespace {
@@ -64,6 +67,13 @@ style::Rgb Petal(const std::string& name) {
   return it == petals.end() ? style::kPetalPink : it->second;
 }
 
+// A round seed badge with a question mark: what is not met yet.
+void QuestionBadge(cairo_t* cr, double r) {
+  content::Circle(cr, 0, 0, r);
+  content::Paint(cr, style::kPetalYellow, {0, 0, r});
+  content::Lettering(cr, "?", 0, r * 0.08, r * 1.3, style::kWood);
+}
+
 // One cel of a picture, drawn around its centre; false for an unknown routine.
 bool Draw(const json& desc, int cel, int cels, content::Picture& picture) {
   cairo_t* cr = picture.Cr();
@@ -77,11 +87,7 @@ bool Draw(const json& desc, int cel, int cels, content::Picture& picture) {
   } else if (routine == "flower") {
     content::DrawFlower(cr, side / 2.4, Petal(desc.value("petal", "pink")), style::kFlowerHeart);
   } else if (routine == "question") {
-    // A round seed badge with a question mark: what is not met yet.
-    const double r = side * 0.42;
-    content::Circle(cr, 0, 0, r);
-    content::Paint(cr, style::kPetalYellow, {0, 0, r});
-    content::Lettering(cr, "?", 0, r * 0.08, r * 1.3, style::kWood);
+    QuestionBadge(cr, side * 0.42);
   } else if (routine == "beetle") {
     const double facing = desc.value("facing", 0.0) * M_PI / 180.0;
     content::DrawBeetle(cr, side * 0.7, static_cast<double>(cel) / cels, facing);
@@ -264,6 +270,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The locked pages' portrait, in the frame of the units' portraits
+  // (kit/Portrait.h): the badge rocking on the panel.
+  content::PortraitLoop question;
+  question.unit = [](cairo_t* cr, double phase) {
+    cairo_rotate(cr, 0.1 * std::sin(2 * M_PI * phase));
+    QuestionBadge(cr, 40);
+  };
+  question.bob = 3.0;
+  if (!content::WritePortraitLoop(writer, "questionmark", question)) return 1;
   if (!writer.Finish(stamp)) return 1;
   std::printf("movies: %zu files, %d rewritten\n", writer.Files().size(), writer.Rewritten());
   return 0;

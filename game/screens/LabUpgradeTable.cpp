@@ -6,6 +6,7 @@
 #include "game/core/app/GameSingletons.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/FlowerBed.h"
+#include "game/core/units/Bug.h"
 #include "game/core/data/FormatText.h"
 #include "game/core/data/TextTable.h"
 #include "game/screens/PageItems.h"
@@ -45,10 +46,17 @@ void RedrawRangeRings(Thornwall& game) {
   game.RefreshSelectionRing();
 }
 
-// The active fire-breathing dragonflies (bug kind 4) take the new fire range
-// (range x factor, squared range with it) once the bug runtime keeps fire
-// ranges.
-void ScaleFireRanges(Thornwall&, float) {}
+// The fire-breathing dragonflies in play take the new fire range (range x
+// factor, and its square with it); new ones take it when they come out.
+void ScaleFireRanges(Thornwall& game, float factor) {
+  GrowArray<Bug>& bugs = game.GetBugs();
+  for (int32_t i = 0; i < bugs.Count(); ++i) {
+    Bug& bug = bugs[i];
+    if (!bug.active || bug.kind != Bug::kSuperfly) continue;
+    bug.fireRange *= factor;
+    bug.fireRangeSquared = bug.fireRange * bug.fireRange;
+  }
+}
 
 }  // namespace
 

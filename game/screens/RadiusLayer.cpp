@@ -247,6 +247,37 @@ void RadiusLayer::BlitCircle(om::Surface& ring, int32_t srcX, int32_t srcY, int3
   if (dst.bits) Compose(ring, srcX, srcY, dst.bits, dst.pitch, dstX, dstY, width, height);
 }
 
+namespace {
+
+// A ring pixel merged into a layer pixel's alpha, without branches.
+inline uint32_t Merge(uint32_t s, uint32_t d, uint32_t overlap) {
+  const uint32_t sa = s >> 24;
+  const uint32_t da = d >> 24;
+  const uint32_t merged = std::max(std::min(sa, da), overlap);
+  const uint32_t a = sa == 0 ? da : (da == 0 ? sa : merged);
+  return (a << 24) | (d & 0x00FFFFFFu);
+}
+
+// One row of a ring merged into the layer. A ring picture and the layer are
+// different surfaces, so the rows never overlap; four pixels at a time, so
+// that the compiler makes vector code of each group.
+void ComposeRow(const uint32_t* __restrict s, uint32_t* __restrict d, int32_t width, uint32_t overlap) {
+  int32_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const uint32_t m0 = Merge(s[x], d[x], overlap);
+    const uint32_t m1 = Merge(s[x + 1], d[x + 1], overlap);
+    const uint32_t m2 = Merge(s[x + 2], d[x + 2], overlap);
+    const uint32_t m3 = Merge(s[x + 3], d[x + 3], overlap);
+    d[x] = m0;
+    d[x + 1] = m1;
+    d[x + 2] = m2;
+    d[x + 3] = m3;
+  }
+  for (; x < width; ++x) d[x] = Merge(s[x], d[x], overlap);
+}
+
+}  // namespace
+
 void RadiusLayer::Compose(om::Surface& ring, int32_t srcX, int32_t srcY, uint8_t* layerBits, int layerPitch,
                           int32_t dstX, int32_t dstY, int32_t width, int32_t height) {
   if (!_layer || width <= 0 || height <= 0) return;
@@ -260,16 +291,5 @@ void RadiusLayer::Compose(om::Surface& ring, int32_t srcX, int32_t srcY, uint8_t
     return reinterpret_cast<uint32_t*>(layerBits + static_cast<ptrdiff_t>(layerPitch) * y);
   };
   const uint32_t overlap = static_cast<uint32_t>(_tuning.overlapAlpha);
-  for (int32_t y = 0; y < height; ++y) {
-    const uint32_t* s = src.Row(srcY + y) + srcX;
-    uint32_t* d = dstRow(dstY + y) + dstX;
-    for (int32_t x = 0; x < width; ++x) {
-      // Without branches, so that the row runs as vector code.
-      const uint32_t sa = s[x] >> 24;
-      const uint32_t da = d[x] >> 24;
-      const uint32_t merged = std::max(std::min(sa, da), overlap);
-      const uint32_t a = sa == 0 ? da : (da == 0 ? sa : merged);
-      d[x] = (a << 24) | (d[x] & 0x00FFFFFFu);
-    }
-  }
+  for (int32_t y = 0; y < height; ++y) ComposeRow(src.Row(srcY + y) + srcX, dstRow(dstY + y) + dstX, width, overlap);
 }

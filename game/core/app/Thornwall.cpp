@@ -309,6 +309,9 @@ void Thornwall::ShowLoadProgress() {
 
 void Thornwall::HideLoadingScreen() {
   _toolTips.JoinScene();
+  // The tutorials are read by now: the help screen pages through their help
+  // pages.
+  _helpPages.SetSource(&_helpSource);
   if (!_script) return;
   _script->GetMoviePlayer().JoinScene();
   if (g_pRootItem) {

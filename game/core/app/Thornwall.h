@@ -35,6 +35,7 @@
 #include "game/screens/FlyingCoin.h"
 #include "game/screens/HUD.h"
 #include "game/screens/HelpPages.h"
+#include "game/screens/TutorialHelpSource.h"
 #include "game/screens/LabUpgradeTable.h"
 #include "game/screens/RadiusLayer.h"
 #include "game/core/data/MiscSettings.h"
@@ -955,7 +956,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
  public:
   // The 27 lab upgrades (read by the loader's fourth step).
   LabUpgradeTable& GetLabTable() { return _labTable; }
-  // The help screen's pages; their source is the tutorials.
+  // The help screen's pages; their source is the tutorials' help pages
+  // (given when the loading ends).
   HelpPages& GetHelpPages() { return _helpPages; }
   // The lab may open: the running challenge allows it (rule 29) and some
   // upgrade is offered at the current profile's highest level reached.
@@ -969,6 +971,8 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
  private:
   LabUpgradeTable _labTable;
   HelpPages _helpPages;
+  // The help pages' source, given to _helpPages once the tutorials are read.
+  TutorialHelpSource _helpSource{_tutorials};
   // --- end of the lab, the extras pages and the movie screen ---------------
 
   // --- The HUD: the calls that reach it and what it reads of the game

@@ -117,7 +117,7 @@ void Bug::Spawn(int32_t newKind) {
   fireRange = 0.0f;
   if (kind == kSuperfly) {
     fireRange = GetBugType(BugType::kFireball).stats[level].attackRange;
-    if (game->HasUpgrade(kCloudBit)) fireRange *= game->LabUpgradeData(kCloudBit);
+    if (game->HasUpgrade(kFireRangeBit)) fireRange *= game->LabUpgradeData(kFireRangeBit);
   }
   fireRangeSquared = fireRange * fireRange;
   path = game->GetLevel().startPath;
@@ -382,7 +382,7 @@ void Bug::SetState(int32_t newState) {
       if (!game) break;
       game->SpawnEffect(type->events[BugType::kDieEvent], body);
       const AreaEffectType* cloud =
-          game->HasUpgrade(kCloudBit) ? type->areaEffectLarge[level] : type->areaEffectSmall[level];
+          game->HasUpgrade(kFireRangeBit) ? type->areaEffectLarge[level] : type->areaEffectSmall[level];
       if (cloud) game->SpawnAreaEffect(*cloud, x, y, body);
       break;
     }

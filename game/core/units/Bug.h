@@ -34,9 +34,10 @@ struct Bug {
   // The kind of a record taken out of play, and of a record never used.
   static constexpr int32_t kRemoved = 7;
   static constexpr int32_t kUnused = 8;
-  // Lab upgrades the bugs ask for: the large clouds and the dragonfly's
-  // reach, the bugs' damage.
-  static constexpr uint32_t kCloudBit = 0x200000;
+  // Lab upgrades the bugs ask for. The fire-range upgrade scales the fire
+  // breather's reach by its factor and, owned, also makes a dying bug leave
+  // its level's large cloud; the damage upgrade scales the bugs' hits.
+  static constexpr uint32_t kFireRangeBit = 0x200000;
   static constexpr uint32_t kDamageBit = 0x400000;
   // Pests the widow spares: the centipede and millipede with their segments.
   static constexpr int32_t kCentipede = 18;

@@ -17,6 +17,9 @@ namespace menugame {
 
 class MenuGameTest : public ::testing::Test {
  protected:
+  MenuGameTest() = default;
+  // The game on other harness settings (the tutorials in place, for example).
+  explicit MenuGameTest(const testsupport::GameHarness::Settings& settings) : game(settings) {}
   void SetUp() override {
     ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
     app = game.Game();

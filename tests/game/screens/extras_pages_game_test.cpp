@@ -1,9 +1,10 @@
 // The extras' paged screens in the running game on the shipped menus: the
 // garden catalog's locked and unlocked pages, the field guide over the pests
-// met, the help pages from their source, and the movie gallery by the
-// movies unlocked.
+// met, the help pages from the tutorials, the portrait movie of every unit
+// page, and the movie gallery by the movies unlocked.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,13 @@
 #include "game/core/app/Thornwall.h"
 #include "game/core/data/FormatText.h"
 #include "game/core/data/TextTable.h"
+#include "game/core/units/EnemyType.h"
 #include "game/core/units/FieldGuide.h"
 #include "game/screens/GardenCatalogMenu.h"
 #include "game/screens/HelpPages.h"
 #include "game/screens/Menu.h"
 #include "game/screens/MoviePlayer.h"
+#include "game/screens/TutorialManager.h"
 #include "scene/core/SceneEvents.h"
 #include "scene/movie/MovieActor.h"
 #include "scene/resources/XmlData.h"
@@ -31,7 +34,18 @@ using testsupport::GameHarness;
 
 class ExtrasTest : public menugame::MenuGameTest {
  protected:
+  using MenuGameTest::MenuGameTest;
   std::wstring Key(const wchar_t* key) { return g_pTextTable->GetText(key); }
+  // With THORNWALL_TEST_FRAMES set, the frame a few movie frames on, to look at.
+  void SaveFrame(const std::string& name) {
+    const char* folder = std::getenv("THORNWALL_TEST_FRAMES");
+    if (!folder) return;
+    for (int i = 0; i < 10; ++i) {
+      game.AdvanceClock(100);
+      game.RunFrames(1);
+    }
+    game.Frame().SavePng(std::string(folder) + "/" + name + ".png");
+  }
 };
 
 TEST_F(ExtrasTest, TheCatalogShowsLockedPagesByCategoryAndStopsAtItsEnds) {
@@ -51,6 +65,7 @@ TEST_F(ExtrasTest, TheCatalogShowsLockedPagesByCategoryAndStopsAtItsEnds) {
   auto* portrait = dynamic_cast<MovieActor*>(Find(L"portrait"));
   ASSERT_NE(portrait, nullptr);
   EXPECT_GT(portrait->GetTotalFrames(), 0) << "the question mark plays";
+  SaveFrame("catalog_locked");
   EXPECT_FALSE(Visible(L"nextButton"));
   Click(165);  // next on page 18
   EXPECT_EQ(g_pGardenCatalog->GetPage(), 18);
@@ -121,6 +136,73 @@ TEST_F(ExtrasTest, HelpPagesShowAMovieOrAPictureAndNothingWithoutPages) {
   Click(106);
   Click(105);
   EXPECT_EQ(app->GetHelpPages().GetIndex(), 0);
+}
+
+// The game with the shipped tutorials in place.
+class HelpTest : public ExtrasTest {
+ protected:
+  HelpTest() : ExtrasTest(WithTutorials()) {}
+  static GameHarness::Settings WithTutorials() {
+    GameHarness::Settings settings = GameHarness::Quick();
+    settings.tutorials = true;
+    return settings;
+  }
+};
+
+TEST_F(HelpTest, TheHelpScreenPagesThroughTheTutorialsHelpPages) {
+  const TutorialManager& tutorials = app->GetTutorials();
+  const int32_t count = tutorials.CountHelp();
+  ASSERT_GT(count, 1) << "the shipped tutorials have help pages";
+  Click(5);  // help, from the main menu
+  ASSERT_EQ(app->GetHelpPages().GetCount(), count);
+  for (int32_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    const TutorialRec& page = *tutorials.GetHelp(i);
+    ASSERT_EQ(app->GetHelpPages().GetIndex(), i);
+    EXPECT_EQ(Text(L"page"), FormatWide16(Key(L"page_number"), {i + 1}));
+    EXPECT_EQ(Visible(L"description"), !page.text.empty());
+    if (!page.text.empty()) {
+      EXPECT_EQ(Text(L"description"), page.text);
+    }
+    EXPECT_EQ(Visible(L"swf"), !page.swf.empty());
+    EXPECT_EQ(Visible(L"image"), page.swf.empty() && !page.image.empty());
+    EXPECT_EQ(Visible(L"prevButton"), i > 0);
+    EXPECT_EQ(Visible(L"nextButton"), i < count - 1);
+    Click(106);
+  }
+  EXPECT_EQ(app->GetHelpPages().GetIndex(), count - 1);
+}
+
+// Every page that can show a unit plays a movie of it: the catalog's pages
+// all unlocked, and the field guide with every pest met.
+TEST_F(ExtrasTest, EveryCatalogPageAndEveryPestMetHasAPortraitMovie) {
+  Rose().shopItems = ~0u;
+  Rose().flags = ~0u;
+  Click(149);
+  for (int32_t page = 0; page <= GardenCatalogMenu::kLastPage; ++page) {
+    SCOPED_TRACE(page);
+    ASSERT_EQ(g_pGardenCatalog->GetPage(), page);
+    EXPECT_NE(Text(L"name"), Key(L"catalog_locked"));
+    auto* portrait = dynamic_cast<MovieActor*>(Find(L"portrait"));
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_GT(portrait->GetTotalFrames(), 1) << "an animated portrait";
+    SaveFrame("catalog" + std::to_string(page));
+    Click(165);
+  }
+  g_pFieldGuide->Reset();
+  for (int32_t id = 0; id < EnemyType::kCount; ++id) {
+    if (!EnemyType::IsBody(id)) g_pFieldGuide->MarkSeen(id);
+  }
+  ASSERT_GT(g_pFieldGuide->Count(), 1);
+  Click(150);
+  for (int32_t page = 0; page < g_pFieldGuide->Count(); ++page) {
+    SCOPED_TRACE(Text(L"name"));
+    auto* portrait = dynamic_cast<MovieActor*>(Find(L"portrait"));
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_GT(portrait->GetTotalFrames(), 1);
+    SaveFrame("guide" + std::to_string(page));
+    Click(168);
+  }
 }
 
 TEST_F(ExtrasTest, TheGalleryLocksThePagesPastTheUnlockedMovies) {

@@ -10,6 +10,8 @@
 #include "game/core/app/TWScript.h"
 #include "game/core/app/Thornwall.h"
 #include "game/core/board/FlowerBed.h"
+#include "game/core/units/Bug.h"
+#include "game/core/units/BugType.h"
 #include "game/core/data/TextTable.h"
 #include "game/screens/LabUpgradeTable.h"
 #include "game/screens/Menu.h"
@@ -142,7 +144,7 @@ TEST_F(LabTest, APurchaseChangesTheFieldAtOnceAndTheLevelGoesOn) {
   Upgrades([] {
     std::string s;
     for (int i = 0; i < 27; ++i) {
-      const char* data = i == 4 ? "1.5" : i == 12 ? "1.2" : i == 24 ? "1.25" : "1";
+      const char* data = i == 4 ? "1.5" : i == 12 ? "1.2" : i == 21 ? "1.5" : i == 24 ? "1.25" : "1";
       s += std::string("<u name='n' desc='d' cost='10' lvl='0' data='") + data + "'/>";
     }
     return s;
@@ -159,21 +161,41 @@ TEST_F(LabTest, APurchaseChangesTheFieldAtOnceAndTheLevelGoesOn) {
   ASSERT_NE(bed, nullptr);
   level.flowerHealthMax = 100;
   const int32_t health = level.flowerHealth;
+  // Bugs out: a fire breather, a dragonfly, and a fire breather's record out
+  // of play; only the first reaches further.
+  GrowArray<Bug>& bugs = app->GetBugs();
+  const struct {
+    int32_t kind;
+    bool active;
+  } kBugs[] = {{Bug::kSuperfly, true}, {BugType::kDragonfly, true}, {Bug::kSuperfly, false}};
+  for (int32_t i = 0; i < 3; ++i) {
+    bugs[i].kind = kBugs[i].kind;
+    bugs[i].active = kBugs[i].active;
+    bugs[i].fireRange = 100.0f;
+    bugs[i].fireRangeSquared = 100.0f * 100.0f;
+  }
 
   Click(75);  // the lab
   EXPECT_EQ(game.State(), TWScript::kPaused);
   EXPECT_TRUE(Lab().IsScreenOpen());
   EXPECT_EQ(g_pRootItem->FindChild(L"HUD"), nullptr);
-  for (int32_t index : {12, 24, 4}) {
+  for (int32_t index : {12, 24, 4, 21}) {
     Click(115 + index);
     Click(32);
   }
+  EXPECT_FLOAT_EQ(bugs[0].fireRange, 150.0f);
+  EXPECT_FLOAT_EQ(bugs[0].fireRangeSquared, 150.0f * 150.0f);
+  for (int32_t i : {1, 2}) {
+    EXPECT_FLOAT_EQ(bugs[i].fireRange, 100.0f) << i;
+    EXPECT_FLOAT_EQ(bugs[i].fireRangeSquared, 100.0f * 100.0f) << i;
+  }
+  for (int32_t i = 0; i < 3; ++i) bugs[i] = Bug();
   EXPECT_FLOAT_EQ(sunflower.range, 96.0f);
   EXPECT_FLOAT_EQ(sunflower.rangeSquared, 96.0f * 96.0f);
   EXPECT_FLOAT_EQ(gnome.range, 150.0f);
   EXPECT_EQ(level.flowerHealthMax, 125);
   EXPECT_EQ(level.flowerHealth, health + 25);
-  EXPECT_EQ(Rose().labPoints, 870);
+  EXPECT_EQ(Rose().labPoints, 860);
 
   Click(142, 3);  // back into the level
   EXPECT_FALSE(Lab().IsScreenOpen());

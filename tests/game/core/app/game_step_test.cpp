@@ -1,8 +1,8 @@
 // One frame of play on level 1, step by step: the frame time at game speed
 // 4, the spawner (two pests due in one frame, a head with its segments), the
-// wave end (coins still in the air, perfect waves, lab points, income, the
-// won level and the profile), the hand-hold menus and links to pests that
-// left the field. The rest of the game is a recorder; the application's own
+// wave end (coins still in the air, coins at 1000 frames a second, perfect
+// waves, lab points, income, the won level and the profile), the hand-hold
+// menus and links to pests that left the field. The rest of the game is a recorder; the application's own
 // step runs.
 #include <gtest/gtest.h>
 
@@ -145,6 +145,38 @@ TEST_F(GameStepTest, TheWaveEndsInTheFrameAfterTheLastCoinIsGone) {
   EXPECT_TRUE(game->GetCoins().Empty());
   EXPECT_EQ(game->GetLevel().currentWave, 2);
   EXPECT_TRUE(game->GetBetweenWaves());
+}
+
+TEST_F(GameStepTest, AtAThousandFramesASecondCoinsFlyExpireOnTimeAndTheWaveEnds) {
+  WaveDone(1);
+  game->SetHighDetail(true);
+  game->SpawnCoins(1, 400.0f, 300.0f, 10.0f);
+  ASSERT_EQ(game->GetCoins().Count(), 1);
+  const float startX = game->GetCoins()[0].x, startY = game->GetCoins()[0].y;
+  float highest = 0.0f;
+  bool moved = false;
+  int frames = 0, fading = -1;
+  // Frames of 0.9 and 1.1 ms in turn: about 1000 a second, most of them
+  // under a millisecond.
+  while (!game->GetCoins().Empty() && frames < 6000) {
+    game->GameStep(frames % 2 == 0 ? 0.0009f : 0.0011f);
+    ++frames;
+    if (game->GetCoins().Empty()) break;
+    const FlyingCoin& coin = game->GetCoins()[0];
+    highest = std::max(highest, coin.z);
+    moved = moved || coin.x != startX || coin.y != startY;
+    if (fading < 0 && coin.life < FlyingCoin::kFadeMs) fading = frames;
+  }
+  EXPECT_GT(highest, 10.0f) << "the coin rose";
+  EXPECT_TRUE(moved);
+  ASSERT_GT(fading, 0) << "the coin faded";
+  // Within its 5 s life; the fade takes its 750 ms (to a frame), and the
+  // frame after the last one removes it.
+  EXPECT_LE(frames, FlyingCoin::kLifeMs + 2);
+  EXPECT_NEAR(frames - fading, FlyingCoin::kFadeMs, 1);
+  EXPECT_TRUE(game->GetCoins().Empty());
+  game->GameStep(0.001f);
+  EXPECT_EQ(game->GetLevel().currentWave, 2);
 }
 
 TEST_F(GameStepTest, PerfectWavesHealTheBedAndGiveLabPointsUnlessTheChallengeForbidsIt) {

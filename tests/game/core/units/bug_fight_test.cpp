@@ -27,6 +27,7 @@
 #include "scene/core/RootItem.h"
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
+#include "tests/game/core/units/BugFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -71,12 +72,7 @@ class BugFight : public ::testing::Test {
     game->SetNextState(TWScript::kLevelStart);
     ASSERT_TRUE(harness.RunUntilState(TWScript::kPlaying, 3));
     if (!game->GetObjectLayer().GetParent()) g_pRootItem->AddChild(&game->GetObjectLayer());
-    ResetBugTypes();
-    XmlData xml;
-    ASSERT_TRUE(xml.Parse(kKinds, L""));
-    UnitReader reader(UnitReader::UnitFile::Bugs, L"test bugs", game->GetProjectileTypes(), g_pResourceManager,
-                      nullptr);
-    ReadBugTypes(xml, reader);
+    bugfixtures::ReadKinds(*game, kKinds, g_pResourceManager);
     ASSERT_NE(GetBugType(BugType::kDragonfly).animation[BugType::kTakeOff], nullptr);
     path = game->GetLevel().GetPath(game->GetLevel().startPath);
     ASSERT_NE(path, nullptr);

@@ -16,6 +16,8 @@
 #include "game/core/board/BugHouse.h"
 #include "game/core/board/Level.h"
 #include "game/core/combat/AreaEffect.h"
+#include "game/core/combat/EffectEvent.h"
+#include "game/core/units/ProjectileType.h"
 #include "game/core/units/Bug.h"
 #include "game/core/units/BugType.h"
 #include "game/core/units/Enemy.h"
@@ -24,7 +26,10 @@
 #include "game/screens/HealthBar.h"
 #include "scene/core/Actor.h"
 #include "scene/core/RootItem.h"
+#include "scene/particles/EffectTemplate.h"
+#include "scene/particles/ParticleLibrary.h"
 #include "scene/resources/XmlData.h"
+#include "tests/game/core/units/BugFixtures.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -266,13 +271,13 @@ TEST_F(BugGame, HouseRanksUpgradesAndSalvage) {
   const float at[2] = {house.x, house.y};
   EXPECT_EQ(house.OnClick(at), nullptr);
   // Ranks and the sums invested along the way (60, 50, 70, 90 for the base
-  // kind; the shipped file has no super kinds, so they add nothing).
+  // kind, then 200, 100, 130, 170 for the super stink bug).
   const struct {
     int32_t rank;
     uint8_t state, level;
     int32_t kind, invested;
   } kRanks[] = {{0, 0, 0, 0, 0},   {1, 1, 0, 0, 60},  {2, 1, 1, 0, 110}, {3, 1, 2, 0, 180}, {4, 1, 3, 0, 270},
-                {5, 2, 0, 3, 270}, {8, 2, 3, 3, 270}, {9, 2, 3, 3, 270}};
+                {5, 2, 0, 3, 470}, {8, 2, 3, 3, 870}, {9, 2, 3, 3, 870}};
   for (const auto& c : kRanks) {
     house.SetRank(c.rank);
     EXPECT_EQ(house.state, c.state) << c.rank;
@@ -312,6 +317,109 @@ TEST_F(BugGame, HouseRanksUpgradesAndSalvage) {
   EXPECT_EQ(house.Salvage(), 75);
   EXPECT_EQ(house.bugKind, BugType::kStinkBug);
   EXPECT_EQ(house.GetRank(), 0);
+}
+
+TEST_F(BugGame, EachHouseTakesItsSuperTierWithTheLabsUpgrade) {
+  const struct {
+    int32_t house;
+    uint32_t labBit;
+    const wchar_t* superName;
+  } kHouses[] = {{0, 0x10000, L"Super Stink Bug"}, {1, 0x20000, L"Vuzu Ziruzuziz Avidivaze"},
+                 {2, 0x40000, L"Super Ladybug"}};
+  for (const auto& c : kHouses) {
+    BugHouse& house = *game->HouseAt(c.house);
+    const int32_t superKind = c.house + 3;
+    house.SetRank(4);
+    game->SetOwnedUpgrades(0);
+    EXPECT_EQ(house.GetUpgradeCost(), 0) << c.house << ": no super step without the lab";
+    game->SetOwnedUpgrades(c.labBit);
+    const int32_t price = house.GetUpgradeCost();
+    EXPECT_EQ(price, GetBugType(superKind).stats[0].cost) << c.house;
+    EXPECT_GE(price, GetBugType(c.house).stats[3].cost) << c.house;
+    game->SetMoney(price);
+    ASSERT_TRUE(house.CanAffordUpgrade()) << c.house;
+    const int32_t invested = house.invested;
+    house.Upgrade();
+    EXPECT_EQ(house.state, BugHouse::kSuper) << c.house;
+    EXPECT_EQ(house.bugKind, superKind) << c.house;
+    EXPECT_EQ(house.houseLevel, 0) << c.house;
+    EXPECT_EQ(game->GetMoney(), 0) << c.house;
+    EXPECT_EQ(house.invested, invested + price) << c.house;
+    EXPECT_EQ(house.GetUpgradeCost(), GetBugType(superKind).stats[1].cost) << c.house;
+    // It releases the super kind, in its own pictures.
+    game->SetMoney(1000);
+    house.SpawnBugs();
+    const Bug* bug = game->GetBug(game->GetSelectedBug());
+    ASSERT_NE(bug, nullptr) << c.house;
+    EXPECT_EQ(bug->kind, superKind);
+    EXPECT_EQ(bug->body->GetName(), c.superName);
+    EXPECT_EQ(bug->body->GetAnimRes(), GetBugType(superKind).animation[BugType::kMove]);
+    if (superKind == Bug::kSuperfly) {
+      EXPECT_FLOAT_EQ(bug->fireRange, GetBugType(BugType::kFireball).stats[0].attackRange);
+    }
+    game->ClearBugs();
+    house.bugsOnField = 0;
+  }
+  game->SetOwnedUpgrades(0);
+}
+
+TEST_F(BugGame, TheShippedKindsHaveEveryLevelAndRiseToTheirSuperForms) {
+  for (int32_t kind = BugType::kStinkBug; kind <= BugType::kSuperLadybug; ++kind) {
+    const BugType& type = GetBugType(kind);
+    EXPECT_FALSE(type.name.empty()) << kind;
+    for (int32_t a : {BugType::kMove, BugType::kAttack, BugType::kDie}) {
+      EXPECT_NE(type.animation[a], nullptr) << kind << " animation " << a;
+    }
+    EXPECT_NE(type.shadow, nullptr) << kind;
+    for (int32_t level = 0; level < 4; ++level) {
+      EXPECT_GT(type.stats[level].cost, 0) << kind << " level " << level;
+      EXPECT_GT(type.bugCost[level], 0) << kind << " level " << level;
+      EXPECT_GT(type.stats[level].hp, 0.0f) << kind << " level " << level;
+    }
+  }
+  for (int32_t base = 0; base < 3; ++base) {
+    const BugType& plain = GetBugType(base);
+    const BugType& super = GetBugType(base + 3);
+    EXPECT_GE(super.stats[0].cost, plain.stats[3].cost) << base;
+    EXPECT_GE(super.stats[0].hp, plain.stats[3].hp) << base;
+    EXPECT_GE(super.bugCost[0], plain.bugCost[3]) << base;
+  }
+  // The fire breather's fireball at each of its levels, reaching past its bite.
+  const BugType& fireball = GetBugType(BugType::kFireball);
+  EXPECT_NE(fireball.animation[BugType::kAttack], nullptr);
+  for (int32_t level = 0; level < 4; ++level) {
+    EXPECT_NE(fireball.stats[level].projectile, nullptr) << level;
+    EXPECT_GT(fireball.stats[level].attackRange, GetBugType(BugType::kSuperfly).stats[level].attackRange) << level;
+    EXPECT_GT(fireball.stats[level].rateOfFire, 0.0f) << level;
+  }
+  // Every effect the kinds name is one the effect file defines (a read
+  // effect has its sheet), the stink bugs' clouds with a burst, wisps that
+  // last while the cloud does, and a fading.
+  const auto defined = [](const EffectEvent& e) {
+    return e.id >= 0 && ParticleLibrary::Instance().GetTemplate(e.id)->animation != nullptr;
+  };
+  for (int32_t kind = 0; kind < BugType::kKinds; ++kind) {
+    for (const EffectEvent& e : GetBugType(kind).events) {
+      if (e.id >= 0) {
+        EXPECT_TRUE(defined(e)) << kind << " effect " << e.id;
+      }
+    }
+  }
+  EXPECT_TRUE(defined(GetBugType(Bug::kWidow).events[BugType::kDieEvent]));
+  EXPECT_TRUE(defined(fireball.events[BugType::kFireEvent]));
+  EXPECT_TRUE(defined(fireball.stats[0].projectile->hit));
+  for (int32_t kind : {BugType::kStinkBug, BugType::kSuperStinkBug}) {
+    EXPECT_TRUE(defined(GetBugType(kind).events[BugType::kSpawnEvent])) << kind;
+    for (int32_t level = 0; level < 4; ++level) {
+      for (const AreaEffectType* cloud : {GetBugType(kind).areaEffectSmall[level], GetBugType(kind).areaEffectLarge[level]}) {
+        ASSERT_NE(cloud, nullptr) << kind << " level " << level;
+        EXPECT_TRUE(defined(cloud->spawnEffect));
+        EXPECT_TRUE(defined(cloud->constantEffect));
+        EXPECT_TRUE(cloud->constantEffect.loop);
+        EXPECT_TRUE(defined(cloud->doneEffect));
+      }
+    }
+  }
 }
 
 TEST_F(BugGame, StopHoldsABugAndGoSendsItOn) {
@@ -365,13 +473,7 @@ TEST_F(BugGame, ADyingStinkBugLeavesItsCloud) {
 
 class BugFile : public BugGame {
  protected:
-  void Read(const std::string& text) {
-    ResetBugTypes();
-    XmlData xml;
-    ASSERT_TRUE(xml.Parse(text.c_str(), L""));
-    UnitReader reader(UnitReader::UnitFile::Bugs, L"test bugs", game->GetProjectileTypes(), nullptr, nullptr);
-    ReadBugTypes(xml, reader);
-  }
+  void Read(const std::string& text) { bugfixtures::ReadKinds(*game, text.c_str(), nullptr); }
 };
 
 TEST_F(BugFile, DefaultsNamesAndTheWidowActor) {

@@ -68,7 +68,7 @@ TEST_F(DefenseContentTest, TheLoaderReadsTheKindsOnce) {
   EXPECT_FALSE(game.Logged(L"has no upgrade of level"));
   EXPECT_FALSE(game.Logged(L"Defenses.XML: "));
   const int32_t projectiles = tw->GetProjectileTypes().Count();
-  EXPECT_EQ(projectiles, 8);
+  EXPECT_EQ(projectiles, 9);  // the defenses' 8 and the fire breather's fireball
   EXPECT_TRUE(LoadDefenseTypes());  // read once: nothing more
   EXPECT_EQ(tw->GetProjectileTypes().Count(), projectiles);
   // The names the kinds ask for exist.
