@@ -15,7 +15,7 @@ if [ ! -f build/cfg/Resources.xml ]; then
 fi
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 tests=(test_game_core_app_thornwall_test test_game_core_app_twscript_test test_game_core_app_thornwall_splash_test
-       test_game_core_app_load_items_game_test)
+       test_game_core_app_load_items_game_test test_game_core_app_loader_shutdown_game_test)
 tsan="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=ThreadSanitize \
   -DCMAKE_C_FLAGS_THREADSANITIZE="-O1 -g $tsan" \

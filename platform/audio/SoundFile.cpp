@@ -137,9 +137,16 @@ bool DecodeSoundFile(const std::vector<uint8_t>& bytes, DecodedSound& out, std::
       ok = false;
       break;
     }
-    for (sf_count_t i = 0; i < got; ++i)
-      for (int c = 0; c < outChannels; ++c)
-        out.samples.push_back(Clamp(chunk[static_cast<size_t>(i * inChannels + c)]));
+    const size_t at = out.samples.size();
+    out.samples.resize(at + static_cast<size_t>(got) * outChannels);
+    float* to = out.samples.data() + at;
+    const float* from = chunk.data();
+    if (inChannels == outChannels) {
+      for (size_t i = 0, n = static_cast<size_t>(got) * outChannels; i < n; ++i) to[i] = Clamp(from[i]);
+    } else {
+      for (sf_count_t i = 0; i < got; ++i)
+        for (int c = 0; c < outChannels; ++c) *to++ = Clamp(from[static_cast<size_t>(i * inChannels + c)]);
+    }
     total += got;
   }
   if (ok && sf_error(sf) != SF_ERR_NO_ERROR) {

@@ -120,7 +120,11 @@ bool ReadPng(png_structp png, png_infop info, PngIo& io, Image& out, std::vector
         stop = Stop::Memory;
         return false;
       }
-      for (png_uint_32 x = 0; x < width; ++x) out.pixels.push_back(FromRgba(&buffer[x * 4]));
+      const size_t at = out.pixels.size();
+      out.pixels.resize(at + width);
+      uint32_t* row = out.pixels.data() + at;
+      const png_byte* from = buffer.data();
+      for (png_uint_32 x = 0; x < width; ++x) row[x] = FromRgba(from + x * 4);
     }
   } else {
     // Interlaced images need the whole picture while the passes fill it in.

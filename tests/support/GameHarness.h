@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,9 @@ class GameHarness {
     // False: no xml\tutorials.XML in the working folder, so that no tutorial
     // page pauses a level that a test plays.
     bool tutorials = false;
+    // Runs in the working folder once the content is there, before the
+    // application is made (e.g. to put a previous run's files in place).
+    std::function<void()> prepare;
   };
 
   // The quick start most tests want: loading on the main thread, no splash,
@@ -284,6 +288,7 @@ class GameHarness {
         plat::WriteFileAtomic((target / "cfg" / "strings.xml").string(), strings.data(), strings.size());
       }
     }
+    if (_settings.prepare) _settings.prepare();
   }
 
   Settings _settings;

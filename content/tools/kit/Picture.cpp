@@ -187,17 +187,14 @@ std::vector<uint8_t> Picture::EncodeColourPng() const {
 }
 
 std::vector<uint8_t> Picture::EncodeAlphaPng() const {
-  std::vector<uint8_t> rows(static_cast<size_t>(_width) * _height * 3);
+  // One grey byte a pixel: a third of the data of an RGB picture to store
+  // and to unpack while loading, the same red channel once decoded.
+  std::vector<uint8_t> rows(static_cast<size_t>(_width) * _height);
   size_t at = 0;
   for (int y = 0; y < _height; ++y) {
-    for (int x = 0; x < _width; ++x) {
-      const uint8_t a = static_cast<uint8_t>(PixelAt(x, y) >> 24);
-      rows[at++] = a;
-      rows[at++] = a;
-      rows[at++] = a;
-    }
+    for (int x = 0; x < _width; ++x) rows[at++] = static_cast<uint8_t>(PixelAt(x, y) >> 24);
   }
-  return WritePng(_width, _height, PNG_COLOR_TYPE_RGB, 3, rows);
+  return WritePng(_width, _height, PNG_COLOR_TYPE_GRAY, 1, rows);
 }
 
 }  // namespace content

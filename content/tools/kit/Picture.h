@@ -36,8 +36,8 @@ class Picture {
   // (so that filtering at the edge never pulls in black). Written beside an
   // alpha picture for the resource lists' "alphaSrc".
   std::vector<uint8_t> EncodeColourPng() const;
-  // The alpha picture: an opaque grey PNG whose red (and green and blue)
-  // channel is this picture's alpha. The game's loader turns its red channel
+  // The alpha picture: an 8-bit greyscale PNG whose grey (the red, green
+  // and blue channels once decoded) is this picture's alpha. The game's loader turns its red channel
   // into the alpha of the colour picture.
   std::vector<uint8_t> EncodeAlphaPng() const;
 

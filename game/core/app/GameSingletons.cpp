@@ -1,6 +1,7 @@
 #include "game/core/app/GameSingletons.h"
 
 #include "game/core/combat/AreaEffect.h"
+#include "game/core/units/BugType.h"
 #include "game/core/units/DefenseType.h"
 #include "game/core/units/NameList.h"
 
@@ -95,6 +96,7 @@ void DestroySingletonsForTests() {
   Order().clear();
   // The tables read once per process go with the resources they point to.
   ResetDefenseTypes();
+  ResetBugTypes();
   FreeAreaEffectDamage();
   AreaEffectTemplates().Clear();
   NameList::ForgetLoad();

@@ -331,9 +331,11 @@ bool Thornwall::RunLoader(bool checkStop) {
       return false;
     }
     Collaborators().LoadGameDataStep(step);
+    // A step that a stop cut short is not counted.
+    if (checkStop && om::Thread::StopRequested()) continue;
     StepLoadProgress();
   }
-  return true;
+  return !(checkStop && om::Thread::StopRequested());
 }
 
 // --- what the application answers itself --------------------------------------

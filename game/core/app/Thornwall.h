@@ -164,11 +164,18 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
 
   // Runs the loader's steps in order on the calling thread, counting each
   // (StepLoadProgress); with checkStop, stops before a step once the thread's
-  // stop was requested. True when every step ran.
+  // stop was requested (the long readers stop inside too, and a step cut
+  // short is not counted). True when every step ran.
   bool RunLoader(bool checkStop);
   // One more item loaded (any thread). The main thread shows the count on
   // the load bar (ShowLoadProgress).
-  void StepLoadProgress() { ++_loadItemsDone; }
+  void StepLoadProgress() {
+    const int32_t done = ++_loadItemsDone;
+    if (_loadProgressObserver) _loadProgressObserver(done);
+  }
+  // Runs on the loader's thread after each item with the count so far (for
+  // tests; set it before Startup).
+  void SetLoadProgressObserver(std::function<void(int32_t)> observer) { _loadProgressObserver = std::move(observer); }
   // The bar's percentage: items done x 100 / items expected, 0 to 100.
   void ShowLoadProgress();
 
@@ -832,6 +839,7 @@ class Thornwall : public Kesh3Application, public GameCollaborators, public Game
   Notifier _notifier;
   std::function<void()> _leaveProcess;
   uint32_t _loaderStopLimitMs = kLoaderStopLimitMs;
+  std::function<void(int32_t)> _loadProgressObserver;
 
   // The enemies' links (see GetForcedTarget) and the lab data values by bit.
   RecordHandle _forcedTarget;

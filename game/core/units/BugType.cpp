@@ -12,6 +12,7 @@
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/Thread.h"
 
 Actor* g_wmdActor = nullptr;
 
@@ -152,7 +153,7 @@ int32_t BugAnimationIndex(const std::wstring& name) {
   return UnitReader::SlotOfName(name, kNames, kIndex);
 }
 
-void ReadBugTypes(XmlData& document, UnitReader& reader) {
+bool ReadBugTypes(XmlData& document, UnitReader& reader) {
   AreaEffectTemplates().Clear();
   AreaEffectTemplates().Reserve(64);
   for (BugType& type : g_types) {
@@ -171,9 +172,15 @@ void ReadBugTypes(XmlData& document, UnitReader& reader) {
   bool seen[BugType::kKinds] = {};
   std::unique_ptr<XmlData> unit(document.CreateFromChild(L""));
   while (unit) {
+    if (om::Thread::StopRequested()) {
+      om::DebugStream() << reader.File() << L": stopped while reading, the loading thread is asked to end";
+      return false;
+    }
     ReadUnit(*unit, reader, seen);
     unit.reset(document.CreateFromNextChild());
   }
+  // The last unit's pictures may have been cut short by a stop.
+  if (om::Thread::StopRequested()) return false;
   for (int32_t kind = BugType::kStinkBug; kind <= BugType::kSuperLadybug; ++kind) {
     if (seen[kind] && g_types[kind].walkSpeed == 0.0f && g_types[kind].animation[BugType::kMove]) {
       om::DebugStream() << reader.File() << L": " << g_types[kind].name
@@ -188,6 +195,7 @@ void ReadBugTypes(XmlData& document, UnitReader& reader) {
       }
     }
   }
+  return true;
 }
 
 bool LoadBugTypes() {
@@ -203,7 +211,11 @@ bool LoadBugTypes() {
   }
   UnitReader reader(UnitReader::UnitFile::Bugs, kFile, game->GetProjectileTypes(), g_pResourceManager,
                     [game]() { game->StepLoadProgress(); });
-  ReadBugTypes(document, reader);
+  // A table cut short is never used: it goes, and a later call reads again.
+  if (!ReadBugTypes(document, reader)) {
+    ResetBugTypes();
+    AreaEffectTemplates().Clear();
+  }
   return true;
 }
 

@@ -83,11 +83,15 @@ int32_t BugAnimationIndex(const std::wstring& name);
 // Reads xml\Bugs.XML once per process (later calls do nothing): its
 // projectiles into the application's list, its clouds into the area-effect
 // templates, and the widow actor; steps the load bar before each image. A
-// missing or broken file leaves the table empty. Always true.
+// missing or broken file leaves the table empty. Always true. On a loading
+// thread asked to stop (om::Thread::StopRequested) it stops at the next
+// picture or unit and leaves the table empty and unread.
 bool LoadBugTypes();
 // The reading itself, on a document whose root is current: resets every
 // record's pictures, events and clouds and empties the cloud templates first.
-void ReadBugTypes(XmlData& document, UnitReader& reader);
+// False when it stopped early on a stop request (the table then holds only
+// part of the file).
+bool ReadBugTypes(XmlData& document, UnitReader& reader);
 // Empties the table and forgets the load (tests); the widow actor stays.
 void ResetBugTypes();
 

@@ -9,6 +9,7 @@
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/Thread.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ int32_t DefenseAnimationIndex(const std::wstring& name) {
   return UnitReader::SlotOfName(name, kNames, kIndex);
 }
 
-void ReadDefenseTypes(XmlData& document, UnitReader& reader) {
+bool ReadDefenseTypes(XmlData& document, UnitReader& reader) {
   for (DefenseType& type : g_types) {
     for (int32_t i = 0; i < DefenseType::kAnimations; ++i) {
       type.animation[i] = nullptr;
@@ -128,9 +129,15 @@ void ReadDefenseTypes(XmlData& document, UnitReader& reader) {
   bool levelSeen[DefenseType::kKinds][DefenseType::kLevels] = {};
   std::unique_ptr<XmlData> unit(document.CreateFromChild(L""));
   while (unit) {
+    if (om::Thread::StopRequested()) {
+      om::DebugStream() << reader.File() << L": stopped while reading, the loading thread is asked to end";
+      return false;
+    }
     ReadUnit(*unit, reader, seen, levelSeen);
     unit.reset(document.CreateFromNextChild());
   }
+  // The last unit's pictures may have been cut short by a stop.
+  if (om::Thread::StopRequested()) return false;
   for (int32_t kind = 0; kind < DefenseType::kKinds; ++kind) {
     if (!seen[kind]) continue;
     const DefenseType& type = g_types[kind];
@@ -146,6 +153,7 @@ void ReadDefenseTypes(XmlData& document, UnitReader& reader) {
       om::DebugStream() << reader.File() << L": " << type.name << L" has no fire animation";
     }
   }
+  return true;
 }
 
 bool LoadDefenseTypes() {
@@ -160,7 +168,8 @@ bool LoadDefenseTypes() {
   }
   UnitReader reader(UnitReader::UnitFile::Defenses, kFile, game->GetProjectileTypes(), g_pResourceManager,
                     [game]() { game->StepLoadProgress(); });
-  ReadDefenseTypes(document, reader);
+  // A table cut short is never used: it goes, and a later call reads again.
+  if (!ReadDefenseTypes(document, reader)) ResetDefenseTypes();
   return true;
 }
 

@@ -72,9 +72,12 @@ int32_t DefenseAnimationIndex(const std::wstring& name);
 // Reads xml\Defenses.XML once per process (later calls do nothing), its
 // projectiles into the application's list; steps the load bar before each
 // image. A missing or broken file leaves the table empty. Always true.
+// On a loading thread asked to stop (om::Thread::StopRequested) it stops at
+// the next picture or unit and leaves the table empty and unread.
 bool LoadDefenseTypes();
 // The reading itself, on a document whose root is current: resets every
-// record's pictures, fire points and events first.
-void ReadDefenseTypes(XmlData& document, UnitReader& reader);
+// record's pictures, fire points and events first. False when it stopped
+// early on a stop request (the table then holds only part of the file).
+bool ReadDefenseTypes(XmlData& document, UnitReader& reader);
 // Empties the table and forgets the load (tests).
 void ResetDefenseTypes();

@@ -10,6 +10,7 @@
 #include "scene/resources/XmlData.h"
 #include "shell/util/DebugStream.h"
 #include "shell/util/StringUtil.h"
+#include "shell/util/Thread.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ om::Point ReadPoint(XmlData& xml, const wchar_t* attribute, const om::Point& def
 ResAnim* Register(const std::wstring& kind, const std::wstring& file, const std::wstring& alpha, int32_t cels,
                   int32_t loops) {
   if (file.empty()) return nullptr;
+  // A loading thread asked to stop reads no further picture.
+  if (om::Thread::StopRequested()) return nullptr;
   if (!IsSafeDataName(file) || (!alpha.empty() && !IsSafeDataName(alpha))) {
     om::DebugStream() << L"LoadEnemyTypes() - " << kind << L": picture name refused";
     return nullptr;
@@ -198,17 +201,23 @@ int32_t EnemyType::PlayableSlot(int32_t slot) const {
   return animations[partner].image != nullptr ? partner : -1;
 }
 
-void ReadEnemyTypes(XmlData& root) {
+bool ReadEnemyTypes(XmlData& root) {
   for (EnemyType& type : g_types) {
     for (EnemyAnimation& animation : type.animations) animation.image = nullptr;
     type.shadow = nullptr;
     for (EffectEvent& event : type.events) event.id = -1;
   }
   XmlMutableData xml(root);
-  if (!xml.GoToFirstChild()) return;
+  if (!xml.GoToFirstChild()) return true;
   do {
+    if (om::Thread::StopRequested()) {
+      om::DebugStream() << L"LoadEnemyTypes() - stopped while reading, the loading thread is asked to end";
+      return false;
+    }
     ReadKind(xml);
   } while (xml.GoToNextSibling());
+  // The last kind's pictures may have been cut short by a stop.
+  return !om::Thread::StopRequested();
 }
 
 void LoadEnemyTypes() {
@@ -219,7 +228,8 @@ void LoadEnemyTypes() {
     om::DebugStream() << L"LoadEnemyTypes() - could not read xml\\Enemies.XML: no pest has a picture";
     return;
   }
-  ReadEnemyTypes(xml);
+  // A table cut short is never used: it goes, and a later call reads again.
+  if (!ReadEnemyTypes(xml)) ResetEnemyTypesForTests();
 }
 
 void ResetEnemyTypesForTests() {

@@ -115,12 +115,15 @@ class EnemyType {
 
 // Reads xml\Enemies.XML into the table once per run: before reading, every
 // record's animation pictures and shadow are cleared and its three effect ids
-// set to -1. The load bar advances once per registered picture.
+// set to -1. The load bar advances once per registered picture. On a
+// loading thread asked to stop (om::Thread::StopRequested) it stops at the
+// next picture or kind and leaves the table empty and unread.
 void LoadEnemyTypes();
 // The reading itself, from the root element of a kinds file (every child one
 // kind), whether or not the table was read before. Tests and the fuzz target
-// call it; LoadEnemyTypes calls it once.
-void ReadEnemyTypes(XmlData& root);
+// call it; LoadEnemyTypes calls it once. False when it stopped early on a
+// stop request (the table then holds only part of the file).
+bool ReadEnemyTypes(XmlData& root);
 // Tests only: the table as the program starts (every record empty) and the
 // load-once flag down.
 void ResetEnemyTypesForTests();

@@ -9,6 +9,7 @@
 #include "scene/resources/ResourceManager.h"
 #include "scene/resources/XmlData.h"
 #include "shell/util/DebugStream.h"
+#include "shell/util/Thread.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ ResAnim* UnitReader::ReadImage(XmlData& element, const wchar_t* rgbKey, const wc
   const bool hasRgb = element.GetString(rgbKey, rgb, L"");
   element.GetString(alphaKey, alpha, L"");
   if (!hasRgb) return nullptr;
+  // A loading thread asked to stop reads no further picture.
+  if (om::Thread::StopRequested()) return nullptr;
   if (!IsSafeDataName(rgb)) {
     Complain(element, rgbKey, L"refused: \"" + rgb + L"\" is not a path inside the game's folder");
     return nullptr;
