@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -116,49 +117,92 @@ bool IsFinished(const ThreadHandle& thread) { return thread && thread->finished.
 namespace {
 
 // The state of one recursive mutex, shared with the held-lock lists below.
+// A lock or unlock that meets no other thread touches only the atomics: the
+// owner is taken and given back with one atomic operation each, and the lock
+// enters its holder's list once, not at every lock. Waiters sleep on the
+// condition variable, and an unlock takes the std::mutex only when one waits.
 struct LockState {
-  std::mutex m;
+  std::atomic<uint32_t> owner{0};  // thread id of the holder, 0 when free
+  std::atomic<int> depth{0};       // written by the holder only
+  std::atomic<bool> abandoned{false};  // freed by a holder that ended without unlocking
+  std::atomic<int> waiters{0};     // threads in the slow path of Lock
+  // The thread whose held-lock list has this lock (0: none is known to). Set
+  // by a taker only; a list that drops the lock clears it.
+  std::atomic<uint32_t> listedBy{0};
+  std::mutex m;  // the waiters' side only
   std::condition_variable cv;
-  uint32_t owner = 0;  // thread id of the holder, 0 when free
-  int depth = 0;
-  bool abandoned = false;  // freed by a holder that ended without unlocking
 
-  // Makes me the holder of a free lock; true when an ended holder left it.
-  bool Take(uint32_t me) {
-    owner = me;
-    depth = 1;
-    const bool wasAbandoned = abandoned;
-    abandoned = false;
-    return wasAbandoned;
+  bool TryTake(uint32_t me) {
+    uint32_t expected = 0;
+    return owner.compare_exchange_strong(expected, me, std::memory_order_seq_cst, std::memory_order_relaxed);
+  }
+  // Blocks until me has taken the lock.
+  void TakeWaiting(uint32_t me) {
+    waiters.fetch_add(1, std::memory_order_seq_cst);
+    {
+      std::unique_lock<std::mutex> lock(m);
+      while (!TryTake(me)) cv.wait(lock);
+    }
+    waiters.fetch_sub(1, std::memory_order_relaxed);
+  }
+  // Frees the lock (depth already 0) and wakes a waiter, if any. The store
+  // comes before the count is read (both sequentially consistent), and a
+  // waiter holds m from its failed take until it sleeps, so none is missed.
+  void Release(bool wakeAll) {
+    owner.store(0, std::memory_order_seq_cst);
+    if (waiters.load(std::memory_order_seq_cst) == 0) return;
+    { std::lock_guard<std::mutex> lock(m); }
+    if (wakeAll) {
+      cv.notify_all();
+    } else {
+      cv.notify_one();
+    }
   }
 };
 
-// The locks a thread holds. When the thread ends, each one it still holds is
-// freed and marked abandoned, so that the threads waiting for it go on.
+// The locks a thread has taken. When the thread ends, each one it still holds
+// is freed and marked abandoned, so that the threads waiting for it go on.
+// Entries stay after an unlock (the next lock by the same thread need not add
+// it again) until the list grows to its limit: then only the locks this
+// thread holds stay, and the limit becomes twice their number (16 at least).
 struct HeldLocks {
   std::vector<std::weak_ptr<LockState>> locks;
+  size_t limit = 16;
 
-  void Add(const std::shared_ptr<LockState>& state) { locks.push_back(state); }
-  void Remove(const std::shared_ptr<LockState>& state) {
-    for (size_t i = 0; i < locks.size(); ++i) {
-      if (!locks[i].owner_before(state) && !state.owner_before(locks[i])) {
-        locks.erase(locks.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
+  void Add(const std::shared_ptr<LockState>& state, uint32_t me) {
+    if (locks.size() >= limit) Compact(me);
+    locks.push_back(state);
+  }
+  void Compact(uint32_t me) {
+    std::vector<std::shared_ptr<LockState>> kept;
+    for (const std::weak_ptr<LockState>& weak : locks) {
+      std::shared_ptr<LockState> state = weak.lock();
+      if (!state) continue;
+      if (state->owner.load(std::memory_order_relaxed) == me) {
+        kept.push_back(std::move(state));
+      } else {
+        // Dropped: the next lock by this thread adds it again.
+        uint32_t listed = me;
+        state->listedBy.compare_exchange_strong(listed, 0, std::memory_order_relaxed);
       }
     }
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    locks.assign(kept.begin(), kept.end());
+    limit = std::max<size_t>(16, 2 * locks.size());
   }
   void Abandon(uint32_t me) {
     for (const std::weak_ptr<LockState>& weak : locks) {
       const std::shared_ptr<LockState> state = weak.lock();
       if (!state) continue;
-      {
-        std::lock_guard<std::mutex> lock(state->m);
-        if (state->owner != me) continue;
-        state->owner = 0;
-        state->depth = 0;
-        state->abandoned = true;
-      }
-      state->cv.notify_all();
+      // A lock taken after this (by a later thread-end destructor) goes into
+      // a new record.
+      uint32_t listed = me;
+      state->listedBy.compare_exchange_strong(listed, 0, std::memory_order_relaxed);
+      if (state->owner.load(std::memory_order_relaxed) != me) continue;
+      state->depth.store(0, std::memory_order_relaxed);
+      state->abandoned.store(true, std::memory_order_relaxed);
+      state->Release(true);
     }
   }
 };
@@ -200,6 +244,23 @@ void ReportAbandoned() {
   DebugOutput(L"RecursiveMutex::Lock() - obtained a lock abandoned by a thread that ended while holding it\n");
 }
 
+// Makes me the holder of a lock it has just taken: depth 1, in my list, and
+// the abandonment reported.
+void Took(const std::shared_ptr<LockState>& state, uint32_t me) {
+  state->depth.store(1, std::memory_order_relaxed);
+  // A lock that a thread's list drops is not held by that thread, and the
+  // list clears listedBy only from its own id: reading me here means the lock
+  // is in my list.
+  if (state->listedBy.load(std::memory_order_relaxed) != me) {
+    state->listedBy.store(me, std::memory_order_relaxed);
+    Held().Add(state, me);
+  }
+  if (state->abandoned.load(std::memory_order_relaxed)) {
+    state->abandoned.store(false, std::memory_order_relaxed);
+    ReportAbandoned();
+  }
+}
+
 }  // namespace
 
 struct RecursiveMutex::Impl : LockState {};
@@ -209,69 +270,46 @@ RecursiveMutex::~RecursiveMutex() = default;
 
 void RecursiveMutex::Lock() {
   const uint32_t me = GetCurrentThreadId();
-  bool wasAbandoned = false;
-  {
-    std::unique_lock<std::mutex> lock(_impl->m);
-    if (_impl->owner == me) {
-      ++_impl->depth;
-      return;
-    }
-    _impl->cv.wait(lock, [&] { return _impl->owner == 0; });
-    wasAbandoned = _impl->Take(me);
+  LockState& s = *_impl;
+  if (s.owner.load(std::memory_order_relaxed) == me) {
+    s.depth.store(s.depth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    return;
   }
-  Held().Add(_impl);
-  if (wasAbandoned) ReportAbandoned();
+  if (!s.TryTake(me)) s.TakeWaiting(me);
+  Took(_impl, me);
 }
 
 bool RecursiveMutex::TryLock() {
   const uint32_t me = GetCurrentThreadId();
-  bool wasAbandoned = false;
-  {
-    std::lock_guard<std::mutex> lock(_impl->m);
-    if (_impl->owner == me) {
-      ++_impl->depth;
-      return true;
-    }
-    if (_impl->owner != 0) return false;
-    wasAbandoned = _impl->Take(me);
+  LockState& s = *_impl;
+  if (s.owner.load(std::memory_order_relaxed) == me) {
+    s.depth.store(s.depth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    return true;
   }
-  Held().Add(_impl);
-  if (wasAbandoned) ReportAbandoned();
+  if (!s.TryTake(me)) return false;
+  Took(_impl, me);
   return true;
 }
 
 bool RecursiveMutex::Unlock() {
   const uint32_t me = GetCurrentThreadId();
-  bool released = false;
-  {
-    std::lock_guard<std::mutex> lock(_impl->m);
-    if (_impl->owner == me) {
-      if (--_impl->depth == 0) {
-        _impl->owner = 0;
-        released = true;
-        _impl->cv.notify_one();
-      }
-      if (!released) return true;
-    }
+  LockState& s = *_impl;
+  if (s.owner.load(std::memory_order_relaxed) != me) {
+    DebugOutput(L"RecursiveMutex::Unlock() - ignored: the calling thread does not hold the lock\n");
+    return false;
   }
-  if (released) {
-    Held().Remove(_impl);
-    return true;
-  }
-  DebugOutput(L"RecursiveMutex::Unlock() - ignored: the calling thread does not hold the lock\n");
-  return false;
+  const int depth = s.depth.load(std::memory_order_relaxed) - 1;
+  s.depth.store(depth, std::memory_order_relaxed);
+  if (depth == 0) s.Release(false);
+  return true;
 }
 
 bool RecursiveMutex::IsHeldByMe() const {
-  const uint32_t me = GetCurrentThreadId();
-  std::lock_guard<std::mutex> lock(_impl->m);
-  return _impl->owner == me;
+  // Only this thread makes the owner me, or stops it being me.
+  return _impl->owner.load(std::memory_order_relaxed) == GetCurrentThreadId();
 }
 
-int RecursiveMutex::Depth() const {
-  std::lock_guard<std::mutex> lock(_impl->m);
-  return _impl->depth;
-}
+int RecursiveMutex::Depth() const { return _impl->depth.load(std::memory_order_relaxed); }
 
 InstanceLock CreateInstanceLock(const std::wstring& name) {
   InstanceLock result;

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/system/Debug.h"
 #include "platform/system/Thread.h"
@@ -102,6 +105,71 @@ TEST(RecursiveMutexTest, UnlockByANonHolderIsIgnoredAndLogged) {
   m.Unlock();
   plat::SetDebugSink(nullptr);
   EXPECT_NE(log.find(L"does not hold"), std::wstring::npos);
+}
+
+TEST(RecursiveMutexTest, ThreadsTakingTurnsNeverHoldItTogether) {
+  plat::RecursiveMutex m;
+  int counter = 0;  // guarded by m only
+  constexpr int kThreads = 4, kRounds = 20000;
+  std::atomic<int> passes{0};
+  std::vector<plat::ThreadHandle> workers;
+  for (int t = 0; t < kThreads; ++t) {
+    workers.push_back(plat::CreateThread([&] {
+      int mine = 0;
+      for (int i = 0; i < kRounds; ++i) {
+        if (i % 3 == 0) {
+          if (!m.TryLock()) continue;
+        } else {
+          m.Lock();
+        }
+        m.Lock();  // again, as the holder
+        const int seen = counter;
+        counter = seen + 1;
+        ++mine;
+        m.Unlock();
+        m.Unlock();
+      }
+      passes += mine;
+      return 0;
+    }));
+  }
+  for (int i = 0; i < kRounds; ++i) {
+    m.Lock();
+    ++counter;
+    m.Unlock();
+  }
+  for (const plat::ThreadHandle& w : workers) plat::Join(w);
+  EXPECT_EQ(counter, kRounds + passes.load());
+  EXPECT_EQ(m.Depth(), 0);
+  EXPECT_TRUE(m.TryLock());
+  m.Unlock();
+}
+
+// A thread that has taken many locks, some of them gone, then ends holding
+// one it had taken and let go before, abandons that one.
+TEST(RecursiveMutexTest, ALockRetakenAfterManyOthersIsAbandonedWhenItsHolderEnds) {
+  std::wstring log;
+  plat::SetDebugSink([&](const std::wstring& text) { log += text; });
+  plat::RecursiveMutex kept;
+  plat::Join(plat::CreateThread([&] {
+    kept.Lock();
+    kept.Unlock();
+    std::vector<std::unique_ptr<plat::RecursiveMutex>> others;
+    for (int i = 0; i < 100; ++i) {
+      others.push_back(std::make_unique<plat::RecursiveMutex>());
+      others.back()->Lock();
+      others.back()->Unlock();
+      if (i % 2) others.back().reset();
+    }
+    kept.Lock();
+    return 0;  // ends holding it
+  }));
+  const bool obtained = kept.TryLock();
+  plat::SetDebugSink(nullptr);
+  ASSERT_TRUE(obtained);
+  EXPECT_EQ(kept.Depth(), 1);
+  EXPECT_NE(log.find(L"abandoned"), std::wstring::npos);
+  kept.Unlock();
 }
 
 TEST(InstanceLockTest, SecondHolderIsToldItAlreadyExists) {
