@@ -1,6 +1,7 @@
 #include "platform/display/GfxDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -43,6 +44,38 @@ void Multiply(const double a[4][4], const double b[4][4], double out[4][4]) {
 void ToDouble(const GfxMatrix& m, double out[4][4]) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) out[i][j] = m.m[i][j];
+}
+
+// True when m only turns, scales, shears and moves in the plane (and scales
+// z): finite, with the zeros and ones of such a matrix where they belong.
+bool IsPlanar(const double m[4][4]) {
+  return m[0][2] == 0 && m[0][3] == 0 && m[1][2] == 0 && m[1][3] == 0 && m[2][0] == 0 && m[2][1] == 0 &&
+         m[2][3] == 0 && m[3][2] == 0 && m[3][3] == 1 && std::isfinite(m[0][0]) && std::isfinite(m[0][1]) &&
+         std::isfinite(m[1][0]) && std::isfinite(m[1][1]) && std::isfinite(m[2][2]) && std::isfinite(m[3][0]) &&
+         std::isfinite(m[3][1]);
+}
+
+// Multiply(a, b, out), with the terms that hold a zero factor of a planar a
+// or b left out (and 1 b[3][j] taken as b[3][j]). A finite number times zero
+// is a zero, which changes no sum but the sign of a zero result, and such a
+// sign never shows in a position worked out from the product: x and y come
+// from X / W + 1 and 1 - Y / W, and a zero W is taken as 1e-30 whatever its
+// sign.
+// bPlanar: IsPlanar(b), worked out once for the view and projection.
+void Product(const double a[4][4], const double b[4][4], bool bPlanar, double out[4][4]) {
+  if (!bPlanar || !IsPlanar(a)) {
+    Multiply(a, b, out);
+    return;
+  }
+  std::memset(out, 0, sizeof(double) * 16);
+  out[0][0] = a[0][0] * b[0][0] + a[0][1] * b[1][0];
+  out[0][1] = a[0][0] * b[0][1] + a[0][1] * b[1][1];
+  out[1][0] = a[1][0] * b[0][0] + a[1][1] * b[1][0];
+  out[1][1] = a[1][0] * b[0][1] + a[1][1] * b[1][1];
+  out[2][2] = a[2][2] * b[2][2];
+  out[3][0] = (a[3][0] * b[0][0] + a[3][1] * b[1][0]) + b[3][0];
+  out[3][1] = (a[3][0] * b[0][1] + a[3][1] * b[1][1]) + b[3][1];
+  out[3][3] = 1;
 }
 
 // A clear of a whole target, waiting like a deferred draw: a draw that writes
@@ -175,6 +208,7 @@ void GfxDevice::SetDefaultStates() {
   }
   _world = _view = _projection = GfxMatrix::Identity();
   _combinedStale = true;
+  _viewProjectionStale = true;
   _viewport = GfxViewport();
   _viewport.width = _params.backBufferWidth;
   _viewport.height = _params.backBufferHeight;
@@ -395,6 +429,7 @@ GfxResult GfxDevice::SetTransform(GfxTransformType type, const GfxMatrix* matrix
   if (std::memcmp(to, matrix, sizeof(GfxMatrix)) != 0) {
     *to = *matrix;
     _combinedStale = true;
+    if (type != GFXTS_WORLD) _viewProjectionStale = true;
   }
   return GFX_OK;
 }
@@ -528,12 +563,17 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
 
   // Vertices to target pixels.
   if (_combinedStale) {
-    double w[4][4], v[4][4], p[4][4], wv[4][4];
+    if (_viewProjectionStale) {
+      ToDouble(_view, _viewD);
+      ToDouble(_projection, _projectionD);
+      _viewPlanar = IsPlanar(_viewD);
+      _projectionPlanar = IsPlanar(_projectionD);
+      _viewProjectionStale = false;
+    }
+    double w[4][4], wv[4][4];
     ToDouble(_world, w);
-    ToDouble(_view, v);
-    ToDouble(_projection, p);
-    Multiply(w, v, wv);
-    Multiply(wv, p, _combined);
+    Product(w, _viewD, _fastPaths && _viewPlanar, wv);
+    Product(wv, _projectionD, _fastPaths && _projectionPlanar, _combined);
     _combinedStale = false;
   }
   const double (&m)[4][4] = _combined;

@@ -117,7 +117,10 @@ class GfxDevice : public GfxObject {
   void ResetRasterStats() { _rasterizer.ResetStats(); }
   // False sends every quad through the general triangle path and clears at
   // once (to compare).
-  void SetFastPathsEnabled(bool enabled) { _fastPaths = enabled; }
+  void SetFastPathsEnabled(bool enabled) {
+    _fastPaths = enabled;
+    _combinedStale = true;
+  }
   // Clears of a whole target that a covering draw made unneeded.
   uint64_t DroppedClears() const { return _droppedClears; }
 
@@ -156,6 +159,10 @@ class GfxDevice : public GfxObject {
   // world x view x projection, worked out again only when one of them changed.
   double _combined[4][4] = {};
   bool _combinedStale = true;
+  // The view and projection in double precision, again when one changed.
+  bool _viewProjectionStale = true;
+  double _viewD[4][4] = {}, _projectionD[4][4] = {};
+  bool _viewPlanar = false, _projectionPlanar = false;
   GfxViewport _viewport;
   uint32_t _fvf = 0;
   bool _inScene = false;

@@ -1,6 +1,7 @@
 #include "shell/util/Matrix.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace om {
 
@@ -12,7 +13,8 @@ Matrix::Matrix(float e0, float e1, float e2, float e3, float e4, float e5, float
     : m{e0, e1, e2, e3, e4, e5, e6, e7, e8, e9, e10, e11, e12, e13, e14, e15} {}
 
 Matrix& Matrix::SetIdentity() {
-  for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+  static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::memcpy(m, kIdentity, sizeof m);
   return *this;
 }
 

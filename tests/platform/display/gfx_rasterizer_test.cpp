@@ -193,6 +193,52 @@ TEST_F(RasterTest, BlendModesThroughTheDevice) {
   tex->Release();
 }
 
+// World transforms in the plane take a shorter product with the view and
+// projection. A view with a term out of the plane that meets only z = 0 takes
+// the full product and must place every quad on the same pixels, edges on
+// pixel centres (half-pixel moves) included.
+TEST_F(RasterTest, WorldTransformsPlaceQuadsAsTheFullProductDoes) {
+  GfxTexture* tex = dev.MakeTexture(16, 16, Coded);
+  GfxMatrix planarView;
+  ASSERT_EQ(dev.Device()->GetTransform(GFXTS_VIEW, &planarView), GFX_OK);
+  GfxMatrix fullView = planarView;
+  fullView.m[2][3] = 1e-9f;
+  struct Case {
+    const char* name;
+    float m00, m01, m10, m11, tx, ty;
+    float w03 = 0;  // out of the plane when not zero
+  };
+  const float c = std::cos(0.5236f), s = std::sin(0.5236f);
+  const Case cases[] = {
+      {"half-pixel move", 1, 0, 0, 1, 10.5f, 7.5f},
+      {"scaled by 1.5", 1.5f, 0, 0, 1.5f, 20.25f, 3.5f},
+      {"turned 30 degrees", c, s, -s, c, 30.5f, 10},
+      {"turned a quarter", 0, 1, -1, 0, 40.5f, 20.5f},
+      {"mirrored", -1, 0, 0, 1, 40, 8.5f},
+      {"sheared", 1, 0.3f, 0.7f, 1, 6.5f, 12},
+      {"squashed flat", 1, 0, 0, 0, 8, 30.5f},
+      {"out of the plane", 1, 0, 0, 1, 12.5f, 14.5f, 0.01f},
+  };
+  for (const Case& k : cases) {
+    GfxMatrix m;
+    m.m[0][0] = k.m00, m.m[0][1] = k.m01, m.m[1][0] = k.m10, m.m[1][1] = k.m11;
+    m.m[3][0] = k.tx, m.m[3][1] = k.ty, m.m[0][3] = k.w03;
+    Image shown[2];
+    for (int full : {0, 1}) {
+      dev.Device()->SetTransform(GFXTS_VIEW, full ? &fullView : &planarView);
+      dev.Clear(0xFF000000u);
+      dev.SetWorld(m);
+      dev.DrawSprite(tex, 0, 0);
+      dev.DrawQuad(tex, 3.5f, 17, 9, 5, 0, 0, 16, 16, 0xFFFFFFFFu);
+      shown[full] = dev.Target();
+    }
+    EXPECT_EQ(shown[0].pixels, shown[1].pixels) << k.name;
+  }
+  dev.Device()->SetTransform(GFXTS_VIEW, &planarView);
+  dev.SetWorld(GfxMatrix());
+  tex->Release();
+}
+
 TEST_F(RasterTest, PointAndLinearFilteringOfAMagnifiedTexture) {
   GfxTexture* tex = dev.MakeTexture(2, 1, [](int x, int) { return x ? 0xFFFFFFFFu : 0xFF000000u; });
   dev.Device()->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
