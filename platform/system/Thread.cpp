@@ -49,6 +49,16 @@ uint32_t GetCurrentThreadId() {
   return t_id;
 }
 
+namespace {
+
+// GetCurrentThreadId for the locks, inlined.
+inline uint32_t CurrentId() {
+  const uint32_t id = t_id;
+  return id != 0 ? id : GetCurrentThreadId();
+}
+
+}  // namespace
+
 void SetThreadCreationFails(bool fails) { g_creationFails.store(fails); }
 
 ThreadHandle CreateThread(std::function<int()> fn, uint32_t* id) {
@@ -137,7 +147,7 @@ struct LockState {
     return owner.compare_exchange_strong(expected, me, std::memory_order_seq_cst, std::memory_order_relaxed);
   }
   // Blocks until me has taken the lock.
-  void TakeWaiting(uint32_t me) {
+  [[gnu::noinline]] void TakeWaiting(uint32_t me) {
     waiters.fetch_add(1, std::memory_order_seq_cst);
     {
       std::unique_lock<std::mutex> lock(m);
@@ -150,7 +160,9 @@ struct LockState {
   // waiter holds m from its failed take until it sleeps, so none is missed.
   void Release(bool wakeAll) {
     owner.store(0, std::memory_order_seq_cst);
-    if (waiters.load(std::memory_order_seq_cst) == 0) return;
+    if (waiters.load(std::memory_order_seq_cst) != 0) Wake(wakeAll);
+  }
+  [[gnu::noinline]] void Wake(bool wakeAll) {
     { std::lock_guard<std::mutex> lock(m); }
     if (wakeAll) {
       cv.notify_all();
@@ -245,12 +257,10 @@ void ReportAbandoned() {
 }
 
 // Makes me the holder of a lock it has just taken: depth 1, in my list, and
-// the abandonment reported.
-void Took(const std::shared_ptr<LockState>& state, uint32_t me) {
-  state->depth.store(1, std::memory_order_relaxed);
-  // A lock that a thread's list drops is not held by that thread, and the
-  // list clears listedBy only from its own id: reading me here means the lock
-  // is in my list.
+// the abandonment reported. A lock that a thread's list drops is not held by
+// that thread, and the list clears listedBy only from its own id: reading me
+// there means the lock is in my list.
+[[gnu::noinline]] void TookRarely(const std::shared_ptr<LockState>& state, uint32_t me) {
   if (state->listedBy.load(std::memory_order_relaxed) != me) {
     state->listedBy.store(me, std::memory_order_relaxed);
     Held().Add(state, me);
@@ -261,6 +271,16 @@ void Took(const std::shared_ptr<LockState>& state, uint32_t me) {
   }
 }
 
+inline void Took(const std::shared_ptr<LockState>& state, uint32_t me) {
+  state->depth.store(1, std::memory_order_relaxed);
+  if (state->listedBy.load(std::memory_order_relaxed) != me || state->abandoned.load(std::memory_order_relaxed))
+    TookRarely(state, me);
+}
+
+[[gnu::noinline]] void ReportNotHeld() {
+  DebugOutput(L"RecursiveMutex::Unlock() - ignored: the calling thread does not hold the lock\n");
+}
+
 }  // namespace
 
 struct RecursiveMutex::Impl : LockState {};
@@ -269,7 +289,7 @@ RecursiveMutex::RecursiveMutex() : _impl(std::make_shared<Impl>()) {}
 RecursiveMutex::~RecursiveMutex() = default;
 
 void RecursiveMutex::Lock() {
-  const uint32_t me = GetCurrentThreadId();
+  const uint32_t me = CurrentId();
   LockState& s = *_impl;
   if (s.owner.load(std::memory_order_relaxed) == me) {
     s.depth.store(s.depth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -280,7 +300,7 @@ void RecursiveMutex::Lock() {
 }
 
 bool RecursiveMutex::TryLock() {
-  const uint32_t me = GetCurrentThreadId();
+  const uint32_t me = CurrentId();
   LockState& s = *_impl;
   if (s.owner.load(std::memory_order_relaxed) == me) {
     s.depth.store(s.depth.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -292,10 +312,10 @@ bool RecursiveMutex::TryLock() {
 }
 
 bool RecursiveMutex::Unlock() {
-  const uint32_t me = GetCurrentThreadId();
+  const uint32_t me = CurrentId();
   LockState& s = *_impl;
   if (s.owner.load(std::memory_order_relaxed) != me) {
-    DebugOutput(L"RecursiveMutex::Unlock() - ignored: the calling thread does not hold the lock\n");
+    ReportNotHeld();
     return false;
   }
   const int depth = s.depth.load(std::memory_order_relaxed) - 1;
@@ -306,7 +326,7 @@ bool RecursiveMutex::Unlock() {
 
 bool RecursiveMutex::IsHeldByMe() const {
   // Only this thread makes the owner me, or stops it being me.
-  return _impl->owner.load(std::memory_order_relaxed) == GetCurrentThreadId();
+  return _impl->owner.load(std::memory_order_relaxed) == CurrentId();
 }
 
 int RecursiveMutex::Depth() const { return _impl->depth.load(std::memory_order_relaxed); }
