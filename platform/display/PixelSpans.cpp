@@ -871,12 +871,21 @@ __attribute__((target("avx2"), always_inline)) inline PairLanes MakePairLanes(co
           _mm256_set1_epi32(lastV)};
 }
 
+// The texel pairs (i, i + 1) at a, b | c, d of row, 64 bits each.
+__attribute__((target("avx2"), always_inline)) inline __m256i FourPairs(const int* row, int a, int b, int c, int d) {
+  const __m128d ab = _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a))),
+                                  reinterpret_cast<const double*>(row + b));
+  const __m128d cd = _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c))),
+                                  reinterpret_cast<const double*>(row + d));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_castpd_si128(ab)), _mm_castpd_si128(cd), 1);
+}
+
 // The taps of eight linear samples whose four texels all lie inside the
 // texture (no addressing), as each sample's (left, right) pair of one row:
 // top0 holds the pairs of samples 0, 1 | 4, 5, top1 those of 2, 3 | 6, 7;
 // bottom0 and bottom1 the same one row down. With `four` only the first four
 // samples count (the upper halves are zero).
-__attribute__((target("avx2"), always_inline)) inline void InsideTaps(const ClampedLanes& c, const PairLanes& p,
+__attribute__((target("avx2"), always_inline)) inline void InsideTaps(const ClampedLanes& c, [[maybe_unused]] const PairLanes& p,
                                                                      __m256i uu, __m256i vv, bool four, __m256i& top0,
                                                                      __m256i& top1, __m256i& bottom0,
                                                                      __m256i& bottom1) {
@@ -892,12 +901,12 @@ __attribute__((target("avx2"), always_inline)) inline void InsideTaps(const Clam
     bottom1 = _mm256_zextsi128_si256(_mm_i32gather_epi64(bottom, second, 4));
     return;
   }
-  const __m256i ordered = _mm256_permutevar8x32_epi32(index, p.order);
-  const __m128i first = _mm256_castsi256_si128(ordered), second = _mm256_extracti128_si256(ordered, 1);
-  top0 = _mm256_i32gather_epi64(top, first, 4);
-  top1 = _mm256_i32gather_epi64(top, second, 4);
-  bottom0 = _mm256_i32gather_epi64(bottom, first, 4);
-  bottom1 = _mm256_i32gather_epi64(bottom, second, 4);
+  alignas(32) int at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  top0 = FourPairs(c.texels, at[0], at[1], at[4], at[5]);
+  top1 = FourPairs(c.texels, at[2], at[3], at[6], at[7]);
+  bottom0 = FourPairs(c.below, at[0], at[1], at[4], at[5]);
+  bottom1 = FourPairs(c.below, at[2], at[3], at[6], at[7]);
 }
 
 // BilinearEight on the pairs of InsideTaps: the same blends in the same
