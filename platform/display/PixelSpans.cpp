@@ -793,15 +793,26 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PointEight(const C
   return PointLanes(c, LanesFrom(u, c.stepU), LanesFrom(v, c.stepV));
 }
 
+// The texel pairs (i, i + 1) at a and b of row, 64 bits each.
+__attribute__((target("avx2"), always_inline)) inline __m128i TwoPairs(const int* row, int a, int b) {
+  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a))),
+                                       reinterpret_cast<const double*>(row + b)));
+}
+
+// The same at a, b | c, d. Plain loads: a gather of them costs more.
+__attribute__((target("avx2"), always_inline)) inline __m256i FourPairs(const int* row, int a, int b, int c, int d) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(row, a, b)), TwoPairs(row, c, d), 1);
+}
+
 // The texels at columns c and c + 1 of the rows at `row` (offsets in texels)
 // of eight lanes, as (c | c + 1), in lane order.
 // With `four`, only the first four lanes are wanted (the rest repeat them).
 __attribute__((target("avx2"), always_inline)) inline void GatherPairs(const int* texels, __m256i index, bool four,
                                                                       __m256i& left, __m256i& right) {
-  const long long* base = reinterpret_cast<const long long*>(texels);
-  const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4));
-  const __m256 b =
-      four ? a : _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4));
+  alignas(32) int at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  const __m256 a = _mm256_castsi256_ps(FourPairs(texels, at[0], at[1], at[2], at[3]));
+  const __m256 b = four ? a : _mm256_castsi256_ps(FourPairs(texels, at[4], at[5], at[6], at[7]));
   // (l0 r0 l1 r1 | l2 r2 l3 r3) and the same for 4..7: evens and odds, then
   // the 64-bit quarters back in order.
   left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8);
@@ -871,15 +882,6 @@ __attribute__((target("avx2"), always_inline)) inline PairLanes MakePairLanes(co
           _mm256_set1_epi32(lastV)};
 }
 
-// The texel pairs (i, i + 1) at a, b | c, d of row, 64 bits each.
-__attribute__((target("avx2"), always_inline)) inline __m256i FourPairs(const int* row, int a, int b, int c, int d) {
-  const __m128d ab = _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a))),
-                                  reinterpret_cast<const double*>(row + b));
-  const __m128d cd = _mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c))),
-                                  reinterpret_cast<const double*>(row + d));
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_castpd_si128(ab)), _mm_castpd_si128(cd), 1);
-}
-
 // The taps of eight linear samples whose four texels all lie inside the
 // texture (no addressing), as each sample's (left, right) pair of one row:
 // top0 holds the pairs of samples 0, 1 | 4, 5, top1 those of 2, 3 | 6, 7;
@@ -891,18 +893,15 @@ __attribute__((target("avx2"), always_inline)) inline void InsideTaps(const Clam
                                                                      __m256i& bottom1) {
   const __m256i index =
       _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), c.pitch), _mm256_srai_epi32(uu, 16));
-  const long long* top = reinterpret_cast<const long long*>(c.texels);
-  const long long* bottom = reinterpret_cast<const long long*>(c.below);
-  if (four) {
-    const __m128i first = _mm256_castsi256_si128(index), second = _mm_srli_si128(first, 8);
-    top0 = _mm256_zextsi128_si256(_mm_i32gather_epi64(top, first, 4));
-    top1 = _mm256_zextsi128_si256(_mm_i32gather_epi64(top, second, 4));
-    bottom0 = _mm256_zextsi128_si256(_mm_i32gather_epi64(bottom, first, 4));
-    bottom1 = _mm256_zextsi128_si256(_mm_i32gather_epi64(bottom, second, 4));
-    return;
-  }
   alignas(32) int at[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  if (four) {
+    top0 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[0], at[1]));
+    top1 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[2], at[3]));
+    bottom0 = _mm256_zextsi128_si256(TwoPairs(c.below, at[0], at[1]));
+    bottom1 = _mm256_zextsi128_si256(TwoPairs(c.below, at[2], at[3]));
+    return;
+  }
   top0 = FourPairs(c.texels, at[0], at[1], at[4], at[5]);
   top1 = FourPairs(c.texels, at[2], at[3], at[6], at[7]);
   bottom0 = FourPairs(c.below, at[0], at[1], at[4], at[5]);
