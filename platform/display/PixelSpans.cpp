@@ -849,10 +849,10 @@ __attribute__((target("avx2"), always_inline)) inline void LinearTaps(const Clam
   }
 }
 
-// The constants of the inside taps (InsideTaps, BilinearPairs), made once a call.
+// The constants of BilinearPairs and LanesInside, made once a call.
 struct PairLanes {
-  // The order of the lanes' indices for the two gathers; each weight's word.
-  __m256i order, frac;
+  // Each sample's weight's eight bits, times 128.
+  __m256i frac;
   // Word by word: pixel 0, 1, 2 or 3 of each half's weight; pixels 0 and 1,
   // 2 and 3, four words each.
   __m256i pick[4], pick01, pick23;
@@ -873,8 +873,7 @@ __attribute__((target("avx2"), always_inline)) inline PairLanes MakePairLanes(co
     return static_cast<int>(std::min<int64_t>(((static_cast<int64_t>(size) - 1) << 16) - 1, int64_t{1} << 30));
   };
   const int lastU = last(tex.width), lastV = last(tex.height);
-  return {Held(_mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)),
-          Held(_mm256_set1_epi32(255 << 7)),
+  return {Held(_mm256_set1_epi32(255 << 7)),
           {Held(PickWords(0, 0)), Held(PickWords(1, 1)), Held(PickWords(2, 2)), Held(PickWords(3, 3))},
           Held(PickWords(0, 1)),
           Held(PickWords(2, 3)),
@@ -887,7 +886,7 @@ __attribute__((target("avx2"), always_inline)) inline PairLanes MakePairLanes(co
 // top0 holds the pairs of samples 0, 1 | 4, 5, top1 those of 2, 3 | 6, 7;
 // bottom0 and bottom1 the same one row down. With `four` only the first four
 // samples count (the upper halves are zero).
-__attribute__((target("avx2"), always_inline)) inline void InsideTaps(const ClampedLanes& c, [[maybe_unused]] const PairLanes& p,
+__attribute__((target("avx2"), always_inline)) inline void InsideTaps(const ClampedLanes& c,
                                                                      __m256i uu, __m256i vv, bool four, __m256i& top0,
                                                                      __m256i& top1, __m256i& bottom0,
                                                                      __m256i& bottom1) {
@@ -1001,7 +1000,7 @@ __attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const 
       __m256i tl, tr, bl, br;
       const bool inside = ca.inside && LanesInside(pairLanes, uu, vv);
       if (inside) {
-        InsideTaps(ca, pairLanes, uu, vv, four, tl, tr, bl, br);
+        InsideTaps(ca, uu, vv, four, tl, tr, bl, br);
       } else {
         LinearTaps(ca, uu, vv, four, tl, tr, bl, br);
       }
