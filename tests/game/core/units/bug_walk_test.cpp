@@ -280,7 +280,7 @@ TEST_F(BugWalk, TheLabsFireRangeCloudsAndDamageOnBugs) {
     EXPECT_FLOAT_EQ(game->GetAreaEffects()[clouds].damage->splashRange, c.cloudRadius) << c.owned;
     game->ClearBugs();
     game->ClearAreaEffects();
-    game->GetShots().Clear();
+    game->ClearShots();
     for (Enemy* e : {&target, &pest}) {
       e->dead = true;
       e->active = false;
