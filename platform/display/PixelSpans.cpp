@@ -758,13 +758,23 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ClampLanes(__m256i
 struct ClampedLanes {
   __m256i lastX, lastY, stepU, stepV, pitch;
   const int* texels;
+  const int* below;  // texels + one row
+  bool inside;       // two texels or more each way: some taps lie inside
   bool pairs;  // rows of two texels or more: each row's two taps in one load
 };
 
 __attribute__((target("avx2"), always_inline)) inline ClampedLanes MakeClampedLanes(const TexelSource& tex,
                                                                                    int64_t du, int64_t dv) {
-  return {_mm256_set1_epi32(tex.width - 1), _mm256_set1_epi32(tex.height - 1), LaneSteps(du), LaneSteps(dv),
-          _mm256_set1_epi32(tex.pitch), reinterpret_cast<const int*>(tex.pixels), tex.width >= 2};
+  const int* texels = reinterpret_cast<const int*>(tex.pixels);
+  return {_mm256_set1_epi32(tex.width - 1),
+          _mm256_set1_epi32(tex.height - 1),
+          LaneSteps(du),
+          LaneSteps(dv),
+          _mm256_set1_epi32(tex.pitch),
+          texels,
+          texels + tex.pitch,
+          tex.width >= 2 && tex.height >= 2,
+          tex.width >= 2};
 }
 
 // The coordinates of eight samples from (u, v) on, in 32 bits (wrapping where
@@ -783,15 +793,26 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PointEight(const C
   return PointLanes(c, LanesFrom(u, c.stepU), LanesFrom(v, c.stepV));
 }
 
+// The texel pairs (i, i + 1) at a and b of row, 64 bits each.
+__attribute__((target("avx2"), always_inline)) inline __m128i TwoPairs(const int* row, int a, int b) {
+  return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a))),
+                                       reinterpret_cast<const double*>(row + b)));
+}
+
+// The same at a, b | c, d. Plain loads: a gather of them costs more.
+__attribute__((target("avx2"), always_inline)) inline __m256i FourPairs(const int* row, int a, int b, int c, int d) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(row, a, b)), TwoPairs(row, c, d), 1);
+}
+
 // The texels at columns c and c + 1 of the rows at `row` (offsets in texels)
 // of eight lanes, as (c | c + 1), in lane order.
 // With `four`, only the first four lanes are wanted (the rest repeat them).
 __attribute__((target("avx2"), always_inline)) inline void GatherPairs(const int* texels, __m256i index, bool four,
                                                                       __m256i& left, __m256i& right) {
-  const long long* base = reinterpret_cast<const long long*>(texels);
-  const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4));
-  const __m256 b =
-      four ? a : _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4));
+  alignas(32) int at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  const __m256 a = _mm256_castsi256_ps(FourPairs(texels, at[0], at[1], at[2], at[3]));
+  const __m256 b = four ? a : _mm256_castsi256_ps(FourPairs(texels, at[4], at[5], at[6], at[7]));
   // (l0 r0 l1 r1 | l2 r2 l3 r3) and the same for 4..7: evens and odds, then
   // the 64-bit quarters back in order.
   left = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8);
@@ -828,6 +849,101 @@ __attribute__((target("avx2"), always_inline)) inline void LinearTaps(const Clam
   }
 }
 
+// The constants of BilinearPairs and LanesInside, made once a call.
+struct PairLanes {
+  // Each sample's weight's eight bits, times 128.
+  __m256i frac;
+  // Word by word: pixel 0, 1, 2 or 3 of each half's weight; pixels 0 and 1,
+  // 2 and 3, four words each.
+  __m256i pick[4], pick01, pick23;
+  // The largest coordinates whose taps lie inside (LanesInside).
+  __m256i lastU, lastV;
+};
+
+__attribute__((target("avx2"), always_inline)) inline __m256i PickWords(int a, int b) {
+  const char a0 = static_cast<char>(4 * a), a1 = static_cast<char>(4 * a + 1);
+  const char b0 = static_cast<char>(4 * b), b1 = static_cast<char>(4 * b + 1);
+  return _mm256_setr_epi8(a0, a1, a0, a1, a0, a1, a0, a1, b0, b1, b0, b1, b0, b1, b0, b1, a0, a1, a0, a1, a0, a1, a0,
+                          a1, b0, b1, b0, b1, b0, b1, b0, b1);
+}
+
+__attribute__((target("avx2"), always_inline)) inline PairLanes MakePairLanes(const TexelSource& tex) {
+  // Coordinates stay within 2^29 (ClampedSpanFits): any bound past that will do.
+  auto last = [](int size) {
+    return static_cast<int>(std::min<int64_t>(((static_cast<int64_t>(size) - 1) << 16) - 1, int64_t{1} << 30));
+  };
+  const int lastU = last(tex.width), lastV = last(tex.height);
+  return {Held(_mm256_set1_epi32(255 << 7)),
+          {Held(PickWords(0, 0)), Held(PickWords(1, 1)), Held(PickWords(2, 2)), Held(PickWords(3, 3))},
+          Held(PickWords(0, 1)),
+          Held(PickWords(2, 3)),
+          _mm256_set1_epi32(lastU),
+          _mm256_set1_epi32(lastV)};
+}
+
+// The taps of eight linear samples whose four texels all lie inside the
+// texture (no addressing), as each sample's (left, right) pair of one row:
+// top0 holds the pairs of samples 0, 1 | 4, 5, top1 those of 2, 3 | 6, 7;
+// bottom0 and bottom1 the same one row down. With `four` only the first four
+// samples count (the upper halves are zero).
+__attribute__((target("avx2"), always_inline)) inline void InsideTaps(const ClampedLanes& c,
+                                                                     __m256i uu, __m256i vv, bool four, __m256i& top0,
+                                                                     __m256i& top1, __m256i& bottom0,
+                                                                     __m256i& bottom1) {
+  const __m256i index =
+      _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), c.pitch), _mm256_srai_epi32(uu, 16));
+  alignas(32) int at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  if (four) {
+    top0 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[0], at[1]));
+    top1 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[2], at[3]));
+    bottom0 = _mm256_zextsi128_si256(TwoPairs(c.below, at[0], at[1]));
+    bottom1 = _mm256_zextsi128_si256(TwoPairs(c.below, at[2], at[3]));
+    return;
+  }
+  top0 = FourPairs(c.texels, at[0], at[1], at[4], at[5]);
+  top1 = FourPairs(c.texels, at[2], at[3], at[6], at[7]);
+  bottom0 = FourPairs(c.below, at[0], at[1], at[4], at[5]);
+  bottom1 = FourPairs(c.below, at[2], at[3], at[6], at[7]);
+}
+
+// BilinearEight on the pairs of InsideTaps: the same blends in the same
+// order (the rows first, weight fv, then the columns, weight fu), the same
+// rounding, with no reordering of the taps: each 128-bit half keeps its own
+// four samples throughout, so one pack gives them back in order.
+__attribute__((target("avx2"), always_inline)) inline __m256i BilinearPairs(__m256i top0, __m256i top1,
+                                                                            __m256i bottom0, __m256i bottom1,
+                                                                            __m256i uu, __m256i vv,
+                                                                            const PairLanes& p) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Each sample's weight times 128 in its low word.
+  const __m256i wu = _mm256_and_si256(_mm256_srli_epi32(uu, 1), p.frac);
+  const __m256i wv = _mm256_and_si256(_mm256_srli_epi32(vv, 1), p.frac);
+  // Samples 0 | 4, 1 | 5, 2 | 6, 3 | 7: (left, right) of 16-bit channels.
+  const __m256i s0 = LerpLanesX16(_mm256_unpacklo_epi8(top0, zero), _mm256_unpacklo_epi8(bottom0, zero),
+                                  _mm256_shuffle_epi8(wv, p.pick[0]));
+  const __m256i s1 = LerpLanesX16(_mm256_unpackhi_epi8(top0, zero), _mm256_unpackhi_epi8(bottom0, zero),
+                                  _mm256_shuffle_epi8(wv, p.pick[1]));
+  const __m256i s2 = LerpLanesX16(_mm256_unpacklo_epi8(top1, zero), _mm256_unpacklo_epi8(bottom1, zero),
+                                  _mm256_shuffle_epi8(wv, p.pick[2]));
+  const __m256i s3 = LerpLanesX16(_mm256_unpackhi_epi8(top1, zero), _mm256_unpackhi_epi8(bottom1, zero),
+                                  _mm256_shuffle_epi8(wv, p.pick[3]));
+  // Samples 0, 1 | 4, 5 and 2, 3 | 6, 7.
+  const __m256i h01 =
+      LerpLanesX16(_mm256_unpacklo_epi64(s0, s1), _mm256_unpackhi_epi64(s0, s1), _mm256_shuffle_epi8(wu, p.pick01));
+  const __m256i h23 =
+      LerpLanesX16(_mm256_unpacklo_epi64(s2, s3), _mm256_unpackhi_epi64(s2, s3), _mm256_shuffle_epi8(wu, p.pick23));
+  return _mm256_packus_epi16(h01, h23);
+}
+
+// Whether every lane's four taps lie inside the texture: 0 <= u <= lastU and
+// 0 <= v <= lastV, as unsigned compares.
+__attribute__((target("avx2"), always_inline)) inline bool LanesInside(const PairLanes& p, __m256i uu, __m256i vv) {
+  const __m256i u = _mm256_cmpeq_epi32(_mm256_min_epu32(uu, p.lastU), uu);
+  const __m256i v = _mm256_cmpeq_epi32(_mm256_min_epu32(vv, p.lastV), vv);
+  return _mm256_movemask_epi8(_mm256_and_si256(u, v)) == -1;
+}
+
 // Eight linear samples; with `four` only the first four count.
 __attribute__((target("avx2"), always_inline)) inline __m256i LinearLanes(const ClampedLanes& c, __m256i uu, __m256i vv,
                                                                           bool four) {
@@ -859,12 +975,14 @@ __attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, i
 template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd>
 __attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const ClampedLanes& ca,
                                                                          const ClampedLanes& cb, const BlendLanes& lanes,
+                                                                         const PairLanes& pairLanes,
                                                                          const SpanSegment& a, const SpanSegment& b,
                                                                          uint32_t* dst) {
   const int n = a.n + b.n;
   for (int i = 0; i < n; i += 8) {
     __m256i uu, vv;
-    if (i + 8 <= a.n) {
+    const bool four = n - i <= 4;
+    if (i + 8 <= a.n || b.n == 0) {
       uu = LanesFrom(a.u + a.du * i, ca.stepU);
       vv = LanesFrom(a.v + a.dv * i, ca.stepV);
     } else {
@@ -880,13 +998,18 @@ __attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const 
     __m256i px;
     if constexpr (kLinear) {
       __m256i tl, tr, bl, br;
-      LinearTaps(ca, uu, vv, n - i <= 4, tl, tr, bl, br);
+      const bool inside = ca.inside && LanesInside(pairLanes, uu, vv);
+      if (inside) {
+        InsideTaps(ca, uu, vv, four, tl, tr, bl, br);
+      } else {
+        LinearTaps(ca, uu, vv, four, tl, tr, bl, br);
+      }
       // Blending samples of four wholly transparent taps leaves the target
       // as it is.
       if (kKind == BlendKind::Alpha &&
           _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br)), alphaMask))
         continue;
-      px = BilinearEight(tl, tr, bl, br, uu, vv);
+      px = inside ? BilinearPairs(tl, tr, bl, br, uu, vv, pairLanes) : BilinearEight(tl, tr, bl, br, uu, vv);
     } else {
       px = PointLanes(ca, uu, vv);
       if (kKind == BlendKind::Alpha && _mm256_testz_si256(px, alphaMask)) continue;
@@ -905,7 +1028,7 @@ template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd = true>
 __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& tex, const SpanSegment& a,
                                                             const SpanSegment& b, uint32_t* dst, const SourceMod& mod) {
   SampleBlendRow<kLinear, kKind, kMod, kAdd>(MakeClampedLanes(tex, a.du, a.dv), MakeClampedLanes(tex, b.du, b.dv),
-                                             MakeBlendLanes(mod, kMod), a, b, dst);
+                                             MakeBlendLanes(mod, kMod), kLinear ? MakePairLanes(tex) : PairLanes{}, a, b, dst);
   _mm256_zeroupper();
 }
 
@@ -916,6 +1039,8 @@ __attribute__((target("avx2"))) void SampleBlendRowsAvx2(const TexelSource& tex,
                                                          const SourceMod& mod) {
   if (count <= 0) return;
   const BlendLanes lanes = MakeBlendLanes(mod, kMod);
+  PairLanes pairLanes{};
+  if constexpr (kLinear) pairLanes = MakePairLanes(tex);
   int64_t steps[2][2] = {{rows[0].first.du, rows[0].first.dv}, {rows[0].second.du, rows[0].second.dv}};
   ClampedLanes ca = MakeClampedLanes(tex, steps[0][0], steps[0][1]);
   ClampedLanes cb = MakeClampedLanes(tex, steps[1][0], steps[1][1]);
@@ -931,7 +1056,7 @@ __attribute__((target("avx2"))) void SampleBlendRowsAvx2(const TexelSource& tex,
       cb.stepU = LaneSteps(row.second.du);
       cb.stepV = LaneSteps(row.second.dv);
     }
-    SampleBlendRow<kLinear, kKind, kMod, kAdd>(ca, cb, lanes, row.first, row.second, row.dst);
+    SampleBlendRow<kLinear, kKind, kMod, kAdd>(ca, cb, lanes, pairLanes, row.first, row.second, row.dst);
   }
   _mm256_zeroupper();
 }

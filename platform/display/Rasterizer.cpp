@@ -553,7 +553,18 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
     const SourceMod& mod = _program->mod;
     // The rows' spans first, then all of them in one call.
     const SpanSegment none{0, 0, 0, 0, 0};
-    _spanRows.clear();
+    const size_t most = static_cast<size_t>(bottom - top + 1) * 2;
+    if (_spanRows.size() < most) _spanRows.resize(most);
+    SpanRow* out = _spanRows.data();
+    // SpanStart without its range clamp: RowsKernel has shown every start
+    // lies well inside it.
+    const double w = tex.width, h = tex.height;
+    const int64_t half = t[0].planes.linear[0] ? 32768 : 0;
+    auto start = [&](const Planes& p, int64_t x, int64_t y, int64_t n) {
+      const double px = static_cast<double>(x), py = static_cast<double>(y);
+      return SpanSegment{FloorToInt(p.u.At(px, py) * w * 65536.0) - half,
+                         FloorToInt(p.v.At(px, py) * h * 65536.0) - half, p.du[0], p.dv[0], static_cast<int>(n)};
+    };
     for (int64_t y = top; y <= bottom; ++y) {
       int64_t x0[2], x1[2];
       bool has[2];
@@ -561,24 +572,21 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
       uint32_t* row = s.target + static_cast<size_t>(y) * s.targetPitch;
       if (has[0] && has[1] && (x1[0] + 1 == x0[1] || x1[1] + 1 == x0[0])) {
         const int l = x1[0] + 1 == x0[1] ? 0 : 1;
-        SpanRow& r = _spanRows.emplace_back();
+        SpanRow& r = *out++;
         r.dst = row + x0[l];
-        r.first = SpanStart(t[l].planes, 0, static_cast<double>(x0[l]), static_cast<double>(y));
-        r.second = SpanStart(t[1 - l].planes, 0, static_cast<double>(x0[1 - l]), static_cast<double>(y));
-        r.first.n = static_cast<int>(x1[l] - x0[l] + 1);
-        r.second.n = static_cast<int>(x1[1 - l] - x0[1 - l] + 1);
+        r.first = start(t[l].planes, x0[l], y, x1[l] - x0[l] + 1);
+        r.second = start(t[1 - l].planes, x0[1 - l], y, x1[1 - l] - x0[1 - l] + 1);
         continue;
       }
       for (int k = 0; k < 2; ++k) {
         if (!has[k]) continue;
-        SpanRow& r = _spanRows.emplace_back();
+        SpanRow& r = *out++;
         r.dst = row + x0[k];
-        r.first = SpanStart(t[k].planes, 0, static_cast<double>(x0[k]), static_cast<double>(y));
-        r.first.n = static_cast<int>(x1[k] - x0[k] + 1);
+        r.first = start(t[k].planes, x0[k], y, x1[k] - x0[k] + 1);
         r.second = none;
       }
     }
-    kernel(tex, _spanRows.data(), static_cast<int>(_spanRows.size()), mod);
+    kernel(tex, _spanRows.data(), static_cast<int>(out - _spanRows.data()), mod);
     return;
   }
   for (int64_t y = top; y <= bottom; ++y) {

@@ -182,4 +182,61 @@ TEST(SimdSampler, SpansAgreeWithThePlainCodeOnAndOffTheTexture) {
   }
 }
 
+// Rows of two spans through the kernel that takes a draw's rows at once, for
+// the texture's inside (where the taps need no addressing) and across its
+// edges: every row as SampleBlendSpans gives it at the plain level.
+TEST(SimdSampler, RowKernelsAgreeWithThePlainCodeInsideAndAcrossTheEdges) {
+  LevelGuard guard;
+  plat::SRand(33);
+  const uint32_t factors[][2] = {
+      {GFXBLEND_SRCALPHA, GFXBLEND_INVSRCALPHA}, {GFXBLEND_ONE, GFXBLEND_ONE}, {GFXBLEND_ONE, GFXBLEND_ZERO}};
+  const raster::SourceMod mods[] = {{}, {0xC0FF8040u, 0}, {0xFFE0C0A0u, 0x00203040u}};
+  for (int trial = 0; trial < 400; ++trial) {
+    const int w = 2 + static_cast<int>(Noise() % 70), h = 2 + static_cast<int>(Noise() % 70);
+    std::vector<uint32_t> texels(static_cast<size_t>(w + 1) * h);
+    for (uint32_t& p : texels) p = Noise() % 4 == 0 ? Noise() & 0x00FFFFFFu : Noise();
+    raster::TexelSource tex;
+    tex.pixels = texels.data();
+    tex.width = w, tex.height = h, tex.pitch = w + 1;
+    // Mostly inside; one trial in four starts up to two texels off an edge.
+    auto coord = [](int size, bool off) {
+      const int64_t span = int64_t{size} << 16;
+      return off ? static_cast<int64_t>(Noise() % (span + (4 << 16))) - (2 << 16)
+                 : static_cast<int64_t>(Noise() % static_cast<uint32_t>(span));
+    };
+    const bool off = trial % 4 == 0;
+    auto segment = [&](int n) {
+      const int64_t du = static_cast<int64_t>(Noise() % 180000) - 90000;
+      const int64_t dv = static_cast<int64_t>(Noise() % 180000) - 90000;
+      return raster::SpanSegment{coord(w, off), coord(h, off), du / (1 + trial % 3), dv / (1 + trial % 5), n};
+    };
+    const int rows = 1 + static_cast<int>(Noise() % 4);
+    std::vector<raster::SpanSegment> first, second;
+    for (int r = 0; r < rows; ++r) {
+      first.push_back(segment(1 + static_cast<int>(Noise() % 40)));
+      second.push_back(segment(Noise() % 3 == 0 ? 0 : static_cast<int>(Noise() % 40)));
+    }
+    const int pitch = 96;
+    std::vector<uint32_t> dst0(static_cast<size_t>(pitch) * rows);
+    for (uint32_t& p : dst0) p = Noise();
+    const uint32_t* f = factors[trial % 3];
+    const raster::BlendSetup blend = raster::MakeBlendSetup(true, f[0], f[1], false, GFXCMP_ALWAYS, 0, false);
+    const raster::SourceMod& mod = mods[(trial / 3) % 3];
+    std::vector<uint32_t> plain = dst0, fused = dst0, kernel = dst0;
+    std::vector<raster::SpanRow> spans;
+    for (int r = 0; r < rows; ++r) {
+      raster::SetSimdLevel(0);
+      raster::SampleBlendSpans(tex, true, first[r], second[r], plain.data() + r * pitch, mod, blend);
+      raster::SetSimdLevel(2);
+      raster::SampleBlendSpans(tex, true, first[r], second[r], fused.data() + r * pitch, mod, blend);
+      spans.push_back({kernel.data() + r * pitch, first[r], second[r]});
+    }
+    ASSERT_EQ(fused, plain) << "trial " << trial;
+    if (const raster::SpanPairKernel k = raster::ChooseSpanPairKernel(tex, true, mod, blend)) {
+      k(tex, spans.data(), rows, mod);
+      ASSERT_EQ(kernel, plain) << "trial " << trial;
+    }
+  }
+}
+
 }  // namespace
