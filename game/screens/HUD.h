@@ -195,6 +195,7 @@ class HUD : public Item {
   void CopyBody(Actor* body);
   Scale DefenseScale(int32_t kind);
   void DefenseBars(const Defense& defense, const UnitLevelStats& preview);
+  void BugBars(const HudBugKind& kind, const UnitLevelStats& stats);
   std::wstring KindName(int32_t kind, bool gadgets);
   std::wstring BugName(int32_t kind);
   void SetText(Item* label, const std::wstring& text);

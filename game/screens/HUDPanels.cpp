@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/board/BugHouse.h"
+#include "game/core/units/Bug.h"
 #include "game/core/data/FormatText.h"
 #include "game/core/units/Defense.h"
 #include "game/core/units/DefenseType.h"
@@ -165,9 +166,9 @@ HUD::Scale HUD::DefenseScale(int32_t kind) {
   const DefenseType& type = GetDefenseType(kind);
   const bool plant = Defense::IsPlantKind(kind);
   Scale scale;
-  scale.damage = Owns(plant ? 0x2000 : 0x20) ? type.damageBarMax2 : type.damageBarMax1;
+  scale.damage = Owns(plant ? Defense::kPlantDamageBit : Defense::kGadgetDamageBit) ? type.damageBarMax2 : type.damageBarMax1;
   scale.slow = type.slowBarMax;
-  scale.range = Owns(plant ? 0x1000 : 0x10) ? type.rangeBarMax2 : type.rangeBarMax1;
+  scale.range = Owns(plant ? Defense::kPlantRangeBit : Defense::kGadgetRangeBit) ? type.rangeBarMax2 : type.rangeBarMax1;
   return scale;
 }
 
@@ -184,7 +185,16 @@ void HUD::SetBars(const Scale& scale, const UnitLevelStats& stats, const UnitLev
 void HUD::DefenseBars(const Defense& defense, const UnitLevelStats& preview) {
   if (!defense.stats) return;
   const bool plant = Defense::IsPlantKind(defense.kind);
-  SetBars(DefenseScale(defense.kind), *defense.stats, preview, plant ? 0x2000 : 0x20, plant ? 0x1000 : 0x10);
+  SetBars(DefenseScale(defense.kind), *defense.stats, preview, plant ? Defense::kPlantDamageBit : Defense::kGadgetDamageBit,
+          plant ? Defense::kPlantRangeBit : Defense::kGadgetRangeBit);
+}
+
+// A bug's bars: the lab's damage and fire-range upgrades switch both the
+// scale and the bars to their second set.
+void HUD::BugBars(const HudBugKind& kind, const UnitLevelStats& stats) {
+  const Scale scale{Owns(Bug::kDamageBit) ? kind.damageBarMax2 : kind.damageBarMax1, kind.slowBarMax,
+                    Owns(Bug::kFireRangeBit) ? kind.rangeBarMax2 : kind.rangeBarMax1};
+  SetBars(scale, stats, stats, Bug::kDamageBit, Bug::kFireRangeBit);
 }
 
 void HUD::ShowReach(const UnitLevelStats& stats, bool alwaysBoth) {
@@ -327,9 +337,7 @@ void HUD::ShowBugHousePanel() {
   ShowBarCaptions();
   const HudBugKind kind = _rules->BugKind(house->bugKind, house->houseLevel);
   if (kind.stats) {
-    const Scale scale{Owns(0x400000) ? kind.damageBarMax2 : kind.damageBarMax1, kind.slowBarMax,
-                      Owns(0x200000) ? kind.rangeBarMax2 : kind.rangeBarMax1};
-    SetBars(scale, *kind.stats, *kind.stats, 0x400000, 0x200000);
+    BugBars(kind, *kind.stats);
     ShowReach(*kind.stats, false);
   }
   UpdateSelectionDisplay();
@@ -352,9 +360,7 @@ void HUD::ShowBugPanel() {
   Show(_worthLabel, false);
   ShowBarCaptions();
   if (bug.stats) {
-    const Scale scale{Owns(0x400000) ? kind.damageBarMax2 : kind.damageBarMax1, kind.slowBarMax,
-                      Owns(0x200000) ? kind.rangeBarMax2 : kind.rangeBarMax1};
-    SetBars(scale, *bug.stats, *bug.stats, 0x400000, 0x200000);
+    BugBars(kind, *bug.stats);
     ShowReach(*bug.stats, false);
   }
   Show(_statBarCover, true);
@@ -484,13 +490,14 @@ void HUD::PreviewUpgradeStats() {
   const UnitLevelStats* next = nullptr;
   if (defense->level < 3) {
     next = &GetDefenseType(defense->kind).stats[defense->level + 1];
-  } else if (defense->kind == 1 && Owns(0x2)) {
-    next = &GetDefenseType(7).stats[0];
-  } else if (defense->kind == 2 && Owns(0x4)) {
-    next = &GetDefenseType(8).stats[0];
+  } else if (defense->kind == kGnome && Owns(Defense::kSuperGnomeBit)) {
+    next = &GetDefenseType(kSuperGnome).stats[0];
+  } else if (defense->kind == kCherub && Owns(Defense::kCupidBit)) {
+    next = &GetDefenseType(kCupid).stats[0];
   }
   if (!next) return;
-  SetBars(DefenseScale(defense->kind), *defense->stats, *next, 0x20, 0x10);
+  SetBars(DefenseScale(defense->kind), *defense->stats, *next, Defense::kGadgetDamageBit,
+          Defense::kGadgetRangeBit);
 }
 
 void HUD::PreviewFertilizeStats() {
@@ -498,14 +505,15 @@ void HUD::PreviewFertilizeStats() {
   if (!plant || !plant->stats) return;
   const UnitLevelStats* next = nullptr;
   if (plant->level < 3) {
-    if (Owns(0x4000) || plant->growth >= 50) next = &GetDefenseType(plant->kind).stats[plant->level + 1];
-  } else if (plant->kind == 4 && Owns(0x400)) {
-    next = &GetDefenseType(11).stats[0];
-  } else if (plant->kind == 5 && Owns(0x200)) {
-    next = &GetDefenseType(12).stats[0];
+    if (Owns(Defense::kStrongFertilizerBit) || plant->growth >= 50) next = &GetDefenseType(plant->kind).stats[plant->level + 1];
+  } else if (plant->kind == kSunflower && Owns(Defense::kSuperSunflowerBit)) {
+    next = &GetDefenseType(kSuperSunflower).stats[0];
+  } else if (plant->kind == kDigitalis && Owns(Defense::kPoisonPlantBit)) {
+    next = &GetDefenseType(kPoisonPlant).stats[0];
   }
   if (!next) return;
-  SetBars(DefenseScale(plant->kind), *plant->stats, *next, 0x2000, 0x1000);
+  SetBars(DefenseScale(plant->kind), *plant->stats, *next, Defense::kPlantDamageBit,
+          Defense::kPlantRangeBit);
 }
 
 void HUD::ShowDefenseStats() {

@@ -18,11 +18,7 @@ using Calls = std::vector<std::wstring>;
 class TWScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameHarness::Settings s;
-    s.threaded = false;
-    s.splash = false;
-    s.collaborators = &rec;
-    game = std::make_unique<GameHarness>(s);
+    game = std::make_unique<GameHarness>(GameHarness::Quick(&rec));
     ASSERT_TRUE(game->RunUntilState(TWScript::kMainMenu));
     app = game->Game();
     script = app->GetScript();

@@ -70,13 +70,6 @@ inline const char* kTestKinds = R"(<defenses>
 
 class DefenseFixture : public ::testing::Test {
  protected:
-  static testsupport::GameHarness::Settings Quick() {
-    testsupport::GameHarness::Settings s;
-    s.threaded = false;
-    s.splash = false;
-    return s;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntilState(TWScript::kMainMenu));
@@ -132,7 +125,7 @@ class DefenseFixture : public ::testing::Test {
     return d.body ? static_cast<Cycler*>(d.body->FindModifierByClass(classid::kCycler)) : nullptr;
   }
 
-  testsupport::GameHarness game{Quick()};
+  testsupport::GameHarness game{testsupport::GameHarness::Quick()};
   Thornwall* tw = nullptr;
 };
 

@@ -57,13 +57,6 @@ const char* kKinds = R"(<bugs>
 </b>
 </bugs>)";
 
-testsupport::GameHarness::Settings Quick() {
-  testsupport::GameHarness::Settings s;
-  s.threaded = false;
-  s.splash = false;
-  return s;
-}
-
 class BugFight : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,7 +103,7 @@ class BugFight : public ::testing::Test {
   }
   void Play(double seconds) { harness.RunFrames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
-  testsupport::GameHarness harness{Quick()};
+  testsupport::GameHarness harness{testsupport::GameHarness::Quick()};
   Thornwall* game = nullptr;
   const Path* path = nullptr;
 };

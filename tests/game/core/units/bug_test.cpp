@@ -34,13 +34,6 @@
 
 namespace {
 
-testsupport::GameHarness::Settings Quick() {
-  testsupport::GameHarness::Settings s;
-  s.threaded = false;
-  s.splash = false;
-  return s;
-}
-
 class BugGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,7 +87,7 @@ class BugGame : public ::testing::Test {
     return n;
   }
 
-  testsupport::GameHarness harness{Quick()};
+  testsupport::GameHarness harness{testsupport::GameHarness::Quick()};
   Thornwall* game = nullptr;
   const Path* path = nullptr;
 };

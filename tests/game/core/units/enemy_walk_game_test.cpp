@@ -21,15 +21,8 @@
 
 namespace {
 
-testsupport::GameHarness::Settings Quick() {
-  testsupport::GameHarness::Settings s;
-  s.threaded = false;
-  s.splash = false;
-  return s;
-}
-
 TEST(EnemyInTheGame, BeetlesWalkTheFirstLevel) {
-  testsupport::GameHarness harness(Quick());
+  testsupport::GameHarness harness(testsupport::GameHarness::Quick());
   ASSERT_TRUE(harness.RunUntilState(TWScript::kMainMenu));
   Thornwall& game = *harness.Game();
   // Every kind walks or flies, fights, dies and can be cocooned; the
@@ -90,7 +83,7 @@ TEST(EnemyInTheGame, BeetlesWalkTheFirstLevel) {
 }
 
 TEST(EnemyInTheGame, TheFirstWaveWalksItsBeetlesIntoTheBed) {
-  testsupport::GameHarness harness(Quick());
+  testsupport::GameHarness harness(testsupport::GameHarness::Quick());
   ASSERT_TRUE(harness.RunUntilState(TWScript::kMainMenu));
   Thornwall& game = *harness.Game();
   game.SetNextState(TWScript::kLevelStart);
