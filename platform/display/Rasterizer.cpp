@@ -4,6 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat::raster {
 
 namespace {
@@ -154,8 +158,10 @@ struct Rasterizer::Fixed {
 };
 
 // Attribute planes of one triangle: f(x, y) = f0 + a (x - x0) + b (y - y0).
+// Left unset until MakePlane fills it: a triangle's set-up is on every
+// draw's path, and zeroing planes it never reads costs more than the rest.
 struct Plane {
-  double x0 = 0, y0 = 0, f0 = 0, a = 0, b = 0;
+  double x0, y0, f0, a, b;
   double At(double x, double y) const { return f0 + a * (x - x0) + b * (y - y0); }
 };
 
@@ -183,13 +189,20 @@ struct Rasterizer::TriangleRows {
   EdgeWalk walks[3];
   // The span of the next row (rows come in order from top): false when empty.
   bool Row(int64_t& x0, int64_t& x1);
+  // The spans Row gives, for every row of [from, from + count) at once
+  // (the triangle's rows lie inside it): x0[i] > x1[i] where row from + i is
+  // empty or outside the triangle.
+  void Spans(int64_t from, int64_t count, int64_t* x0, int64_t* x1) const;
+  template <int kMiddle>
+  static void WalkSpans(const EdgeWalk& l, const EdgeWalk& m, const EdgeWalk& r, int64_t left, int64_t right,
+                        int64_t n, int64_t* x0, int64_t* x1);
 };
 
 namespace {
 
 Plane MakePlane(double x0, double y0, double f0, double x1, double y1, double f1, double x2,
                 double y2, double f2) {
-  Plane p;
+  Plane p{};
   p.x0 = x0;
   p.y0 = y0;
   p.f0 = f0;
@@ -519,6 +532,67 @@ __attribute__((always_inline)) inline bool Rasterizer::TriangleRows::Row(int64_t
   return x0 <= x1;
 }
 
+// The edges of Row walked over all rows at once: l bounds x from the left,
+// r from the right, m (kMiddle its kind) either way or is horizontal. The
+// three walks are independent, so a row's work overlaps.
+template <int kMiddle>
+void Rasterizer::TriangleRows::WalkSpans(const EdgeWalk& l, const EdgeWalk& m, const EdgeWalk& r, int64_t left,
+                                         int64_t right, int64_t n, int64_t* x0, int64_t* x1) {
+  // Held in locals: the stores below could alias the walks.
+  struct Walk {
+    int64_t q, r, qs, rs, d;
+    void Advance() {
+      q += qs;
+      r += rs;
+      const int64_t carry = r >= d;
+      q += carry;
+      r -= d & -carry;
+    }
+  };
+  Walk lw{l.q, l.r, l.qs, l.rs, l.d}, rw{r.q, r.r, r.qs, r.rs, r.d}, mw{m.q, m.r, m.qs, m.rs, m.d};
+  int64_t mk = m.k;
+  const int64_t mStep = m.step;
+  for (int64_t i = 0; i < n; ++i) {
+    int64_t a = std::max(left, -lw.q), b = std::min(right, rw.q);
+    if constexpr (kMiddle < 0) a = std::max(a, -mw.q);
+    if constexpr (kMiddle > 0) b = std::min(b, mw.q);
+    if constexpr (kMiddle == 0) {
+      if (mk < 0) a = right + 1;
+      mk += mStep;
+    }
+    x0[i] = a;
+    x1[i] = b;
+    lw.Advance();
+    rw.Advance();
+    if constexpr (kMiddle != 0) mw.Advance();
+  }
+}
+
+void Rasterizer::TriangleRows::Spans(int64_t from, int64_t count, int64_t* x0, int64_t* x1) const {
+  const int64_t first = top - from, n = bottom - top + 1;
+  for (int64_t i = 0; i < first; ++i) x0[i] = 1, x1[i] = 0;
+  for (int64_t i = first + n; i < count; ++i) x0[i] = 1, x1[i] = 0;
+  // A triangle with area has an edge going up (bounding x from the left) and
+  // one going down (from the right); the third goes either way or is
+  // horizontal.
+  int l = -1, r = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (walks[i].kind < 0 && l < 0) {
+      l = i;
+    } else if (walks[i].kind > 0 && r < 0) {
+      r = i;
+    }
+  }
+  const EdgeWalk& m = walks[3 - l - r];
+  x0 += first;
+  x1 += first;
+  switch (m.kind) {
+    case -1: WalkSpans<-1>(walks[l], m, walks[r], left, right, n, x0, x1); break;
+    case 1: WalkSpans<1>(walks[l], m, walks[r], left, right, n, x0, x1); break;
+    default: WalkSpans<0>(walks[l], m, walks[r], left, right, n, x0, x1); break;
+  }
+}
+
 void Rasterizer::FixedTriangle(const Fixed& a, const Fixed& b, const Fixed& c) {
   TriangleRows t;
   if (!SetUpTriangle(a, b, c, t)) return;
@@ -551,38 +625,73 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
     const DrawSetup& s = *_setup;
     const TexelSource& tex = s.textures[0].source;
     const SourceMod& mod = _program->mod;
-    // The rows' spans first, then all of them in one call.
+    // Both triangles' spans of every row first, then the rows' segments,
+    // then all of them in one call.
+    const int64_t rows = bottom - top + 1;
+    if (_rowBounds.size() < static_cast<size_t>(rows) * 4) _rowBounds.resize(static_cast<size_t>(rows) * 4);
+    int64_t* bounds = _rowBounds.data();
+    t[0].Spans(top, rows, bounds, bounds + rows);
+    t[1].Spans(top, rows, bounds + 2 * rows, bounds + 3 * rows);
     const SpanSegment none{0, 0, 0, 0, 0};
-    const size_t most = static_cast<size_t>(bottom - top + 1) * 2;
+    const size_t most = static_cast<size_t>(rows) * 2;
     if (_spanRows.size() < most) _spanRows.resize(most);
     SpanRow* out = _spanRows.data();
     // SpanStart without its range clamp: RowsKernel has shown every start
     // lies well inside it.
     const double w = tex.width, h = tex.height;
     const int64_t half = t[0].planes.linear[0] ? 32768 : 0;
-    auto start = [&](const Planes& p, int64_t x, int64_t y, int64_t n) {
+#if defined(__SSE2__)
+    // u and v side by side, each with the operations of Plane::At and the
+    // scaling above in the same order (the same doubles), then floored as
+    // FloorToInt does: the starts are below 2^29 in magnitude.
+    struct PackedPlanes {
+      __m128d x0, y0, f0, a, b;
+    };
+    PackedPlanes packed[2];
+    for (int k = 0; k < 2; ++k) {
+      const Plane &u = t[k].planes.u, &v = t[k].planes.v;
+      packed[k] = {_mm_set_pd(v.x0, u.x0), _mm_set_pd(v.y0, u.y0), _mm_set_pd(v.f0, u.f0), _mm_set_pd(v.a, u.a),
+                   _mm_set_pd(v.b, u.b)};
+    }
+    const __m128d size = _mm_set_pd(h, w), fixed = _mm_set1_pd(65536.0);
+    auto start = [&](int k, int64_t x, int64_t y, int64_t n) {
+      const PackedPlanes& p = packed[k];
+      const __m128d px = _mm_set1_pd(static_cast<double>(x)), py = _mm_set1_pd(static_cast<double>(y));
+      __m128d f = _mm_add_pd(p.f0, _mm_mul_pd(p.a, _mm_sub_pd(px, p.x0)));
+      f = _mm_add_pd(f, _mm_mul_pd(p.b, _mm_sub_pd(py, p.y0)));
+      f = _mm_mul_pd(_mm_mul_pd(f, size), fixed);
+      __m128i i = _mm_cvttpd_epi32(f);
+      const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(i), f)), _MM_SHUFFLE(3, 3, 2, 0));
+      i = _mm_add_epi32(i, up);
+      return SpanSegment{_mm_cvtsi128_si32(i) - half, _mm_cvtsi128_si32(_mm_srli_si128(i, 4)) - half,
+                         t[k].planes.du[0], t[k].planes.dv[0], static_cast<int>(n)};
+    };
+#else
+    auto start = [&](int k, int64_t x, int64_t y, int64_t n) {
+      const Planes& p = t[k].planes;
       const double px = static_cast<double>(x), py = static_cast<double>(y);
       return SpanSegment{FloorToInt(p.u.At(px, py) * w * 65536.0) - half,
                          FloorToInt(p.v.At(px, py) * h * 65536.0) - half, p.du[0], p.dv[0], static_cast<int>(n)};
     };
-    for (int64_t y = top; y <= bottom; ++y) {
-      int64_t x0[2], x1[2];
-      bool has[2];
-      for (int k = 0; k < 2; ++k) has[k] = y >= t[k].top && y <= t[k].bottom && t[k].Row(x0[k], x1[k]);
+#endif
+    for (int64_t i = 0; i < rows; ++i) {
+      const int64_t y = top + i;
+      const int64_t x0[2] = {bounds[i], bounds[2 * rows + i]}, x1[2] = {bounds[rows + i], bounds[3 * rows + i]};
+      const bool has[2] = {x0[0] <= x1[0], x0[1] <= x1[1]};
       uint32_t* row = s.target + static_cast<size_t>(y) * s.targetPitch;
       if (has[0] && has[1] && (x1[0] + 1 == x0[1] || x1[1] + 1 == x0[0])) {
         const int l = x1[0] + 1 == x0[1] ? 0 : 1;
         SpanRow& r = *out++;
         r.dst = row + x0[l];
-        r.first = start(t[l].planes, x0[l], y, x1[l] - x0[l] + 1);
-        r.second = start(t[1 - l].planes, x0[1 - l], y, x1[1 - l] - x0[1 - l] + 1);
+        r.first = start(l, x0[l], y, x1[l] - x0[l] + 1);
+        r.second = start(1 - l, x0[1 - l], y, x1[1 - l] - x0[1 - l] + 1);
         continue;
       }
       for (int k = 0; k < 2; ++k) {
         if (!has[k]) continue;
         SpanRow& r = *out++;
         r.dst = row + x0[k];
-        r.first = start(t[k].planes, x0[k], y, x1[k] - x0[k] + 1);
+        r.first = start(k, x0[k], y, x1[k] - x0[k] + 1);
         r.second = none;
       }
     }

@@ -124,6 +124,7 @@ class Rasterizer {
   std::vector<LinearTap> _taps;
   std::vector<TapBlock> _tapPlan;
   std::vector<SpanRow> _spanRows;
+  std::vector<int64_t> _rowBounds;  // the spans of a quad's rows
 };
 
 }  // namespace plat::raster
