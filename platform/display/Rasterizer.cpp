@@ -6,6 +6,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define PLAT_RASTER_EDGES_AVX2 1  // taken when the vector level is 2
+#endif
 #endif
 
 namespace plat::raster {
@@ -343,7 +347,7 @@ bool Rasterizer::QuadPair(const RasterVertex* v) {
   }
   // The strip's triangles (0, 1, 2) and (2, 1, 3), as Triangle takes them.
   const Fixed first[3] = {Fix(v[0]), Fix(v[1]), Fix(v[2])};
-  const Fixed second[3] = {Fix(v[2]), Fix(v[1]), Fix(v[3])};
+  const Fixed second[3] = {first[2], first[1], Fix(v[3])};
   FixedPair(first, second);
   return true;
 }
@@ -568,10 +572,68 @@ void Rasterizer::TriangleRows::WalkSpans(const EdgeWalk& l, const EdgeWalk& m, c
   }
 }
 
+#if PLAT_RASTER_EDGES_AVX2
+namespace {
+
+// Four edge walks side by side, lanes (left, left, right, right): each row's
+// x0 = max(left, -q) and x1 = min(right, q) over its two lanes, then every
+// lane steps by (qs, rs) with the carry of Row. Unused lanes never bind.
+__attribute__((target("avx2"))) void WalkEdgesAvx2(const int64_t* q, const int64_t* r, const int64_t* qs,
+                                                   const int64_t* rs, const int64_t* d, int64_t left, int64_t right,
+                                                   int64_t n, int64_t* x0, int64_t* x1) {
+  __m256i vq = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+  __m256i vr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+  const __m256i vqs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(qs));
+  const __m256i vrs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rs));
+  const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i below = _mm256_sub_epi64(vd, _mm256_set1_epi64x(1));
+  for (int64_t i = 0; i < n; ++i) {
+    const __m256i other = _mm256_shuffle_epi32(vq, _MM_SHUFFLE(1, 0, 3, 2));
+    const __m256i least = _mm256_blendv_epi8(vq, other, _mm256_cmpgt_epi64(vq, other));
+    const int64_t l = _mm_cvtsi128_si64(_mm256_castsi256_si128(least));
+    const int64_t h = _mm_cvtsi128_si64(_mm256_extracti128_si256(least, 1));
+    x0[i] = std::max(left, -l);
+    x1[i] = std::min(right, h);
+    vq = _mm256_add_epi64(vq, vqs);
+    vr = _mm256_add_epi64(vr, vrs);
+    const __m256i carry = _mm256_cmpgt_epi64(vr, below);
+    vq = _mm256_sub_epi64(vq, carry);
+    vr = _mm256_sub_epi64(vr, _mm256_and_si256(vd, carry));
+  }
+}
+
+}  // namespace
+#endif
+
 void Rasterizer::TriangleRows::Spans(int64_t from, int64_t count, int64_t* x0, int64_t* x1) const {
   const int64_t first = top - from, n = bottom - top + 1;
   for (int64_t i = 0; i < first; ++i) x0[i] = 1, x1[i] = 0;
   for (int64_t i = first + n; i < count; ++i) x0[i] = 1, x1[i] = 0;
+#if PLAT_RASTER_EDGES_AVX2
+  if (GetSimdLevel() >= 2) {
+    // Left edges' walks in lanes 0 and 1, right edges' in 2 and 3; a lane
+    // without an edge holds a bound that never binds and does not move.
+    // Horizontal edges empty the rows where Row finds k < 0.
+    constexpr int64_t kFar = int64_t{1} << 60;
+    alignas(32) int64_t q[4] = {kFar, kFar, kFar, kFar}, r[4] = {}, qs[4] = {}, rs[4] = {}, d[4] = {1, 1, 1, 1};
+    int lanes[2] = {0, 2};
+    for (const EdgeWalk& w : walks) {
+      if (w.kind == 0) continue;
+      const int lane = lanes[w.kind > 0]++;
+      q[lane] = w.q, r[lane] = w.r, qs[lane] = w.qs, rs[lane] = w.rs, d[lane] = w.d;
+    }
+    x0 += first;
+    x1 += first;
+    WalkEdgesAvx2(q, r, qs, rs, d, left, right, n, x0, x1);
+    for (const EdgeWalk& w : walks) {
+      if (w.kind != 0) continue;
+      int64_t k = w.k;
+      for (int64_t i = 0; i < n; ++i, k += w.step)
+        if (k < 0) x0[i] = right + 1;
+    }
+    return;
+  }
+#endif
   // A triangle with area has an edge going up (bounding x from the left) and
   // one going down (from the right); the third goes either way or is
   // horizontal.
@@ -731,22 +793,22 @@ SpanPairKernel Rasterizer::RowsKernel(const TriangleRows* t, int count) const {
   const TexelSource& tex = s.textures[0].source;
   const SpanPairKernel kernel = ChooseSpanPairKernel(tex, t[0].planes.linear[0], _program->mod, s.blend);
   if (!kernel) return nullptr;
-  // The planes are affine: their extremes over a triangle's pixels lie at the
-  // corners of its rows' box. The margin holds the half-texel move, rounding
-  // and the rounded steps summed along a row.
+  // The planes are affine: over a triangle's rows' box each stays within its
+  // value at the box's centre plus |a| and |b| times the half sizes (the
+  // rounding of Plane::At is far below the margin). The margin holds the
+  // half-texel move, rounding and the rounded steps summed along a row.
   const double w = tex.width, h = tex.height;
   double most = 0;
   int64_t step = 0, widest = 0;
   for (int k = 0; k < count; ++k) {
     const Planes& p = t[k].planes;
     if (p.linear[0] != t[0].planes.linear[0]) return nullptr;
-    for (const double x : {static_cast<double>(t[k].left), static_cast<double>(t[k].right)}) {
-      for (const double y : {static_cast<double>(t[k].top), static_cast<double>(t[k].bottom)}) {
-        const double u = std::fabs(p.u.At(x, y) * w), v = std::fabs(p.v.At(x, y) * h);
-        if (!(u < 8192.0 && v < 8192.0)) return nullptr;  // 2^13 texels: 2^29 in 16.16
-        most = std::max({most, u, v});
-      }
-    }
+    const double x = 0.5 * static_cast<double>(t[k].left + t[k].right), y = 0.5 * static_cast<double>(t[k].top + t[k].bottom);
+    const double hx = 0.5 * static_cast<double>(t[k].right - t[k].left), hy = 0.5 * static_cast<double>(t[k].bottom - t[k].top);
+    const double u = (std::fabs(p.u.At(x, y)) + std::fabs(p.u.a) * hx + std::fabs(p.u.b) * hy) * w;
+    const double v = (std::fabs(p.v.At(x, y)) + std::fabs(p.v.a) * hx + std::fabs(p.v.b) * hy) * h;
+    if (!(u < 8192.0 && v < 8192.0)) return nullptr;  // 2^13 texels: 2^29 in 16.16
+    most = std::max({most, u, v});
     step = std::max({step, std::abs(p.du[0]), std::abs(p.dv[0])});
     widest = std::max(widest, t[k].right - t[k].left + 1);
   }
