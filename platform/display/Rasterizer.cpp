@@ -741,12 +741,20 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
       const int64_t x0[2] = {bounds[i], bounds[2 * rows + i]}, x1[2] = {bounds[rows + i], bounds[3 * rows + i]};
       const bool has[2] = {x0[0] <= x1[0], x0[1] <= x1[1]};
       uint32_t* row = s.target + static_cast<size_t>(y) * s.targetPitch;
-      if (has[0] && has[1] && (x1[0] + 1 == x0[1] || x1[1] + 1 == x0[0])) {
-        const int l = x1[0] + 1 == x0[1] ? 0 : 1;
+      const bool both = has[0] && has[1];
+      if (!both || x1[0] + 1 == x0[1] || x1[1] + 1 == x0[0]) {
+        // One row: the spans side by side or a single one (then l is the
+        // triangle that has it). The second segment is worked out either
+        // way and kept only when it is there: no branch on the row's shape.
+        if (!both && !has[0] && !has[1]) continue;
+        const int l = has[0] && (!has[1] || x1[0] + 1 == x0[1]) ? 0 : 1;
         SpanRow& r = *out++;
         r.dst = row + x0[l];
         r.first = start(l, x0[l], y, x1[l] - x0[l] + 1);
-        r.second = start(1 - l, x0[1 - l], y, x1[1 - l] - x0[1 - l] + 1);
+        const SpanSegment next = start(1 - l, x0[1 - l], y, x1[1 - l] - x0[1 - l] + 1);
+        const int64_t keep = -static_cast<int64_t>(both);
+        r.second = SpanSegment{next.u & keep, next.v & keep, next.du & keep, next.dv & keep,
+                               next.n & static_cast<int>(keep)};
         continue;
       }
       for (int k = 0; k < 2; ++k) {
