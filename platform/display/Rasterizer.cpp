@@ -578,15 +578,13 @@ namespace {
 // Four edge walks side by side, lanes (left, left, right, right): each row's
 // x0 = max(left, -q) and x1 = min(right, q) over its two lanes, then every
 // lane steps by (qs, rs) with the carry of Row. Unused lanes never bind.
-__attribute__((target("avx2"))) void WalkEdgesAvx2(const int64_t* q, const int64_t* r, const int64_t* qs,
-                                                   const int64_t* rs, const int64_t* d, int64_t left, int64_t right,
-                                                   int64_t n, int64_t* x0, int64_t* x1) {
-  __m256i vq = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-  __m256i vr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
-  const __m256i vqs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(qs));
-  const __m256i vrs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rs));
-  const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-  const __m256i below = _mm256_sub_epi64(vd, _mm256_set1_epi64x(1));
+template <class Walk>
+__attribute__((target("avx2"))) void WalkEdgesAvx2(const Walk* const* lane, int64_t left, int64_t right, int64_t n,
+                                                   int64_t* x0, int64_t* x1) {
+  const Walk &a = *lane[0], &b = *lane[1], &c = *lane[2], &e = *lane[3];
+  __m256i vq = _mm256_set_epi64x(e.q, c.q, b.q, a.q), vr = _mm256_set_epi64x(e.r, c.r, b.r, a.r);
+  const __m256i vqs = _mm256_set_epi64x(e.qs, c.qs, b.qs, a.qs), vrs = _mm256_set_epi64x(e.rs, c.rs, b.rs, a.rs);
+  const __m256i vd = _mm256_set_epi64x(e.d, c.d, b.d, a.d), below = _mm256_sub_epi64(vd, _mm256_set1_epi64x(1));
   for (int64_t i = 0; i < n; ++i) {
     const __m256i other = _mm256_shuffle_epi32(vq, _MM_SHUFFLE(1, 0, 3, 2));
     const __m256i least = _mm256_blendv_epi8(vq, other, _mm256_cmpgt_epi64(vq, other));
@@ -614,17 +612,14 @@ void Rasterizer::TriangleRows::Spans(int64_t from, int64_t count, int64_t* x0, i
     // Left edges' walks in lanes 0 and 1, right edges' in 2 and 3; a lane
     // without an edge holds a bound that never binds and does not move.
     // Horizontal edges empty the rows where Row finds k < 0.
-    constexpr int64_t kFar = int64_t{1} << 60;
-    alignas(32) int64_t q[4] = {kFar, kFar, kFar, kFar}, r[4] = {}, qs[4] = {}, rs[4] = {}, d[4] = {1, 1, 1, 1};
-    int lanes[2] = {0, 2};
-    for (const EdgeWalk& w : walks) {
-      if (w.kind == 0) continue;
-      const int lane = lanes[w.kind > 0]++;
-      q[lane] = w.q, r[lane] = w.r, qs[lane] = w.qs, rs[lane] = w.rs, d[lane] = w.d;
-    }
+    static constexpr EdgeWalk kNone{1, 0, 0, int64_t{1} << 60, 0, 1, 0, 0};
+    const EdgeWalk* lane[4] = {&kNone, &kNone, &kNone, &kNone};
+    int next[2] = {0, 2};
+    for (const EdgeWalk& w : walks)
+      if (w.kind != 0) lane[next[w.kind > 0]++] = &w;
     x0 += first;
     x1 += first;
-    WalkEdgesAvx2(q, r, qs, rs, d, left, right, n, x0, x1);
+    WalkEdgesAvx2(lane, left, right, n, x0, x1);
     for (const EdgeWalk& w : walks) {
       if (w.kind != 0) continue;
       int64_t k = w.k;
