@@ -322,7 +322,11 @@ void Rasterizer::DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v
   if (triangles <= 0) return;
   Prepare(setup, v, triangles + 2);
   UseTintedCopy();
-  if (triangles == 2 && setup.fastPaths && AxisQuad(v)) return;
+  // An axis-aligned quad has its first edge along a row or a column once
+  // snapped: a quad whose first two corners lie further apart than that both
+  // ways (or are not numbers) is turned, and AxisQuad need not look.
+  const bool maybeAxis = triangles == 2 && (std::fabs(v[0].y - v[1].y) < 1.0 / 128 || std::fabs(v[0].x - v[1].x) < 1.0 / 128);
+  if (maybeAxis && setup.fastPaths && AxisQuad(v)) return;
   if (triangles == 2 && setup.fastPaths && _program->kind == Program::TexMod && QuadPair(v)) return;
   for (int i = 0; i < triangles; ++i) {
     if (i & 1) {
