@@ -858,6 +858,9 @@ struct PairLanes {
   __m256i pick[4], pick01, pick23;
   // The largest coordinates whose taps lie inside (LanesInside).
   __m256i lastU, lastV;
+  // PairAxis: the coordinates' clamp, (size - 1) << 16, and the last pair's
+  // first texel, size - 2, each way; the fractions' bits below the weight's.
+  __m256i maxU, maxV, lastX, lastY, low;
 };
 
 __attribute__((target("avx2"), always_inline)) inline __m256i PickWords(int a, int b) {
@@ -878,7 +881,12 @@ __attribute__((target("avx2"), always_inline)) inline PairLanes MakePairLanes(co
           Held(PickWords(0, 1)),
           Held(PickWords(2, 3)),
           _mm256_set1_epi32(lastU),
-          _mm256_set1_epi32(lastV)};
+          _mm256_set1_epi32(lastV),
+          _mm256_set1_epi32((tex.width - 1) << 16),
+          _mm256_set1_epi32((tex.height - 1) << 16),
+          _mm256_set1_epi32(tex.width - 2),
+          _mm256_set1_epi32(tex.height - 2),
+          _mm256_set1_epi32(~255)};
 }
 
 // The taps of eight linear samples whose four texels all lie inside the
@@ -933,6 +941,75 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BilinearPairs(__m2
       LerpLanesX16(_mm256_unpacklo_epi64(s0, s1), _mm256_unpackhi_epi64(s0, s1), _mm256_shuffle_epi8(wu, p.pick01));
   const __m256i h23 =
       LerpLanesX16(_mm256_unpacklo_epi64(s2, s3), _mm256_unpackhi_epi64(s2, s3), _mm256_shuffle_epi8(wu, p.pick23));
+  return _mm256_packus_epi16(h01, h23);
+}
+
+// One axis of clamped taps read as pairs (textures of two texels or more that
+// way): the pair's first texel i = clamp(floor(c), 0, size - 2) and the weight
+// of its second, given as -128 f: f is the fraction's eight bits inside the
+// texture, 0 before it (the plain code's two taps are both texel 0: the
+// pair's first) and 256 past it (both are texel size - 1: the pair's second).
+// Lerp with weight 0 or 256 gives that texel exactly, so the samples are the
+// plain code's.
+__attribute__((target("avx2"), always_inline)) inline void PairAxis(__m256i c, __m256i maxC, __m256i lastI,
+                                                                   __m256i low, __m256i& i, __m256i& w) {
+  const __m256i cc = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(c, _mm256_setzero_si256()), maxC), low);
+  i = _mm256_min_epi32(_mm256_srai_epi32(cc, 16), lastI);
+  w = _mm256_srai_epi32(_mm256_sub_epi32(_mm256_slli_epi32(i, 16), cc), 1);
+}
+
+// LerpLanesX16 with the weight given as -128 f (0 <= f <= 256):
+// the rounded high half of (a - b) x -128 f is the same floor, and -128 x 256
+// still fits 16 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesNeg(__m256i a, __m256i b, __m256i wNeg) {
+  return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(a, b), wNeg));
+}
+
+// The pair taps of eight linear samples with clamped addressing, laid out as
+// InsideTaps lays them, and their weights (PairAxis) in each lane's low word.
+__attribute__((target("avx2"), always_inline)) inline void ClampedPairTaps(const ClampedLanes& c,
+                                                                          const PairLanes& p, __m256i uu,
+                                                                          __m256i vv, bool four, __m256i& top0,
+                                                                          __m256i& top1, __m256i& bottom0,
+                                                                          __m256i& bottom1, __m256i& wu,
+                                                                          __m256i& wv) {
+  __m256i x, y;
+  PairAxis(uu, p.maxU, p.lastX, p.low, x, wu);
+  PairAxis(vv, p.maxV, p.lastY, p.low, y, wv);
+  const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, c.pitch), x);
+  alignas(32) int at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  if (four) {
+    top0 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[0], at[1]));
+    top1 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[2], at[3]));
+    bottom0 = _mm256_zextsi128_si256(TwoPairs(c.below, at[0], at[1]));
+    bottom1 = _mm256_zextsi128_si256(TwoPairs(c.below, at[2], at[3]));
+    return;
+  }
+  top0 = FourPairs(c.texels, at[0], at[1], at[4], at[5]);
+  top1 = FourPairs(c.texels, at[2], at[3], at[6], at[7]);
+  bottom0 = FourPairs(c.below, at[0], at[1], at[4], at[5]);
+  bottom1 = FourPairs(c.below, at[2], at[3], at[6], at[7]);
+}
+
+// BilinearPairs with the weights of ClampedPairTaps.
+__attribute__((target("avx2"), always_inline)) inline __m256i ClampedPairs(__m256i top0, __m256i top1,
+                                                                          __m256i bottom0, __m256i bottom1,
+                                                                          __m256i wu, __m256i wv,
+                                                                          const PairLanes& p) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i s0 = LerpLanesNeg(_mm256_unpacklo_epi8(top0, zero), _mm256_unpacklo_epi8(bottom0, zero),
+                                  _mm256_shuffle_epi8(wv, p.pick[0]));
+  const __m256i s1 = LerpLanesNeg(_mm256_unpackhi_epi8(top0, zero), _mm256_unpackhi_epi8(bottom0, zero),
+                                  _mm256_shuffle_epi8(wv, p.pick[1]));
+  const __m256i s2 = LerpLanesNeg(_mm256_unpacklo_epi8(top1, zero), _mm256_unpacklo_epi8(bottom1, zero),
+                                  _mm256_shuffle_epi8(wv, p.pick[2]));
+  const __m256i s3 = LerpLanesNeg(_mm256_unpackhi_epi8(top1, zero), _mm256_unpackhi_epi8(bottom1, zero),
+                                  _mm256_shuffle_epi8(wv, p.pick[3]));
+  const __m256i h01 =
+      LerpLanesNeg(_mm256_unpacklo_epi64(s0, s1), _mm256_unpackhi_epi64(s0, s1), _mm256_shuffle_epi8(wu, p.pick01));
+  const __m256i h23 =
+      LerpLanesNeg(_mm256_unpacklo_epi64(s2, s3), _mm256_unpackhi_epi64(s2, s3), _mm256_shuffle_epi8(wu, p.pick23));
   return _mm256_packus_epi16(h01, h23);
 }
 
@@ -997,19 +1074,19 @@ __attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const 
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     __m256i px;
     if constexpr (kLinear) {
-      __m256i tl, tr, bl, br;
-      const bool inside = ca.inside && LanesInside(pairLanes, uu, vv);
-      if (inside) {
-        InsideTaps(ca, uu, vv, four, tl, tr, bl, br);
+      __m256i tl, tr, bl, br, wu, wv;
+      if (ca.inside) {
+        ClampedPairTaps(ca, pairLanes, uu, vv, four, tl, tr, bl, br, wu, wv);
       } else {
         LinearTaps(ca, uu, vv, four, tl, tr, bl, br);
+        wu = wv = _mm256_setzero_si256();
       }
       // Blending samples of four wholly transparent taps leaves the target
       // as it is.
       if (kKind == BlendKind::Alpha &&
           _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br)), alphaMask))
         continue;
-      px = inside ? BilinearPairs(tl, tr, bl, br, uu, vv, pairLanes) : BilinearEight(tl, tr, bl, br, uu, vv);
+      px = ca.inside ? ClampedPairs(tl, tr, bl, br, wu, wv, pairLanes) : BilinearEight(tl, tr, bl, br, uu, vv);
     } else {
       px = PointLanes(ca, uu, vv);
       if (kKind == BlendKind::Alpha && _mm256_testz_si256(px, alphaMask)) continue;
