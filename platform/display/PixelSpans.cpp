@@ -757,6 +757,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ClampLanes(__m256i
 // steps past the end, fit in 32 bits (ClampedSpanFits).
 struct ClampedLanes {
   __m256i lastX, lastY, stepU, stepV, pitch;
+  __m256i step8U, step8V;  // eight steps, in 32 bits
   const int* texels;
   const int* below;  // texels + one row
   bool inside;       // two texels or more each way: some taps lie inside
@@ -771,6 +772,8 @@ __attribute__((target("avx2"), always_inline)) inline ClampedLanes MakeClampedLa
           LaneSteps(du),
           LaneSteps(dv),
           _mm256_set1_epi32(tex.pitch),
+          _mm256_set1_epi32(static_cast<int>(du * 8)),
+          _mm256_set1_epi32(static_cast<int>(dv * 8)),
           texels,
           texels + tex.pitch,
           tex.width >= 2 && tex.height >= 2,
@@ -794,13 +797,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PointEight(const C
 }
 
 // The texel pairs (i, i + 1) at a and b of row, 64 bits each.
-__attribute__((target("avx2"), always_inline)) inline __m128i TwoPairs(const int* row, int a, int b) {
+__attribute__((target("avx2"), always_inline)) inline __m128i TwoPairs(const int* row, uint32_t a, uint32_t b) {
   return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a))),
                                        reinterpret_cast<const double*>(row + b)));
 }
 
 // The same at a, b | c, d. Plain loads: a gather of them costs more.
-__attribute__((target("avx2"), always_inline)) inline __m256i FourPairs(const int* row, int a, int b, int c, int d) {
+__attribute__((target("avx2"), always_inline)) inline __m256i FourPairs(const int* row, uint32_t a, uint32_t b, uint32_t c,
+                                                                       uint32_t d) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(row, a, b)), TwoPairs(row, c, d), 1);
 }
 
@@ -977,7 +981,7 @@ __attribute__((target("avx2"), always_inline)) inline void ClampedPairTaps(const
   PairAxis(uu, p.maxU, p.lastX, p.low, x, wu);
   PairAxis(vv, p.maxV, p.lastY, p.low, y, wv);
   const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, c.pitch), x);
-  alignas(32) int at[8];
+  alignas(32) uint32_t at[8];  // unsigned: no widening of each
   _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
   if (four) {
     top0 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[0], at[1]));
@@ -1046,9 +1050,47 @@ __attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, i
   _mm256_zeroupper();
 }
 
+// Samples and blends one group of eight pixels from dst on, of which `left`
+// (or all eight) are the row's, the lanes' coordinates uu, vv.
+template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd>
+__attribute__((target("avx2"), always_inline)) inline void SampleBlendGroup(const ClampedLanes& c,
+                                                                           const BlendLanes& lanes,
+                                                                           const PairLanes& pairLanes, __m256i uu,
+                                                                           __m256i vv, int left, uint32_t* dst) {
+  const bool four = left <= 4;
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  __m256i px;
+  if constexpr (kLinear) {
+    __m256i tl, tr, bl, br, wu, wv;
+    if (c.inside) {
+      ClampedPairTaps(c, pairLanes, uu, vv, four, tl, tr, bl, br, wu, wv);
+    } else {
+      LinearTaps(c, uu, vv, four, tl, tr, bl, br);
+      wu = wv = _mm256_setzero_si256();
+    }
+    // Blending samples of four wholly transparent taps leaves the target
+    // as it is.
+    if (kKind == BlendKind::Alpha &&
+        _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br)), alphaMask))
+      return;
+    px = c.inside ? ClampedPairs(tl, tr, bl, br, wu, wv, pairLanes) : BilinearEight(tl, tr, bl, br, uu, vv);
+  } else {
+    px = PointLanes(c, uu, vv);
+    if (kKind == BlendKind::Alpha && _mm256_testz_si256(px, alphaMask)) return;
+  }
+  if (left >= 8) {
+    __m256i* out = reinterpret_cast<__m256i*>(dst);
+    _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(px, _mm256_loadu_si256(out), lanes));
+  } else {
+    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), FirstLanes(left));
+    StoreFirst(dst, left, BlendEight<kKind, kMod, kAdd>(px, d, lanes));
+  }
+}
+
 // Samples and blends in one pass, eight pixels at a time: the pixels of `a`,
 // then those of `b` (which may be empty) right after them, each segment with
-// its own coordinates (ca and cb: their lanes).
+// its own coordinates (ca and cb: their lanes). The lanes move on by eight
+// steps a group, in 32 bits as LanesFrom makes them.
 template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd>
 __attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const ClampedLanes& ca,
                                                                          const ClampedLanes& cb, const BlendLanes& lanes,
@@ -1056,48 +1098,29 @@ __attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const 
                                                                          const SpanSegment& a, const SpanSegment& b,
                                                                          uint32_t* dst) {
   const int n = a.n + b.n;
-  for (int i = 0; i < n; i += 8) {
-    __m256i uu, vv;
-    const bool four = n - i <= 4;
-    if (i + 8 <= a.n || b.n == 0) {
-      uu = LanesFrom(a.u + a.du * i, ca.stepU);
-      vv = LanesFrom(a.v + a.dv * i, ca.stepV);
-    } else {
-      uu = LanesFrom(b.u + b.du * (i - a.n), cb.stepU);
-      vv = LanesFrom(b.v + b.dv * (i - a.n), cb.stepV);
-      if (i < a.n) {  // the group where a ends and b begins
-        const __m256i first = FirstLanes(a.n - i);
-        uu = _mm256_blendv_epi8(uu, LanesFrom(a.u + a.du * i, ca.stepU), first);
-        vv = _mm256_blendv_epi8(vv, LanesFrom(a.v + a.dv * i, ca.stepV), first);
-      }
-    }
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    __m256i px;
-    if constexpr (kLinear) {
-      __m256i tl, tr, bl, br, wu, wv;
-      if (ca.inside) {
-        ClampedPairTaps(ca, pairLanes, uu, vv, four, tl, tr, bl, br, wu, wv);
-      } else {
-        LinearTaps(ca, uu, vv, four, tl, tr, bl, br);
-        wu = wv = _mm256_setzero_si256();
-      }
-      // Blending samples of four wholly transparent taps leaves the target
-      // as it is.
-      if (kKind == BlendKind::Alpha &&
-          _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br)), alphaMask))
-        continue;
-      px = ca.inside ? ClampedPairs(tl, tr, bl, br, wu, wv, pairLanes) : BilinearEight(tl, tr, bl, br, uu, vv);
-    } else {
-      px = PointLanes(ca, uu, vv);
-      if (kKind == BlendKind::Alpha && _mm256_testz_si256(px, alphaMask)) continue;
-    }
-    if (i + 8 <= n) {
-      __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-      _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(px, _mm256_loadu_si256(out), lanes));
-    } else {
-      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), FirstLanes(n - i));
-      StoreFirst(dst + i, n - i, BlendEight<kKind, kMod, kAdd>(px, d, lanes));
-    }
+  __m256i uu = LanesFrom(a.u, ca.stepU), vv = LanesFrom(a.v, ca.stepV);
+  int i = 0;
+  // The groups wholly in a (all of them when b is empty).
+  const int aGroups = b.n == 0 ? n : a.n - 7;
+  for (; i < aGroups; i += 8) {
+    SampleBlendGroup<kLinear, kKind, kMod, kAdd>(ca, lanes, pairLanes, uu, vv, n - i, dst + i);
+    uu = _mm256_add_epi32(uu, ca.step8U);
+    vv = _mm256_add_epi32(vv, ca.step8V);
+  }
+  if (i >= n) return;
+  __m256i ub = LanesFrom(b.u + b.du * (i - a.n), cb.stepU), vb = LanesFrom(b.v + b.dv * (i - a.n), cb.stepV);
+  if (i < a.n) {  // the group where a ends and b begins
+    const __m256i first = FirstLanes(a.n - i);
+    SampleBlendGroup<kLinear, kKind, kMod, kAdd>(ca, lanes, pairLanes, _mm256_blendv_epi8(ub, uu, first),
+                                                 _mm256_blendv_epi8(vb, vv, first), n - i, dst + i);
+    ub = _mm256_add_epi32(ub, cb.step8U);
+    vb = _mm256_add_epi32(vb, cb.step8V);
+    i += 8;
+  }
+  for (; i < n; i += 8) {
+    SampleBlendGroup<kLinear, kKind, kMod, kAdd>(ca, lanes, pairLanes, ub, vb, n - i, dst + i);
+    ub = _mm256_add_epi32(ub, cb.step8U);
+    vb = _mm256_add_epi32(vb, cb.step8V);
   }
 }
 
@@ -1127,11 +1150,15 @@ __attribute__((target("avx2"))) void SampleBlendRowsAvx2(const TexelSource& tex,
       steps[0][0] = row.first.du, steps[0][1] = row.first.dv;
       ca.stepU = LaneSteps(row.first.du);
       ca.stepV = LaneSteps(row.first.dv);
+      ca.step8U = _mm256_set1_epi32(static_cast<int>(row.first.du * 8));
+      ca.step8V = _mm256_set1_epi32(static_cast<int>(row.first.dv * 8));
     }
     if (row.second.n > 0 && (row.second.du != steps[1][0] || row.second.dv != steps[1][1])) {
       steps[1][0] = row.second.du, steps[1][1] = row.second.dv;
       cb.stepU = LaneSteps(row.second.du);
       cb.stepV = LaneSteps(row.second.dv);
+      cb.step8U = _mm256_set1_epi32(static_cast<int>(row.second.du * 8));
+      cb.step8V = _mm256_set1_epi32(static_cast<int>(row.second.dv * 8));
     }
     SampleBlendRow<kLinear, kKind, kMod, kAdd>(ca, cb, lanes, pairLanes, row.first, row.second, row.dst);
   }
