@@ -1082,8 +1082,9 @@ __attribute__((target("avx2"), always_inline)) inline void SampleBlendGroup(cons
     __m256i* out = reinterpret_cast<__m256i*>(dst);
     _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(px, _mm256_loadu_si256(out), lanes));
   } else {
-    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), FirstLanes(left));
-    StoreFirst(dst, left, BlendEight<kKind, kMod, kAdd>(px, d, lanes));
+    const __m256i mask = FirstLanes(left);
+    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, BlendEight<kKind, kMod, kAdd>(px, d, lanes));
   }
 }
 
