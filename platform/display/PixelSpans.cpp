@@ -981,19 +981,29 @@ __attribute__((target("avx2"), always_inline)) inline void ClampedPairTaps(const
   PairAxis(uu, p.maxU, p.lastX, p.low, x, wu);
   PairAxis(vv, p.maxV, p.lastY, p.low, y, wv);
   const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, c.pitch), x);
-  alignas(32) uint32_t at[8];  // unsigned: no widening of each
-  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+  // The offsets two at a time (64 bits) out of the register, then split:
+  // half the moves from vector to general registers.
+  const __m128i low = _mm256_castsi256_si128(index);
+  const uint64_t at01 = static_cast<uint64_t>(_mm_cvtsi128_si64(low));
+  const uint64_t at23 = static_cast<uint64_t>(_mm_extract_epi64(low, 1));
+  const uint32_t at0 = static_cast<uint32_t>(at01), at1 = static_cast<uint32_t>(at01 >> 32);
+  const uint32_t at2 = static_cast<uint32_t>(at23), at3 = static_cast<uint32_t>(at23 >> 32);
   if (four) {
-    top0 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[0], at[1]));
-    top1 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[2], at[3]));
-    bottom0 = _mm256_zextsi128_si256(TwoPairs(c.below, at[0], at[1]));
-    bottom1 = _mm256_zextsi128_si256(TwoPairs(c.below, at[2], at[3]));
+    top0 = _mm256_zextsi128_si256(TwoPairs(c.texels, at0, at1));
+    top1 = _mm256_zextsi128_si256(TwoPairs(c.texels, at2, at3));
+    bottom0 = _mm256_zextsi128_si256(TwoPairs(c.below, at0, at1));
+    bottom1 = _mm256_zextsi128_si256(TwoPairs(c.below, at2, at3));
     return;
   }
-  top0 = FourPairs(c.texels, at[0], at[1], at[4], at[5]);
-  top1 = FourPairs(c.texels, at[2], at[3], at[6], at[7]);
-  bottom0 = FourPairs(c.below, at[0], at[1], at[4], at[5]);
-  bottom1 = FourPairs(c.below, at[2], at[3], at[6], at[7]);
+  const __m128i high = _mm256_extracti128_si256(index, 1);
+  const uint64_t at45 = static_cast<uint64_t>(_mm_cvtsi128_si64(high));
+  const uint64_t at67 = static_cast<uint64_t>(_mm_extract_epi64(high, 1));
+  const uint32_t at4 = static_cast<uint32_t>(at45), at5 = static_cast<uint32_t>(at45 >> 32);
+  const uint32_t at6 = static_cast<uint32_t>(at67), at7 = static_cast<uint32_t>(at67 >> 32);
+  top0 = FourPairs(c.texels, at0, at1, at4, at5);
+  top1 = FourPairs(c.texels, at2, at3, at6, at7);
+  bottom0 = FourPairs(c.below, at0, at1, at4, at5);
+  bottom1 = FourPairs(c.below, at2, at3, at6, at7);
 }
 
 // BilinearPairs with the weights of ClampedPairTaps.
