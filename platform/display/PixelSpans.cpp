@@ -1143,14 +1143,6 @@ __attribute__((target("avx2"))) void SampleBlendClampedAvx2(const TexelSource& t
   _mm256_zeroupper();
 }
 
-// Asks for the cache lines of a row's target pixels.
-inline void PrefetchRow(const SpanRow& row) {
-  const char* p = reinterpret_cast<const char*>(row.dst);
-  const char* end = p + static_cast<size_t>(row.first.n + row.second.n) * 4;
-  for (p = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63}); p < end; p += 64)
-    _mm_prefetch(p, _MM_HINT_T0);
-}
-
 // The same over many rows in one call: the blend's lanes are made once, each
 // segment's steps only when they differ from the last row's.
 template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd = true>
@@ -1163,13 +1155,8 @@ __attribute__((target("avx2"))) void SampleBlendRowsAvx2(const TexelSource& tex,
   int64_t steps[2][2] = {{rows[0].first.du, rows[0].first.dv}, {rows[0].second.du, rows[0].second.dv}};
   ClampedLanes ca = MakeClampedLanes(tex, steps[0][0], steps[0][1]);
   ClampedLanes cb = MakeClampedLanes(tex, steps[1][0], steps[1][1]);
-  // The target's rows are far apart: each row's pixels are asked for two
-  // rows ahead.
-  PrefetchRow(rows[0]);
-  if (count > 1) PrefetchRow(rows[1]);
   for (int r = 0; r < count; ++r) {
     const SpanRow& row = rows[r];
-    if (r + 2 < count) PrefetchRow(rows[r + 2]);
     if (row.first.du != steps[0][0] || row.first.dv != steps[0][1]) {
       steps[0][0] = row.first.du, steps[0][1] = row.first.dv;
       ca.stepU = LaneSteps(row.first.du);
