@@ -760,7 +760,7 @@ struct ClampedLanes {
   __m256i step8U, step8V;  // eight steps, in 32 bits
   const int* texels;
   const int* below;  // texels + one row
-  bool inside;       // two texels or more each way: some taps lie inside
+  bool inside;       // two texels or more each way: the taps read as pairs both ways
   bool pairs;  // rows of two texels or more: each row's two taps in one load
 };
 
@@ -853,15 +853,11 @@ __attribute__((target("avx2"), always_inline)) inline void LinearTaps(const Clam
   }
 }
 
-// The constants of BilinearPairs and LanesInside, made once a call.
+// The constants of ClampedPairTaps and ClampedPairs, made once a call.
 struct PairLanes {
-  // Each sample's weight's eight bits, times 128.
-  __m256i frac;
   // Word by word: pixel 0, 1, 2 or 3 of each half's weight; pixels 0 and 1,
   // 2 and 3, four words each.
   __m256i pick[4], pick01, pick23;
-  // The largest coordinates whose taps lie inside (LanesInside).
-  __m256i lastU, lastV;
   // PairAxis: the coordinates' clamp, (size - 1) << 16, and the last pair's
   // first texel, size - 2, each way; the fractions' bits below the weight's.
   __m256i maxU, maxV, lastX, lastY, low;
@@ -875,77 +871,19 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PickWords(int a, i
 }
 
 __attribute__((target("avx2"), always_inline)) inline PairLanes MakePairLanes(const TexelSource& tex) {
-  // Coordinates stay within 2^29 (ClampedSpanFits): any bound past that will do.
-  auto last = [](int size) {
-    return static_cast<int>(std::min<int64_t>(((static_cast<int64_t>(size) - 1) << 16) - 1, int64_t{1} << 30));
+  // The coordinates of the samples kept stay within 2^29 (ClampedSpanFits):
+  // any clamp past that will do (lanes past a span's end still read inside).
+  auto clamp = [](int size) {
+    return static_cast<int>(std::min<int64_t>((static_cast<int64_t>(size) - 1) << 16, int64_t{1} << 30));
   };
-  const int lastU = last(tex.width), lastV = last(tex.height);
-  return {Held(_mm256_set1_epi32(255 << 7)),
-          {Held(PickWords(0, 0)), Held(PickWords(1, 1)), Held(PickWords(2, 2)), Held(PickWords(3, 3))},
+  return {{Held(PickWords(0, 0)), Held(PickWords(1, 1)), Held(PickWords(2, 2)), Held(PickWords(3, 3))},
           Held(PickWords(0, 1)),
           Held(PickWords(2, 3)),
-          _mm256_set1_epi32(lastU),
-          _mm256_set1_epi32(lastV),
-          _mm256_set1_epi32((tex.width - 1) << 16),
-          _mm256_set1_epi32((tex.height - 1) << 16),
+          _mm256_set1_epi32(clamp(tex.width)),
+          _mm256_set1_epi32(clamp(tex.height)),
           _mm256_set1_epi32(tex.width - 2),
           _mm256_set1_epi32(tex.height - 2),
           _mm256_set1_epi32(~255)};
-}
-
-// The taps of eight linear samples whose four texels all lie inside the
-// texture (no addressing), as each sample's (left, right) pair of one row:
-// top0 holds the pairs of samples 0, 1 | 4, 5, top1 those of 2, 3 | 6, 7;
-// bottom0 and bottom1 the same one row down. With `four` only the first four
-// samples count (the upper halves are zero).
-__attribute__((target("avx2"), always_inline)) inline void InsideTaps(const ClampedLanes& c,
-                                                                     __m256i uu, __m256i vv, bool four, __m256i& top0,
-                                                                     __m256i& top1, __m256i& bottom0,
-                                                                     __m256i& bottom1) {
-  const __m256i index =
-      _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), c.pitch), _mm256_srai_epi32(uu, 16));
-  alignas(32) int at[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-  if (four) {
-    top0 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[0], at[1]));
-    top1 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[2], at[3]));
-    bottom0 = _mm256_zextsi128_si256(TwoPairs(c.below, at[0], at[1]));
-    bottom1 = _mm256_zextsi128_si256(TwoPairs(c.below, at[2], at[3]));
-    return;
-  }
-  top0 = FourPairs(c.texels, at[0], at[1], at[4], at[5]);
-  top1 = FourPairs(c.texels, at[2], at[3], at[6], at[7]);
-  bottom0 = FourPairs(c.below, at[0], at[1], at[4], at[5]);
-  bottom1 = FourPairs(c.below, at[2], at[3], at[6], at[7]);
-}
-
-// BilinearEight on the pairs of InsideTaps: the same blends in the same
-// order (the rows first, weight fv, then the columns, weight fu), the same
-// rounding, with no reordering of the taps: each 128-bit half keeps its own
-// four samples throughout, so one pack gives them back in order.
-__attribute__((target("avx2"), always_inline)) inline __m256i BilinearPairs(__m256i top0, __m256i top1,
-                                                                            __m256i bottom0, __m256i bottom1,
-                                                                            __m256i uu, __m256i vv,
-                                                                            const PairLanes& p) {
-  const __m256i zero = _mm256_setzero_si256();
-  // Each sample's weight times 128 in its low word.
-  const __m256i wu = _mm256_and_si256(_mm256_srli_epi32(uu, 1), p.frac);
-  const __m256i wv = _mm256_and_si256(_mm256_srli_epi32(vv, 1), p.frac);
-  // Samples 0 | 4, 1 | 5, 2 | 6, 3 | 7: (left, right) of 16-bit channels.
-  const __m256i s0 = LerpLanesX16(_mm256_unpacklo_epi8(top0, zero), _mm256_unpacklo_epi8(bottom0, zero),
-                                  _mm256_shuffle_epi8(wv, p.pick[0]));
-  const __m256i s1 = LerpLanesX16(_mm256_unpackhi_epi8(top0, zero), _mm256_unpackhi_epi8(bottom0, zero),
-                                  _mm256_shuffle_epi8(wv, p.pick[1]));
-  const __m256i s2 = LerpLanesX16(_mm256_unpacklo_epi8(top1, zero), _mm256_unpacklo_epi8(bottom1, zero),
-                                  _mm256_shuffle_epi8(wv, p.pick[2]));
-  const __m256i s3 = LerpLanesX16(_mm256_unpackhi_epi8(top1, zero), _mm256_unpackhi_epi8(bottom1, zero),
-                                  _mm256_shuffle_epi8(wv, p.pick[3]));
-  // Samples 0, 1 | 4, 5 and 2, 3 | 6, 7.
-  const __m256i h01 =
-      LerpLanesX16(_mm256_unpacklo_epi64(s0, s1), _mm256_unpackhi_epi64(s0, s1), _mm256_shuffle_epi8(wu, p.pick01));
-  const __m256i h23 =
-      LerpLanesX16(_mm256_unpacklo_epi64(s2, s3), _mm256_unpackhi_epi64(s2, s3), _mm256_shuffle_epi8(wu, p.pick23));
-  return _mm256_packus_epi16(h01, h23);
 }
 
 // One axis of clamped taps read as pairs (textures of two texels or more that
@@ -969,8 +907,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesNeg(__m25
   return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(a, b), wNeg));
 }
 
-// The pair taps of eight linear samples with clamped addressing, laid out as
-// InsideTaps lays them, and their weights (PairAxis) in each lane's low word.
+// The taps of eight linear samples with clamped addressing (PairAxis: each
+// row's two taps in one 64-bit load, no blends at the edges), as each
+// sample's (left, right) pair of one row: top0 holds the pairs of samples
+// 0, 1 | 4, 5, top1 those of 2, 3 | 6, 7; bottom0 and bottom1 the same one row
+// down. wu and wv: the weights, in each lane's low word. With `four` only the
+// first four samples count (the upper halves are zero).
 __attribute__((target("avx2"), always_inline)) inline void ClampedPairTaps(const ClampedLanes& c,
                                                                           const PairLanes& p, __m256i uu,
                                                                           __m256i vv, bool four, __m256i& top0,
@@ -1006,7 +948,10 @@ __attribute__((target("avx2"), always_inline)) inline void ClampedPairTaps(const
   bottom1 = FourPairs(c.below, at2, at3, at6, at7);
 }
 
-// BilinearPairs with the weights of ClampedPairTaps.
+// BilinearEight on the pairs of ClampedPairTaps: the same blends in the same
+// order (the rows first, weight fv, then the columns, weight fu), the same
+// rounding, with no reordering of the taps: each 128-bit half keeps its own
+// four samples throughout, so one pack gives them back in order.
 __attribute__((target("avx2"), always_inline)) inline __m256i ClampedPairs(__m256i top0, __m256i top1,
                                                                           __m256i bottom0, __m256i bottom1,
                                                                           __m256i wu, __m256i wv,
@@ -1025,14 +970,6 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ClampedPairs(__m25
   const __m256i h23 =
       LerpLanesNeg(_mm256_unpacklo_epi64(s2, s3), _mm256_unpackhi_epi64(s2, s3), _mm256_shuffle_epi8(wu, p.pick23));
   return _mm256_packus_epi16(h01, h23);
-}
-
-// Whether every lane's four taps lie inside the texture: 0 <= u <= lastU and
-// 0 <= v <= lastV, as unsigned compares.
-__attribute__((target("avx2"), always_inline)) inline bool LanesInside(const PairLanes& p, __m256i uu, __m256i vv) {
-  const __m256i u = _mm256_cmpeq_epi32(_mm256_min_epu32(uu, p.lastU), uu);
-  const __m256i v = _mm256_cmpeq_epi32(_mm256_min_epu32(vv, p.lastV), vv);
-  return _mm256_movemask_epi8(_mm256_and_si256(u, v)) == -1;
 }
 
 // Eight linear samples; with `four` only the first four count.
