@@ -757,9 +757,10 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ClampLanes(__m256i
 // steps past the end, fit in 32 bits (ClampedSpanFits).
 struct ClampedLanes {
   __m256i lastX, lastY, stepU, stepV, pitch;
+  __m256i step8U, step8V;  // eight steps, in 32 bits
   const int* texels;
   const int* below;  // texels + one row
-  bool inside;       // two texels or more each way: some taps lie inside
+  bool inside;       // two texels or more each way: the taps read as pairs both ways
   bool pairs;  // rows of two texels or more: each row's two taps in one load
 };
 
@@ -771,6 +772,8 @@ __attribute__((target("avx2"), always_inline)) inline ClampedLanes MakeClampedLa
           LaneSteps(du),
           LaneSteps(dv),
           _mm256_set1_epi32(tex.pitch),
+          _mm256_set1_epi32(static_cast<int>(du * 8)),
+          _mm256_set1_epi32(static_cast<int>(dv * 8)),
           texels,
           texels + tex.pitch,
           tex.width >= 2 && tex.height >= 2,
@@ -794,13 +797,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PointEight(const C
 }
 
 // The texel pairs (i, i + 1) at a and b of row, 64 bits each.
-__attribute__((target("avx2"), always_inline)) inline __m128i TwoPairs(const int* row, int a, int b) {
+__attribute__((target("avx2"), always_inline)) inline __m128i TwoPairs(const int* row, uint32_t a, uint32_t b) {
   return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a))),
                                        reinterpret_cast<const double*>(row + b)));
 }
 
 // The same at a, b | c, d. Plain loads: a gather of them costs more.
-__attribute__((target("avx2"), always_inline)) inline __m256i FourPairs(const int* row, int a, int b, int c, int d) {
+__attribute__((target("avx2"), always_inline)) inline __m256i FourPairs(const int* row, uint32_t a, uint32_t b, uint32_t c,
+                                                                       uint32_t d) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(TwoPairs(row, a, b)), TwoPairs(row, c, d), 1);
 }
 
@@ -849,15 +853,14 @@ __attribute__((target("avx2"), always_inline)) inline void LinearTaps(const Clam
   }
 }
 
-// The constants of BilinearPairs and LanesInside, made once a call.
+// The constants of ClampedPairTaps and ClampedPairs, made once a call.
 struct PairLanes {
-  // Each sample's weight's eight bits, times 128.
-  __m256i frac;
   // Word by word: pixel 0, 1, 2 or 3 of each half's weight; pixels 0 and 1,
   // 2 and 3, four words each.
   __m256i pick[4], pick01, pick23;
-  // The largest coordinates whose taps lie inside (LanesInside).
-  __m256i lastU, lastV;
+  // PairAxis: the coordinates' clamp, (size - 1) << 16, and the last pair's
+  // first texel, size - 2, each way; the fractions' bits below the weight's.
+  __m256i maxU, maxV, lastX, lastY, low;
 };
 
 __attribute__((target("avx2"), always_inline)) inline __m256i PickWords(int a, int b) {
@@ -868,80 +871,105 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PickWords(int a, i
 }
 
 __attribute__((target("avx2"), always_inline)) inline PairLanes MakePairLanes(const TexelSource& tex) {
-  // Coordinates stay within 2^29 (ClampedSpanFits): any bound past that will do.
-  auto last = [](int size) {
-    return static_cast<int>(std::min<int64_t>(((static_cast<int64_t>(size) - 1) << 16) - 1, int64_t{1} << 30));
+  // The coordinates of the samples kept stay within 2^29 (ClampedSpanFits):
+  // any clamp past that will do (lanes past a span's end still read inside).
+  auto clamp = [](int size) {
+    return static_cast<int>(std::min<int64_t>((static_cast<int64_t>(size) - 1) << 16, int64_t{1} << 30));
   };
-  const int lastU = last(tex.width), lastV = last(tex.height);
-  return {Held(_mm256_set1_epi32(255 << 7)),
-          {Held(PickWords(0, 0)), Held(PickWords(1, 1)), Held(PickWords(2, 2)), Held(PickWords(3, 3))},
+  return {{Held(PickWords(0, 0)), Held(PickWords(1, 1)), Held(PickWords(2, 2)), Held(PickWords(3, 3))},
           Held(PickWords(0, 1)),
           Held(PickWords(2, 3)),
-          _mm256_set1_epi32(lastU),
-          _mm256_set1_epi32(lastV)};
+          _mm256_set1_epi32(clamp(tex.width)),
+          _mm256_set1_epi32(clamp(tex.height)),
+          _mm256_set1_epi32(tex.width - 2),
+          _mm256_set1_epi32(tex.height - 2),
+          _mm256_set1_epi32(~255)};
 }
 
-// The taps of eight linear samples whose four texels all lie inside the
-// texture (no addressing), as each sample's (left, right) pair of one row:
-// top0 holds the pairs of samples 0, 1 | 4, 5, top1 those of 2, 3 | 6, 7;
-// bottom0 and bottom1 the same one row down. With `four` only the first four
-// samples count (the upper halves are zero).
-__attribute__((target("avx2"), always_inline)) inline void InsideTaps(const ClampedLanes& c,
-                                                                     __m256i uu, __m256i vv, bool four, __m256i& top0,
-                                                                     __m256i& top1, __m256i& bottom0,
-                                                                     __m256i& bottom1) {
-  const __m256i index =
-      _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), c.pitch), _mm256_srai_epi32(uu, 16));
-  alignas(32) int at[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+// One axis of clamped taps read as pairs (textures of two texels or more that
+// way): the pair's first texel i = clamp(floor(c), 0, size - 2) and the weight
+// of its second, given as -128 f: f is the fraction's eight bits inside the
+// texture, 0 before it (the plain code's two taps are both texel 0: the
+// pair's first) and 256 past it (both are texel size - 1: the pair's second).
+// Lerp with weight 0 or 256 gives that texel exactly, so the samples are the
+// plain code's.
+__attribute__((target("avx2"), always_inline)) inline void PairAxis(__m256i c, __m256i maxC, __m256i lastI,
+                                                                   __m256i low, __m256i& i, __m256i& w) {
+  const __m256i cc = _mm256_and_si256(_mm256_min_epi32(_mm256_max_epi32(c, _mm256_setzero_si256()), maxC), low);
+  i = _mm256_min_epi32(_mm256_srai_epi32(cc, 16), lastI);
+  w = _mm256_srai_epi32(_mm256_sub_epi32(_mm256_slli_epi32(i, 16), cc), 1);
+}
+
+// LerpLanesX16 with the weight given as -128 f (0 <= f <= 256):
+// the rounded high half of (a - b) x -128 f is the same floor, and -128 x 256
+// still fits 16 bits.
+__attribute__((target("avx2"), always_inline)) inline __m256i LerpLanesNeg(__m256i a, __m256i b, __m256i wNeg) {
+  return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(a, b), wNeg));
+}
+
+// The taps of eight linear samples with clamped addressing (PairAxis: each
+// row's two taps in one 64-bit load, no blends at the edges), as each
+// sample's (left, right) pair of one row: top0 holds the pairs of samples
+// 0, 1 | 4, 5, top1 those of 2, 3 | 6, 7; bottom0 and bottom1 the same one row
+// down. wu and wv: the weights, in each lane's low word. With `four` only the
+// first four samples count (the upper halves are zero).
+__attribute__((target("avx2"), always_inline)) inline void ClampedPairTaps(const ClampedLanes& c,
+                                                                          const PairLanes& p, __m256i uu,
+                                                                          __m256i vv, bool four, __m256i& top0,
+                                                                          __m256i& top1, __m256i& bottom0,
+                                                                          __m256i& bottom1, __m256i& wu,
+                                                                          __m256i& wv) {
+  __m256i x, y;
+  PairAxis(uu, p.maxU, p.lastX, p.low, x, wu);
+  PairAxis(vv, p.maxV, p.lastY, p.low, y, wv);
+  const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y, c.pitch), x);
+  // The offsets two at a time (64 bits) out of the register, then split:
+  // half the moves from vector to general registers.
+  const __m128i low = _mm256_castsi256_si128(index);
+  const uint64_t at01 = static_cast<uint64_t>(_mm_cvtsi128_si64(low));
+  const uint64_t at23 = static_cast<uint64_t>(_mm_extract_epi64(low, 1));
+  const uint32_t at0 = static_cast<uint32_t>(at01), at1 = static_cast<uint32_t>(at01 >> 32);
+  const uint32_t at2 = static_cast<uint32_t>(at23), at3 = static_cast<uint32_t>(at23 >> 32);
   if (four) {
-    top0 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[0], at[1]));
-    top1 = _mm256_zextsi128_si256(TwoPairs(c.texels, at[2], at[3]));
-    bottom0 = _mm256_zextsi128_si256(TwoPairs(c.below, at[0], at[1]));
-    bottom1 = _mm256_zextsi128_si256(TwoPairs(c.below, at[2], at[3]));
+    top0 = _mm256_zextsi128_si256(TwoPairs(c.texels, at0, at1));
+    top1 = _mm256_zextsi128_si256(TwoPairs(c.texels, at2, at3));
+    bottom0 = _mm256_zextsi128_si256(TwoPairs(c.below, at0, at1));
+    bottom1 = _mm256_zextsi128_si256(TwoPairs(c.below, at2, at3));
     return;
   }
-  top0 = FourPairs(c.texels, at[0], at[1], at[4], at[5]);
-  top1 = FourPairs(c.texels, at[2], at[3], at[6], at[7]);
-  bottom0 = FourPairs(c.below, at[0], at[1], at[4], at[5]);
-  bottom1 = FourPairs(c.below, at[2], at[3], at[6], at[7]);
+  const __m128i high = _mm256_extracti128_si256(index, 1);
+  const uint64_t at45 = static_cast<uint64_t>(_mm_cvtsi128_si64(high));
+  const uint64_t at67 = static_cast<uint64_t>(_mm_extract_epi64(high, 1));
+  const uint32_t at4 = static_cast<uint32_t>(at45), at5 = static_cast<uint32_t>(at45 >> 32);
+  const uint32_t at6 = static_cast<uint32_t>(at67), at7 = static_cast<uint32_t>(at67 >> 32);
+  top0 = FourPairs(c.texels, at0, at1, at4, at5);
+  top1 = FourPairs(c.texels, at2, at3, at6, at7);
+  bottom0 = FourPairs(c.below, at0, at1, at4, at5);
+  bottom1 = FourPairs(c.below, at2, at3, at6, at7);
 }
 
-// BilinearEight on the pairs of InsideTaps: the same blends in the same
+// BilinearEight on the pairs of ClampedPairTaps: the same blends in the same
 // order (the rows first, weight fv, then the columns, weight fu), the same
 // rounding, with no reordering of the taps: each 128-bit half keeps its own
 // four samples throughout, so one pack gives them back in order.
-__attribute__((target("avx2"), always_inline)) inline __m256i BilinearPairs(__m256i top0, __m256i top1,
-                                                                            __m256i bottom0, __m256i bottom1,
-                                                                            __m256i uu, __m256i vv,
-                                                                            const PairLanes& p) {
+__attribute__((target("avx2"), always_inline)) inline __m256i ClampedPairs(__m256i top0, __m256i top1,
+                                                                          __m256i bottom0, __m256i bottom1,
+                                                                          __m256i wu, __m256i wv,
+                                                                          const PairLanes& p) {
   const __m256i zero = _mm256_setzero_si256();
-  // Each sample's weight times 128 in its low word.
-  const __m256i wu = _mm256_and_si256(_mm256_srli_epi32(uu, 1), p.frac);
-  const __m256i wv = _mm256_and_si256(_mm256_srli_epi32(vv, 1), p.frac);
-  // Samples 0 | 4, 1 | 5, 2 | 6, 3 | 7: (left, right) of 16-bit channels.
-  const __m256i s0 = LerpLanesX16(_mm256_unpacklo_epi8(top0, zero), _mm256_unpacklo_epi8(bottom0, zero),
+  const __m256i s0 = LerpLanesNeg(_mm256_unpacklo_epi8(top0, zero), _mm256_unpacklo_epi8(bottom0, zero),
                                   _mm256_shuffle_epi8(wv, p.pick[0]));
-  const __m256i s1 = LerpLanesX16(_mm256_unpackhi_epi8(top0, zero), _mm256_unpackhi_epi8(bottom0, zero),
+  const __m256i s1 = LerpLanesNeg(_mm256_unpackhi_epi8(top0, zero), _mm256_unpackhi_epi8(bottom0, zero),
                                   _mm256_shuffle_epi8(wv, p.pick[1]));
-  const __m256i s2 = LerpLanesX16(_mm256_unpacklo_epi8(top1, zero), _mm256_unpacklo_epi8(bottom1, zero),
+  const __m256i s2 = LerpLanesNeg(_mm256_unpacklo_epi8(top1, zero), _mm256_unpacklo_epi8(bottom1, zero),
                                   _mm256_shuffle_epi8(wv, p.pick[2]));
-  const __m256i s3 = LerpLanesX16(_mm256_unpackhi_epi8(top1, zero), _mm256_unpackhi_epi8(bottom1, zero),
+  const __m256i s3 = LerpLanesNeg(_mm256_unpackhi_epi8(top1, zero), _mm256_unpackhi_epi8(bottom1, zero),
                                   _mm256_shuffle_epi8(wv, p.pick[3]));
-  // Samples 0, 1 | 4, 5 and 2, 3 | 6, 7.
   const __m256i h01 =
-      LerpLanesX16(_mm256_unpacklo_epi64(s0, s1), _mm256_unpackhi_epi64(s0, s1), _mm256_shuffle_epi8(wu, p.pick01));
+      LerpLanesNeg(_mm256_unpacklo_epi64(s0, s1), _mm256_unpackhi_epi64(s0, s1), _mm256_shuffle_epi8(wu, p.pick01));
   const __m256i h23 =
-      LerpLanesX16(_mm256_unpacklo_epi64(s2, s3), _mm256_unpackhi_epi64(s2, s3), _mm256_shuffle_epi8(wu, p.pick23));
+      LerpLanesNeg(_mm256_unpacklo_epi64(s2, s3), _mm256_unpackhi_epi64(s2, s3), _mm256_shuffle_epi8(wu, p.pick23));
   return _mm256_packus_epi16(h01, h23);
-}
-
-// Whether every lane's four taps lie inside the texture: 0 <= u <= lastU and
-// 0 <= v <= lastV, as unsigned compares.
-__attribute__((target("avx2"), always_inline)) inline bool LanesInside(const PairLanes& p, __m256i uu, __m256i vv) {
-  const __m256i u = _mm256_cmpeq_epi32(_mm256_min_epu32(uu, p.lastU), uu);
-  const __m256i v = _mm256_cmpeq_epi32(_mm256_min_epu32(vv, p.lastV), vv);
-  return _mm256_movemask_epi8(_mm256_and_si256(u, v)) == -1;
 }
 
 // Eight linear samples; with `four` only the first four count.
@@ -969,9 +997,48 @@ __attribute__((target("avx2"))) void SampleClampedAvx2(const TexelSource& tex, i
   _mm256_zeroupper();
 }
 
+// Samples and blends one group of eight pixels from dst on, of which `left`
+// (or all eight) are the row's, the lanes' coordinates uu, vv.
+template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd>
+__attribute__((target("avx2"), always_inline)) inline void SampleBlendGroup(const ClampedLanes& c,
+                                                                           const BlendLanes& lanes,
+                                                                           const PairLanes& pairLanes, __m256i uu,
+                                                                           __m256i vv, int left, uint32_t* dst) {
+  const bool four = left <= 4;
+  const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  __m256i px;
+  if constexpr (kLinear) {
+    __m256i tl, tr, bl, br, wu, wv;
+    if (c.inside) {
+      ClampedPairTaps(c, pairLanes, uu, vv, four, tl, tr, bl, br, wu, wv);
+    } else {
+      LinearTaps(c, uu, vv, four, tl, tr, bl, br);
+      wu = wv = _mm256_setzero_si256();
+    }
+    // Blending samples of four wholly transparent taps leaves the target
+    // as it is.
+    if (kKind == BlendKind::Alpha &&
+        _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br)), alphaMask))
+      return;
+    px = c.inside ? ClampedPairs(tl, tr, bl, br, wu, wv, pairLanes) : BilinearEight(tl, tr, bl, br, uu, vv);
+  } else {
+    px = PointLanes(c, uu, vv);
+    if (kKind == BlendKind::Alpha && _mm256_testz_si256(px, alphaMask)) return;
+  }
+  if (left >= 8) {
+    __m256i* out = reinterpret_cast<__m256i*>(dst);
+    _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(px, _mm256_loadu_si256(out), lanes));
+  } else {
+    const __m256i mask = FirstLanes(left);
+    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, BlendEight<kKind, kMod, kAdd>(px, d, lanes));
+  }
+}
+
 // Samples and blends in one pass, eight pixels at a time: the pixels of `a`,
 // then those of `b` (which may be empty) right after them, each segment with
-// its own coordinates (ca and cb: their lanes).
+// its own coordinates (ca and cb: their lanes). The lanes move on by eight
+// steps a group, in 32 bits as LanesFrom makes them.
 template <bool kLinear, BlendKind kKind, bool kMod, bool kAdd>
 __attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const ClampedLanes& ca,
                                                                          const ClampedLanes& cb, const BlendLanes& lanes,
@@ -979,48 +1046,29 @@ __attribute__((target("avx2"), always_inline)) inline void SampleBlendRow(const 
                                                                          const SpanSegment& a, const SpanSegment& b,
                                                                          uint32_t* dst) {
   const int n = a.n + b.n;
-  for (int i = 0; i < n; i += 8) {
-    __m256i uu, vv;
-    const bool four = n - i <= 4;
-    if (i + 8 <= a.n || b.n == 0) {
-      uu = LanesFrom(a.u + a.du * i, ca.stepU);
-      vv = LanesFrom(a.v + a.dv * i, ca.stepV);
-    } else {
-      uu = LanesFrom(b.u + b.du * (i - a.n), cb.stepU);
-      vv = LanesFrom(b.v + b.dv * (i - a.n), cb.stepV);
-      if (i < a.n) {  // the group where a ends and b begins
-        const __m256i first = FirstLanes(a.n - i);
-        uu = _mm256_blendv_epi8(uu, LanesFrom(a.u + a.du * i, ca.stepU), first);
-        vv = _mm256_blendv_epi8(vv, LanesFrom(a.v + a.dv * i, ca.stepV), first);
-      }
-    }
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    __m256i px;
-    if constexpr (kLinear) {
-      __m256i tl, tr, bl, br;
-      const bool inside = ca.inside && LanesInside(pairLanes, uu, vv);
-      if (inside) {
-        InsideTaps(ca, uu, vv, four, tl, tr, bl, br);
-      } else {
-        LinearTaps(ca, uu, vv, four, tl, tr, bl, br);
-      }
-      // Blending samples of four wholly transparent taps leaves the target
-      // as it is.
-      if (kKind == BlendKind::Alpha &&
-          _mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br)), alphaMask))
-        continue;
-      px = inside ? BilinearPairs(tl, tr, bl, br, uu, vv, pairLanes) : BilinearEight(tl, tr, bl, br, uu, vv);
-    } else {
-      px = PointLanes(ca, uu, vv);
-      if (kKind == BlendKind::Alpha && _mm256_testz_si256(px, alphaMask)) continue;
-    }
-    if (i + 8 <= n) {
-      __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-      _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(px, _mm256_loadu_si256(out), lanes));
-    } else {
-      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), FirstLanes(n - i));
-      StoreFirst(dst + i, n - i, BlendEight<kKind, kMod, kAdd>(px, d, lanes));
-    }
+  __m256i uu = LanesFrom(a.u, ca.stepU), vv = LanesFrom(a.v, ca.stepV);
+  int i = 0;
+  // The groups wholly in a (all of them when b is empty).
+  const int aGroups = b.n == 0 ? n : a.n - 7;
+  for (; i < aGroups; i += 8) {
+    SampleBlendGroup<kLinear, kKind, kMod, kAdd>(ca, lanes, pairLanes, uu, vv, n - i, dst + i);
+    uu = _mm256_add_epi32(uu, ca.step8U);
+    vv = _mm256_add_epi32(vv, ca.step8V);
+  }
+  if (i >= n) return;
+  __m256i ub = LanesFrom(b.u + b.du * (i - a.n), cb.stepU), vb = LanesFrom(b.v + b.dv * (i - a.n), cb.stepV);
+  if (i < a.n) {  // the group where a ends and b begins
+    const __m256i first = FirstLanes(a.n - i);
+    SampleBlendGroup<kLinear, kKind, kMod, kAdd>(ca, lanes, pairLanes, _mm256_blendv_epi8(ub, uu, first),
+                                                 _mm256_blendv_epi8(vb, vv, first), n - i, dst + i);
+    ub = _mm256_add_epi32(ub, cb.step8U);
+    vb = _mm256_add_epi32(vb, cb.step8V);
+    i += 8;
+  }
+  for (; i < n; i += 8) {
+    SampleBlendGroup<kLinear, kKind, kMod, kAdd>(ca, lanes, pairLanes, ub, vb, n - i, dst + i);
+    ub = _mm256_add_epi32(ub, cb.step8U);
+    vb = _mm256_add_epi32(vb, cb.step8V);
   }
 }
 
@@ -1050,11 +1098,15 @@ __attribute__((target("avx2"))) void SampleBlendRowsAvx2(const TexelSource& tex,
       steps[0][0] = row.first.du, steps[0][1] = row.first.dv;
       ca.stepU = LaneSteps(row.first.du);
       ca.stepV = LaneSteps(row.first.dv);
+      ca.step8U = _mm256_set1_epi32(static_cast<int>(row.first.du * 8));
+      ca.step8V = _mm256_set1_epi32(static_cast<int>(row.first.dv * 8));
     }
     if (row.second.n > 0 && (row.second.du != steps[1][0] || row.second.dv != steps[1][1])) {
       steps[1][0] = row.second.du, steps[1][1] = row.second.dv;
       cb.stepU = LaneSteps(row.second.du);
       cb.stepV = LaneSteps(row.second.dv);
+      cb.step8U = _mm256_set1_epi32(static_cast<int>(row.second.du * 8));
+      cb.step8V = _mm256_set1_epi32(static_cast<int>(row.second.dv * 8));
     }
     SampleBlendRow<kLinear, kKind, kMod, kAdd>(ca, cb, lanes, pairLanes, row.first, row.second, row.dst);
   }

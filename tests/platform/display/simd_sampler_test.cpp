@@ -239,4 +239,77 @@ TEST(SimdSampler, RowKernelsAgreeWithThePlainCodeInsideAndAcrossTheEdges) {
   }
 }
 
+// The row kernel's taps with clamped addressing: the coordinates that put a
+// tap pair's weight at 0 or 256 (on and just off every edge, far off it),
+// textures one or two texels wide or high, steps of about one texel either
+// way or none, rows of one pixel on, each row's second span joining at any
+// lane. Every row as SampleBlendSpans gives it at the plain level.
+TEST(SimdSampler, RowKernelsAgreeWithThePlainCodeAtTheEdgesOfTheirTaps) {
+  LevelGuard guard;
+  plat::SRand(57);
+  struct Texture {
+    int w, h;
+  };
+  const Texture sizes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 2}, {2, 9}, {9, 2}, {7, 5}, {64, 64}};
+  const int64_t one = int64_t{1} << 16;
+  const int64_t steps[] = {0, 1, -1, 256, one, -one, one - 1, one + 1, -one + 1, one - 256, one + 256,
+                           one / 2, -one / 2, 3 * one / 2, -3 * one / 2, 3 * one, -5 * one / 2};
+  const int lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17};
+  const uint32_t factors[][2] = {
+      {GFXBLEND_SRCALPHA, GFXBLEND_INVSRCALPHA}, {GFXBLEND_ONE, GFXBLEND_ONE}, {GFXBLEND_ONE, GFXBLEND_ZERO}};
+  const raster::SourceMod mods[] = {{}, {0xC0FF8040u, 0}, {0xFFE0C0A0u, 0x00203040u}};
+  for (const Texture& size : sizes) {
+    std::vector<uint32_t> texels(static_cast<size_t>(size.w + 2) * size.h);
+    for (uint32_t& p : texels) p = Noise() % 4 == 0 ? Noise() & 0x00FFFFFFu : Noise();
+    raster::TexelSource tex;
+    tex.pixels = texels.data();
+    tex.width = size.w, tex.height = size.h, tex.pitch = size.w + 2;
+    // On an edge, a step to either side of it, a texel or more off it, or
+    // anywhere on or near the texture.
+    auto coord = [&](int extent) {
+      const int64_t last = int64_t{extent - 1} << 16;
+      const int64_t picks[] = {0, -1, 1, -one, -one - 1, -one + 1, last, last - 1, last + 1, last - 255,
+                               last + one, last + one - 1, -4 * one, last + 5 * one};
+      if (Noise() % 3 == 0) return static_cast<int64_t>(Noise() % static_cast<uint32_t>((extent + 4) * one)) - 2 * one;
+      return picks[Noise() % std::size(picks)] + (Noise() % 4 == 0 ? static_cast<int64_t>(Noise() % 512) - 256 : 0);
+    };
+    auto step = [&]() {
+      return Noise() % 4 == 0 ? static_cast<int64_t>(Noise() % (6 * one)) - 3 * one : steps[Noise() % std::size(steps)];
+    };
+    for (int trial = 0; trial < 150; ++trial) {
+      auto segment = [&](int n) { return raster::SpanSegment{coord(size.w), coord(size.h), step(), step(), n}; };
+      const int rows = 1 + static_cast<int>(Noise() % 3);
+      std::vector<raster::SpanSegment> first, second;
+      for (int r = 0; r < rows; ++r) {
+        first.push_back(segment(lengths[Noise() % std::size(lengths)]));
+        second.push_back(segment(Noise() % 3 == 0 ? 0 : lengths[Noise() % std::size(lengths)]));
+      }
+      const int pitch = 40;
+      std::vector<uint32_t> dst0(static_cast<size_t>(pitch) * rows);
+      for (uint32_t& p : dst0) p = Noise();
+      const uint32_t* f = factors[trial % 3];
+      const raster::BlendSetup blend = raster::MakeBlendSetup(true, f[0], f[1], false, GFXCMP_ALWAYS, 0, false);
+      const raster::SourceMod& mod = mods[(trial / 3) % 3];
+      std::vector<uint32_t> plain = dst0, kernel = dst0;
+      std::vector<raster::SpanRow> spans;
+      for (int r = 0; r < rows; ++r) {
+        raster::SetSimdLevel(0);
+        raster::SampleBlendSpans(tex, true, first[r], second[r], plain.data() + r * pitch, mod, blend);
+        spans.push_back({kernel.data() + r * pitch, first[r], second[r]});
+      }
+      for (int level = 1; level <= 2; ++level) {
+        raster::SetSimdLevel(level);
+        std::vector<uint32_t> fused = dst0;
+        for (int r = 0; r < rows; ++r)
+          raster::SampleBlendSpans(tex, true, first[r], second[r], fused.data() + r * pitch, mod, blend);
+        ASSERT_EQ(fused, plain) << size.w << "x" << size.h << " trial " << trial << " level " << level;
+      }
+      if (const raster::SpanPairKernel k = raster::ChooseSpanPairKernel(tex, true, mod, blend)) {
+        k(tex, spans.data(), rows, mod);
+        ASSERT_EQ(kernel, plain) << size.w << "x" << size.h << " trial " << trial;
+      }
+    }
+  }
+}
+
 }  // namespace
