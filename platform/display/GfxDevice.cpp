@@ -481,6 +481,8 @@ GfxResult GfxDevice::GetRenderState(GfxRenderStateType state, uint32_t* value) c
 GfxResult GfxDevice::SetTexture(uint32_t stage, GfxTexture* texture) {
   if (stage >= GFX_MAX_TEXTURE_STAGES) return GFXERR_INVALIDCALL;
   if (texture && texture->Pool() == GFXPOOL_SCRATCH) return GFXERR_INVALIDCALL;
+  // The same texture again (a run of sprites from one sheet): its hold stays.
+  if (texture == _textures[stage]) return GFX_OK;
   if (texture) texture->AddRef();
   GfxSafeRelease(_textures[stage]);
   _textures[stage] = texture;
