@@ -576,6 +576,8 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
     ToDouble(_world, w);
     Product(w, _viewD, _fastPaths && _viewPlanar, wv);
     Product(wv, _projectionD, _fastPaths && _projectionPlanar, _combined);
+    _combinedUnitW = _fastPaths && _combined[0][3] == 0.0 && _combined[1][3] == 0.0 && _combined[2][3] == 0.0 &&
+                     _combined[3][3] == 1.0;
     _combinedStale = false;
   }
   const double (&m)[4][4] = _combined;
@@ -589,10 +591,18 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
     raster::RasterVertex& out = _vertices[i];
     const double X = pos[0] * m[0][0] + pos[1] * m[1][0] + pos[2] * m[2][0] + m[3][0];
     const double Y = pos[0] * m[0][1] + pos[1] * m[1][1] + pos[2] * m[2][1] + m[3][1];
-    double W = pos[0] * m[0][3] + pos[1] * m[1][3] + pos[2] * m[2][3] + m[3][3];
-    if (W == 0.0) W = 1e-30;
-    out.x = vx + (X / W + 1.0) * halfW;
-    out.y = vy + (1.0 - Y / W) * halfH;
+    // A finite X means a finite position (an infinite or NaN coordinate
+    // makes X infinite or NaN whatever it is multiplied by), so W is exactly
+    // 1 under a unit W column: X / W is X.
+    if (_combinedUnitW && std::isfinite(X)) {
+      out.x = vx + (X + 1.0) * halfW;
+      out.y = vy + (1.0 - Y) * halfH;
+    } else {
+      double W = pos[0] * m[0][3] + pos[1] * m[1][3] + pos[2] * m[2][3] + m[3][3];
+      if (W == 0.0) W = 1e-30;
+      out.x = vx + (X / W + 1.0) * halfW;
+      out.y = vy + (1.0 - Y / W) * halfH;
+    }
     out.color = 0xFFFFFFFFu;
     if (hasDiffuse) std::memcpy(&out.color, in + 12, 4);
     out.u = out.v = 0;
