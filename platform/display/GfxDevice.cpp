@@ -626,10 +626,11 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
                      _renderStates[GFXRS_ALPHATESTENABLE] == 0 && _textures[0] &&
                      (_textures[0]->Usage() & GFXUSAGE_RENDERTARGET) != 0 && _textures[1] == nullptr;
   raster::DrawSetup setup;
+  const uint32_t targetWidth = target->Width(), targetHeight = target->Height();
   setup.clipLeft = static_cast<int>(_viewport.x);
   setup.clipTop = static_cast<int>(_viewport.y);
-  setup.clipRight = static_cast<int>(std::min<uint64_t>(uint64_t{_viewport.x} + _viewport.width, target->Width()));
-  setup.clipBottom = static_cast<int>(std::min<uint64_t>(uint64_t{_viewport.y} + _viewport.height, target->Height()));
+  setup.clipRight = static_cast<int>(std::min<uint64_t>(uint64_t{_viewport.x} + _viewport.width, targetWidth));
+  setup.clipBottom = static_cast<int>(std::min<uint64_t>(uint64_t{_viewport.y} + _viewport.height, targetHeight));
   GfxTexture* reading[GFX_ACTIVE_TEXTURE_STAGES] = {};
   for (uint32_t s = 0; s < GFX_ACTIVE_TEXTURE_STAGES; ++s) {
     const uint32_t* st = _stageStates[s];
@@ -670,8 +671,8 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
     // never done.
     // (Asked under the target's own hold, taken once for the draw.)
     const bool mayCover = type == GFXPT_TRIANGLESTRIP && primitiveCount == 2 && setup.clipLeft == 0 &&
-                          setup.clipTop == 0 && setup.clipRight == static_cast<int>(target->Width()) &&
-                          setup.clipBottom == static_cast<int>(target->Height());
+                          setup.clipTop == 0 && setup.clipRight == static_cast<int>(targetWidth) &&
+                          setup.clipBottom == static_cast<int>(targetHeight);
     auto covered = [&](const GfxDeferredFill& pending) {
       if (!dynamic_cast<const ClearFill*>(&pending) ||
           !_rasterizer.StripCoversClip(setup, _vertices.data(), [&] { return _textures[0]->IsOpaque(); }))
