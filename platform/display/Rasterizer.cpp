@@ -733,6 +733,11 @@ struct AxisBounds {
 };
 
 bool FindAxisBounds(const RasterVertex* v, uint32_t cullMode, AxisBounds& b) {
+  // A turned quad, at once: the first edge is neither level nor upright.
+  // (Coordinates more than two snapped units apart never snap to one value,
+  // whatever the rounding of their difference.)
+  constexpr double kApart = 3.0 / kOne;
+  if (std::fabs(v[0].y - v[1].y) >= kApart && std::fabs(v[0].x - v[1].x) >= kApart) return false;
   for (int i = 0; i < 4; ++i) {
     if (!(std::fabs(v[i].x) <= kGuard && std::fabs(v[i].y) <= kGuard)) return false;
   }
