@@ -481,6 +481,8 @@ GfxResult GfxDevice::GetRenderState(GfxRenderStateType state, uint32_t* value) c
 GfxResult GfxDevice::SetTexture(uint32_t stage, GfxTexture* texture) {
   if (stage >= GFX_MAX_TEXTURE_STAGES) return GFXERR_INVALIDCALL;
   if (texture && texture->Pool() == GFXPOOL_SCRATCH) return GFXERR_INVALIDCALL;
+  // The same texture again (a run of sprites from one sheet): its hold stays.
+  if (texture == _textures[stage]) return GFX_OK;
   if (texture) texture->AddRef();
   GfxSafeRelease(_textures[stage]);
   _textures[stage] = texture;
@@ -574,6 +576,8 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
     ToDouble(_world, w);
     Product(w, _viewD, _fastPaths && _viewPlanar, wv);
     Product(wv, _projectionD, _fastPaths && _projectionPlanar, _combined);
+    _combinedUnitW = _fastPaths && _combined[0][3] == 0.0 && _combined[1][3] == 0.0 && _combined[2][3] == 0.0 &&
+                     _combined[3][3] == 1.0;
     _combinedStale = false;
   }
   const double (&m)[4][4] = _combined;
@@ -587,10 +591,18 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
     raster::RasterVertex& out = _vertices[i];
     const double X = pos[0] * m[0][0] + pos[1] * m[1][0] + pos[2] * m[2][0] + m[3][0];
     const double Y = pos[0] * m[0][1] + pos[1] * m[1][1] + pos[2] * m[2][1] + m[3][1];
-    double W = pos[0] * m[0][3] + pos[1] * m[1][3] + pos[2] * m[2][3] + m[3][3];
-    if (W == 0.0) W = 1e-30;
-    out.x = vx + (X / W + 1.0) * halfW;
-    out.y = vy + (1.0 - Y / W) * halfH;
+    // A finite X means a finite position (an infinite or NaN coordinate
+    // makes X infinite or NaN whatever it is multiplied by), so W is exactly
+    // 1 under a unit W column: X / W is X.
+    if (_combinedUnitW && std::isfinite(X)) {
+      out.x = vx + (X + 1.0) * halfW;
+      out.y = vy + (1.0 - Y) * halfH;
+    } else {
+      double W = pos[0] * m[0][3] + pos[1] * m[1][3] + pos[2] * m[2][3] + m[3][3];
+      if (W == 0.0) W = 1e-30;
+      out.x = vx + (X / W + 1.0) * halfW;
+      out.y = vy + (1.0 - Y / W) * halfH;
+    }
     out.color = 0xFFFFFFFFu;
     if (hasDiffuse) std::memcpy(&out.color, in + 12, 4);
     out.u = out.v = 0;
@@ -614,10 +626,11 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
                      _renderStates[GFXRS_ALPHATESTENABLE] == 0 && _textures[0] &&
                      (_textures[0]->Usage() & GFXUSAGE_RENDERTARGET) != 0 && _textures[1] == nullptr;
   raster::DrawSetup setup;
+  const uint32_t targetWidth = target->Width(), targetHeight = target->Height();
   setup.clipLeft = static_cast<int>(_viewport.x);
   setup.clipTop = static_cast<int>(_viewport.y);
-  setup.clipRight = static_cast<int>(std::min<uint64_t>(uint64_t{_viewport.x} + _viewport.width, target->Width()));
-  setup.clipBottom = static_cast<int>(std::min<uint64_t>(uint64_t{_viewport.y} + _viewport.height, target->Height()));
+  setup.clipRight = static_cast<int>(std::min<uint64_t>(uint64_t{_viewport.x} + _viewport.width, targetWidth));
+  setup.clipBottom = static_cast<int>(std::min<uint64_t>(uint64_t{_viewport.y} + _viewport.height, targetHeight));
   GfxTexture* reading[GFX_ACTIVE_TEXTURE_STAGES] = {};
   for (uint32_t s = 0; s < GFX_ACTIVE_TEXTURE_STAGES; ++s) {
     const uint32_t* st = _stageStates[s];
@@ -658,8 +671,8 @@ GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCo
     // never done.
     // (Asked under the target's own hold, taken once for the draw.)
     const bool mayCover = type == GFXPT_TRIANGLESTRIP && primitiveCount == 2 && setup.clipLeft == 0 &&
-                          setup.clipTop == 0 && setup.clipRight == static_cast<int>(target->Width()) &&
-                          setup.clipBottom == static_cast<int>(target->Height());
+                          setup.clipTop == 0 && setup.clipRight == static_cast<int>(targetWidth) &&
+                          setup.clipBottom == static_cast<int>(targetHeight);
     auto covered = [&](const GfxDeferredFill& pending) {
       if (!dynamic_cast<const ClearFill*>(&pending) ||
           !_rasterizer.StripCoversClip(setup, _vertices.data(), [&] { return _textures[0]->IsOpaque(); }))

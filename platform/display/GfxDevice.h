@@ -159,6 +159,8 @@ class GfxDevice : public GfxObject {
   // world x view x projection, worked out again only when one of them changed.
   double _combined[4][4] = {};
   bool _combinedStale = true;
+  // Its W column is (0, 0, 0, 1): every finite vertex has W = 1.
+  bool _combinedUnitW = false;
   // The view and projection in double precision, again when one changed.
   bool _viewProjectionStale = true;
   double _viewD[4][4] = {}, _projectionD[4][4] = {};

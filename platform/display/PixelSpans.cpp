@@ -218,10 +218,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i BlendEight(__m256i
   bool opaque = false;
   if constexpr (kKind == BlendKind::Alpha) {
     // Wholly transparent texels leave the target as it is; wholly opaque ones
-    // (with an opaque modulation) replace it.
-    const __m256i alpha = _mm256_and_si256(s, alphaMask);
-    if (_mm256_testz_si256(alpha, alpha)) return d;
-    opaque = l.opaqueMod && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1;
+    // (with an opaque modulation) replace it. One test tells the three apart:
+    // no alpha bit set, every alpha bit set, or neither.
+    if (!_mm256_testnzc_si256(s, alphaMask)) {
+      if (_mm256_testz_si256(s, alphaMask)) return d;
+      opaque = l.opaqueMod;
+    }
     if constexpr (!kMod) return opaque ? s : AlphaBlendEight(s, d, l.alpha);
   }
   // Each 128-bit half unpacks and packs on its own, so pixel order survives.
@@ -296,6 +298,15 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* sr
   _mm256_zeroupper();
 }
 
+// Eight source pixels blended onto eight target pixels in place.
+template <BlendKind kKind, bool kMod, bool kAdd>
+__attribute__((target("avx2"), always_inline)) inline void BlendGroup(uint32_t* dst, const uint32_t* src,
+                                                                      const BlendLanes& lanes) {
+  __m256i* out = reinterpret_cast<__m256i*>(dst);
+  const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+  _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(s, _mm256_loadu_si256(out), lanes));
+}
+
 // BlendAvx2 over many rows of the same width in one call: the lanes and the
 // last group's mask are made once.
 template <BlendKind kKind, bool kMod, bool kAdd>
@@ -305,11 +316,13 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(uint32_t* dst, int dstPitch, 
   const int whole = n & ~7, rest = n - whole;
   const __m256i mask = FirstLanes(rest);
   for (int r = 0; r < rows; ++r, dst += dstPitch, src += srcPitch) {
-    for (int i = 0; i < whole; i += 8) {
-      __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-      const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-      _mm256_storeu_si256(out, BlendEight<kKind, kMod, kAdd>(s, _mm256_loadu_si256(out), lanes));
+    // Two groups a step: half the loop's own work.
+    int i = 0;
+    for (; i + 16 <= whole; i += 16) {
+      BlendGroup<kKind, kMod, kAdd>(dst + i, src + i, lanes);
+      BlendGroup<kKind, kMod, kAdd>(dst + i + 8, src + i + 8, lanes);
     }
+    if (i < whole) BlendGroup<kKind, kMod, kAdd>(dst + i, src + i, lanes);
     if (rest > 0) {
       const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + whole), mask);
       const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + whole), mask);
@@ -493,6 +506,116 @@ BlendRowsKernel ChooseBlendRowsKernel(const SourceMod& mod, const BlendSetup& bl
 #else
   (void)mod, (void)blend;
   return nullptr;
+#endif
+}
+
+bool PrepareAlphaReady(const uint32_t* texels, int width, int height, int pitch, AlphaReady& out) {
+  out.lanes.clear();
+  out.clear.clear();
+  out.groupsPerRow = 0;
+  if (g_level.load(std::memory_order_relaxed) < 2 || !texels || width <= 0 || height <= 0) return false;
+  const int groups = (width + 7) / 8;
+  out.groupsPerRow = groups;
+  out.lanes.assign(static_cast<size_t>(groups) * height * 64, 0);
+  out.clear.assign(static_cast<size_t>(groups) * height, 1);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = texels + static_cast<size_t>(y) * pitch;
+    for (int g = 0; g < groups; ++g) {
+      uint16_t* lanes = out.lanes.data() + (static_cast<size_t>(y) * groups + g) * 64;
+      for (int k = 0; k < 8; ++k) {
+        // Past the row's end: transparent, never stored.
+        const int x = g * 8 + k;
+        const uint32_t t = x < width ? row[x] : 0u;
+        const uint32_t a = t >> 24;
+        if (a != 0) out.clear[static_cast<size_t>(y) * groups + g] = 0;
+        // Pixel k's four channels in the unpacked halves: pixels 0, 1 | 4, 5
+        // in the low half, 2, 3 | 6, 7 in the high one.
+        const int at = ((k & 2) ? 32 : 0) + ((k & 4) ? 8 : 0) + (k & 1) * 4;
+        for (int c = 0; c < 4; ++c) {
+          lanes[at + c] = static_cast<uint16_t>(Channel(t, 8 * c) * a + 128);
+          lanes[16 + at + c] = static_cast<uint16_t>(255 - a);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+#if PLAT_RASTER_AVX2
+namespace {
+
+// Eight target pixels through a group of ready texels.
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendReadyEight(__m256i d, const uint16_t* lanes,
+                                                                              __m256i k257) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i* l = reinterpret_cast<const __m256i*>(lanes);
+  const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_loadu_si256(l + 1)),
+                                      _mm256_loadu_si256(l));
+  const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_loadu_si256(l + 3)),
+                                      _mm256_loadu_si256(l + 2));
+  return _mm256_packus_epi16(_mm256_mulhi_epu16(lo, k257), _mm256_mulhi_epu16(hi, k257));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void BlendReadyGroup(uint32_t* dst, const uint16_t* lanes,
+                                                                           const uint8_t* clear, int g, __m256i k257) {
+  if (clear[g]) return;
+  __m256i* out = reinterpret_cast<__m256i*>(dst + g * 8);
+  _mm256_storeu_si256(out, BlendReadyEight(_mm256_loadu_si256(out), lanes + g * 64, k257));
+}
+
+// The whole groups of one row; kGroups > 0: that many (rows of 32 and 64
+// texels unrolled), else `groups`.
+template <int kGroups>
+__attribute__((target("avx2"), always_inline)) inline void BlendReadyGroups(uint32_t* dst, const uint16_t* lanes,
+                                                                            const uint8_t* clear, int groups,
+                                                                            __m256i k257) {
+  if constexpr (kGroups > 0) {
+#pragma GCC unroll 8
+    for (int g = 0; g < kGroups; ++g) BlendReadyGroup(dst, lanes, clear, g, k257);
+  } else {
+    for (int g = 0; g < groups; ++g) BlendReadyGroup(dst, lanes, clear, g, k257);
+  }
+}
+
+__attribute__((target("avx2"))) void BlendReadyRowsAvx2(uint32_t* dst, int dstPitch, const uint16_t* lanes,
+                                                        const uint8_t* clear, int groups, int n, int rows) {
+  const __m256i k257 = Held(_mm256_set1_epi16(257));
+  const int whole = n / 8, rest = n % 8;
+  const __m256i mask = FirstLanes(rest);
+  const size_t lanesPerRow = static_cast<size_t>(groups) * 64;
+  for (int r = 0; r < rows; ++r, dst += dstPitch, lanes += lanesPerRow, clear += groups) {
+    if (whole == 4) {
+      BlendReadyGroups<4>(dst, lanes, clear, whole, k257);
+    } else if (whole == 8) {
+      BlendReadyGroups<8>(dst, lanes, clear, whole, k257);
+    } else {
+      BlendReadyGroups<0>(dst, lanes, clear, whole, k257);
+    }
+    if (rest > 0 && !clear[whole]) {
+      uint32_t* out = dst + whole * 8;
+      const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(out), mask);
+      StoreFirst(out, rest, BlendReadyEight(d, lanes + static_cast<size_t>(whole) * 64, k257));
+    }
+  }
+  _mm256_zeroupper();
+}
+
+}  // namespace
+#endif
+
+bool BlendAlphaReadyRows(uint32_t* dst, int dstPitch, const AlphaReady& ready, int firstRow, int n, int rows) {
+#if PLAT_RASTER_AVX2
+  if (g_level.load(std::memory_order_relaxed) < 2 || ready.groupsPerRow <= 0 || n <= 0 || rows <= 0 ||
+      n > ready.groupsPerRow * 8 ||
+      static_cast<size_t>(firstRow + rows) * ready.groupsPerRow > ready.clear.size())
+    return false;
+  const size_t at = static_cast<size_t>(firstRow) * ready.groupsPerRow;
+  BlendReadyRowsAvx2(dst, dstPitch, ready.lanes.data() + at * 64, ready.clear.data() + at, ready.groupsPerRow, n,
+                     rows);
+  return true;
+#else
+  (void)dst, (void)dstPitch, (void)ready, (void)firstRow, (void)n, (void)rows;
+  return false;
 #endif
 }
 
@@ -1386,28 +1509,37 @@ __attribute__((target("avx2"))) int SampleLinearTapsAvx2(const uint32_t* row, co
 }
 
 // SampleLinearTapsPlanned, one block of eight taps: the eight texels are
-// loaded once and each tap's two picked out with permutes.
-__attribute__((target("avx2"))) void SampleTapBlockAvx2(const uint32_t* row, const TapBlock& block,
-                                                        uint32_t* out) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + block.base));
+// loaded once and each tap's two picked out with permutes. Each channel is
+// (a (256 - f) + b f + 128) >> 8, as Lerp: with the texels' bytes moved by
+// -128, one multiply-add of the weight pairs gives that sum less 128 x 256
+// (within 16 bits signed: no saturation), and adding 128 x 256 + 128 back
+// leaves it below 65536.
+__attribute__((target("avx2"), always_inline)) inline void SampleTapBlockAvx2(const uint32_t* row,
+                                                                              const TapBlock& block, __m256i flip,
+                                                                              __m256i bias, uint32_t* out) {
+  const __m256i texels =
+      _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + block.base)), flip);
   const __m256i a = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.lo)));
   const __m256i b = _mm256_permutevar8x32_epi32(texels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.hi)));
-  // The weights (below 256) times 128, as LerpLanesX16 takes them.
-  const __m256i w2 = _mm256_slli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.weight)), 7);
-  const __m256i wlo = _mm256_unpacklo_epi32(w2, w2), whi = _mm256_unpackhi_epi32(w2, w2);
-  const __m256i lo = LerpLanesX16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wlo);
-  const __m256i hi = LerpLanesX16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), whi);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+  // Taps 0, 1 | 4, 5 and 2, 3 | 6, 7, each channel's (a, b) side by side.
+  const __m256i lo = _mm256_maddubs_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.pairs)),
+                                          _mm256_unpacklo_epi8(a, b));
+  const __m256i hi = _mm256_maddubs_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.pairs + 32)),
+                                          _mm256_unpackhi_epi8(a, b));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(lo, bias), 8),
+                                          _mm256_srli_epi16(_mm256_add_epi16(hi, bias), 8)));
 }
 
 __attribute__((target("avx2"))) int SampleLinearTapsPlannedAvx2(const uint32_t* row, const LinearTap* taps,
                                                                 const TapBlock* plan, int n, uint32_t* out) {
+  const __m256i flip = Held(_mm256_set1_epi8(static_cast<char>(0x80)));
+  const __m256i bias = Held(_mm256_set1_epi16(static_cast<short>(0x8080)));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const TapBlock& block = plan[i / 8];
     if (block.base >= 0) {
-      SampleTapBlockAvx2(row, block, out + i);
+      SampleTapBlockAvx2(row, block, flip, bias, out + i);
     } else {
       for (int k = 0; k < 8; ++k) out[i + k] = Lerp(row[taps[i + k].i0], row[taps[i + k].i1], taps[i + k].f);
     }
@@ -1468,9 +1600,18 @@ void PlanLinearTaps(const LinearTap* taps, int n, int rowLength, std::vector<Tap
     TapBlock& block = plan[b];
     block.base = base;
     for (int k = 0; k < 8; ++k) {
+      // Weight 0: 256 does not fit a byte, but (255, 1) of the same texel
+      // sums to the same.
+      const bool first = t[k].f == 0;
       block.lo[k] = t[k].i0 - base;
-      block.hi[k] = t[k].i1 - base;
-      block.weight[k] = t[k].f * 0x00010001u;
+      block.hi[k] = (first ? t[k].i0 : t[k].i1) - base;
+      const uint8_t w0 = static_cast<uint8_t>(first ? 255 : 256 - t[k].f), w1 = static_cast<uint8_t>(first ? 1 : t[k].f);
+      // Tap k's place among the interleaved pairs (see SampleTapBlockAvx2).
+      const int at = ((k & 2) ? 32 : 0) + ((k & 4) ? 16 : 0) + (k & 1) * 8;
+      for (int c = 0; c < 4; ++c) {
+        block.pairs[at + 2 * c] = w0;
+        block.pairs[at + 2 * c + 1] = w1;
+      }
     }
   }
 }

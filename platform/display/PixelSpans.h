@@ -74,6 +74,24 @@ using BlendRowsKernel = void (*)(uint32_t* dst, int dstPitch, const uint32_t* sr
                                  const SourceMod& mod);
 BlendRowsKernel ChooseBlendRowsKernel(const SourceMod& mod, const BlendSetup& blend);
 
+// Texels made ready for the alpha blend, for texels drawn again and again as
+// they are (the vector code only): each group of eight texels of a row holds
+// each channel's c x a + 128 and 255 - a, so that a target pixel d becomes
+// Div255(c a + d (255 - a)) in a multiply, an add and the division, and a
+// mark for groups wholly transparent (left as they are).
+struct AlphaReady {
+  int groupsPerRow = 0;
+  std::vector<uint16_t> lanes;  // 64 a group: products, then weights, in the vector code's order
+  std::vector<uint8_t> clear;   // a group: 1 when every texel's alpha is 0
+};
+// Fills `out` from width x height texels (pitch in pixels); false (out
+// emptied) when the vector code is not in use.
+bool PrepareAlphaReady(const uint32_t* texels, int width, int height, int pitch, AlphaReady& out);
+// Alpha-blends n (<= the texels' width) texels of `rows` rows from `ready`'s
+// row firstRow, column 0, onto dst: the same pixels as the alpha blend of the
+// texels themselves. False, nothing drawn, when the vector code is not in use.
+bool BlendAlphaReadyRows(uint32_t* dst, int dstPitch, const AlphaReady& ready, int firstRow, int n, int rows);
+
 // One pixel of the generic blend (also the reference the fast kinds match).
 uint32_t BlendPixelGeneric(uint32_t dst, uint32_t src, const BlendSetup& blend, bool* written);
 
@@ -158,7 +176,10 @@ void SampleLinearTaps(const uint32_t* row, const LinearTap* taps, int n, uint32_
 struct TapBlock {
   int32_t base = -1;      // the first of the eight texels; -1: tap by tap
   int32_t lo[8] = {}, hi[8] = {};  // each tap's two texels, counted from base
-  uint32_t weight[8] = {};         // each tap's weight in both 16-bit halves
+  // Each tap's weights (256 - f, f) as a byte pair, one pair a channel, in
+  // the order the vector code interleaves the taps: 0, 1, 4, 5, then 2, 3,
+  // 6, 7. A tap of weight 0 takes (255, 1) of its first texel twice.
+  uint8_t pairs[64] = {};
 };
 void PlanLinearTaps(const LinearTap* taps, int n, int rowLength, std::vector<TapBlock>& plan);
 void SampleLinearTapsPlanned(const uint32_t* row, const LinearTap* taps, const TapBlock* plan, int n,

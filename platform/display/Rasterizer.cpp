@@ -233,6 +233,7 @@ Rasterizer::~Rasterizer() = default;
 
 void Rasterizer::Prepare(const DrawSetup& setup, const RasterVertex* v, int count) {
   _setup = &setup;
+  _tintedReady = nullptr;
   Program& p = *_program;
   p.constantDiffuse = true;
   p.diffuse = count > 0 ? v[0].color : 0xFFFFFFFFu;
@@ -307,6 +308,7 @@ void Rasterizer::UseTintedCopy() {
   _tintedSetup.textures[0].source.pitch = t.source.width;
   _tintedSetup.textures[0].tinted = nullptr;
   _setup = &_tintedSetup;
+  _tintedReady = t.tinted->Ready();
   p.mod = SourceMod();
 }
 
@@ -909,6 +911,11 @@ struct AxisBounds {
 };
 
 bool FindAxisBounds(const RasterVertex* v, uint32_t cullMode, AxisBounds& b) {
+  // A turned quad, at once: the first edge is neither level nor upright.
+  // (Coordinates more than two snapped units apart never snap to one value,
+  // whatever the rounding of their difference.)
+  constexpr double kApart = 3.0 / kOne;
+  if (std::fabs(v[0].y - v[1].y) >= kApart && std::fabs(v[0].x - v[1].x) >= kApart) return false;
   for (int i = 0; i < 4; ++i) {
     if (!(std::fabs(v[i].x) <= kGuard && std::fabs(v[i].y) <= kGuard)) return false;
   }
@@ -935,10 +942,12 @@ bool FindAxisBounds(const RasterVertex* v, uint32_t cullMode, AxisBounds& b) {
   if (fx[xi[0]] > fx[xi[1]]) std::swap(xi[0], xi[1]);
   if (fy[yi[0]] > fy[yi[1]]) std::swap(yi[0], yi[1]);
   b.xa = fx[xi[0]], b.xb = fx[xi[1]], b.ya = fy[yi[0]], b.yb = fy[yi[1]];
-  b.left = CeilDiv(b.xa, kOne);
-  b.right = CeilDiv(b.xb, kOne) - 1;
-  b.top = CeilDiv(b.ya, kOne);
-  b.bottom = CeilDiv(b.yb, kOne) - 1;
+  // CeilDiv by kOne: the arithmetic shift is the floor.
+  auto ceilPixel = [](int64_t a) { return -((-a) >> kSubPixelBits); };
+  b.left = ceilPixel(b.xa);
+  b.right = ceilPixel(b.xb) - 1;
+  b.top = ceilPixel(b.ya);
+  b.bottom = ceilPixel(b.yb) - 1;
   return true;
 }
 
@@ -1065,6 +1074,12 @@ bool Rasterizer::AxisQuad(const RasterVertex* v) {
     }
     if (inOrder) {
       _stats.directRows += static_cast<uint64_t>(rows);
+      // The tinted copy made ready for the alpha blend, read from its first
+      // column.
+      if (_tintedReady && s.blend.kind == BlendKind::Alpha && p.mod.IsIdentity() && (u0 >> 16) == 0 &&
+          BlendAlphaReadyRows(s.target + static_cast<size_t>(top) * s.targetPitch + left, s.targetPitch,
+                              *_tintedReady, firstRow, n, static_cast<int>(rows)))
+        return true;
       blendRows(s.target + static_cast<size_t>(top) * s.targetPitch + left, s.targetPitch,
                 tex.pixels + static_cast<size_t>(firstRow) * tex.pitch + (u0 >> 16), tex.pitch, n,
                 static_cast<int>(rows), p.mod);

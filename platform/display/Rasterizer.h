@@ -117,6 +117,7 @@ class Rasterizer {
 
   const DrawSetup* _setup = nullptr;
   DrawSetup _tintedSetup;  // the draw's set-up reading a tinted copy
+  const AlphaReady* _tintedReady = nullptr;  // that copy made ready for the alpha blend, if it is
   std::unique_ptr<Program> _program;
   RasterStats _stats;
   std::vector<uint32_t> _row, _blended;

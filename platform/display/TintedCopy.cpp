@@ -31,6 +31,11 @@ const uint32_t* TintedCopy::Get(const TexelSource& source, const SourceMod& mod)
   for (int y = 0; y < _height; ++y)
     BlendSpan(_pixels.data() + static_cast<size_t>(y) * _width, source.pixels + static_cast<size_t>(y) * source.pitch,
               _width, mod, replace);
+  if (static_cast<int64_t>(_width) * _height <= kMaxReadyTexels) {
+    PrepareAlphaReady(_pixels.data(), _width, _height, _width, _ready);
+  } else {
+    _ready = AlphaReady();
+  }
   _valid = true;
   return _pixels.data();
 }

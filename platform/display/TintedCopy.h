@@ -27,7 +27,15 @@ class TintedCopy {
     _valid = false;
     _uses = 0;
   }
-  int64_t BytesHeld() const { return static_cast<int64_t>(_pixels.capacity()) * 4; }
+  // The copy made ready for the alpha blend (PrepareAlphaReady), for levels
+  // of kMaxReadyTexels or fewer while the vector code is in use; else null.
+  // Valid as long as the copy Get answered.
+  static constexpr int64_t kMaxReadyTexels = 128 * 128;
+  const AlphaReady* Ready() const { return _valid && _ready.groupsPerRow > 0 ? &_ready : nullptr; }
+  int64_t BytesHeld() const {
+    return static_cast<int64_t>(_pixels.capacity()) * 4 + static_cast<int64_t>(_ready.lanes.capacity()) * 2 +
+           static_cast<int64_t>(_ready.clear.capacity());
+  }
 
  private:
   bool SameKey(const TexelSource& source, const SourceMod& mod) const;
@@ -38,6 +46,7 @@ class TintedCopy {
   int _uses = 0;
   bool _valid = false;
   std::vector<uint32_t> _pixels;
+  AlphaReady _ready;
 };
 
 }  // namespace plat::raster

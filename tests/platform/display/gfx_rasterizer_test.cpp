@@ -239,6 +239,34 @@ TEST_F(RasterTest, WorldTransformsPlaceQuadsAsTheFullProductDoes) {
   tex->Release();
 }
 
+// A quad turned so little that its corners snap to an upright rectangle is
+// drawn as one (the pixels of the unturned sprite); one whose first edge
+// rises a few snapped units is a turned quad.
+TEST_F(RasterTest, AQuadIsUprightWhenItsCornersSnapToOne) {
+  GfxTexture* tex = dev.MakeTexture(32, 8, Coded);
+  dev.DrawSprite(tex, 5, 9);
+  const Image upright = dev.Target();
+  struct Case {
+    float rise;  // of the top edge over its 32 pixels
+    bool upright;
+  };
+  for (const Case& k : {Case{1.0f / 1024, true}, Case{1.0f / 600, true}, Case{4.0f / 256, false}}) {
+    const float s = k.rise / 32, c = std::sqrt(1 - s * s);
+    GfxMatrix m;
+    m.m[0][0] = c, m.m[0][1] = s, m.m[1][0] = -s, m.m[1][1] = c, m.m[3][0] = 5, m.m[3][1] = 9;
+    dev.Clear(0xFF000000u);
+    dev.SetWorld(m);
+    dev.Device()->ResetRasterStats();
+    dev.DrawSprite(tex, 0, 0);
+    EXPECT_EQ(dev.Device()->GetRasterStats().axisQuads, k.upright ? 1u : 0u) << "rise " << k.rise;
+    if (k.upright) {
+      EXPECT_EQ(dev.Target().pixels, upright.pixels) << "rise " << k.rise;
+    }
+  }
+  dev.SetWorld(GfxMatrix());
+  tex->Release();
+}
+
 TEST_F(RasterTest, PointAndLinearFilteringOfAMagnifiedTexture) {
   GfxTexture* tex = dev.MakeTexture(2, 1, [](int x, int) { return x ? 0xFFFFFFFFu : 0xFF000000u; });
   dev.Device()->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);

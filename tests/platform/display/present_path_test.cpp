@@ -3,6 +3,7 @@
 // sampled eight at a time (the same pixels as tap by tap).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/display/FramePacer.h"
@@ -118,6 +119,37 @@ TEST(LinearTapsTest, PlannedSamplingGivesTheSamePixelsAtEveryScale) {
       plat::raster::SampleLinearTapsPlanned(row.data(), taps.data(), plan.data(), n, got.data());
       EXPECT_EQ(got, want) << "step " << step << " level " << level;
     }
+  }
+  plat::raster::SetSimdLevel(2);
+}
+
+// Taps of every weight (0 and 255 at the ends of the byte weights the vector
+// code takes), a tap's two texels the same (a clamped edge), texels at the
+// channels' extremes.
+TEST(LinearTapsTest, PlannedSamplingTakesEveryWeightAndTexel) {
+  plat::SRand(12);
+  const int rowLength = 96;
+  std::vector<uint32_t> row = RandomPixels(rowLength);
+  for (int i = 0; i < rowLength; i += 5) row[i] = i % 2 ? 0xFFFFFFFFu : 0u;
+  const uint32_t weights[] = {0, 1, 127, 128, 129, 254, 255};
+  const int n = 8 * 64;
+  std::vector<plat::raster::LinearTap> taps(n);
+  for (int i = 0; i < n; ++i) {
+    const int32_t i0 = std::min(i / 8 + static_cast<int32_t>(plat::Rand() % 6), rowLength - 1);
+    const bool edge = plat::Rand() % 8 == 0 || i0 + 1 == rowLength;
+    const uint32_t f = plat::Rand() % 3 ? weights[plat::Rand() % 7] : plat::Rand() % 256;
+    taps[i] = {i0, edge ? i0 : i0 + 1, f};
+  }
+  std::vector<plat::raster::TapBlock> plan;
+  plat::raster::PlanLinearTaps(taps.data(), n, rowLength, plan);
+  std::vector<uint32_t> want(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) want[i] = plat::raster::Lerp(row[taps[i].i0], row[taps[i].i1], taps[i].f);
+  for (int level = 0; level <= 2; ++level) {
+    plat::raster::SetSimdLevel(level);
+    std::vector<uint32_t> got(static_cast<size_t>(n));
+    plat::raster::SampleLinearTapsPlanned(row.data(), taps.data(), plan.data(), n, got.data());
+    for (int i = 0; i < n; ++i)
+      ASSERT_EQ(got[i], want[i]) << "tap " << i << " weight " << taps[i].f << " level " << level;
   }
   plat::raster::SetSimdLevel(2);
 }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/GfxDevice.h"
+#include "platform/display/PixelSpans.h"
 #include "platform/display/ScreenEnvironment.h"
 #include "tests/support/GfxTestDevice.h"
 
@@ -84,6 +86,50 @@ TEST(TintedCopy, RepeatedColourKeepsThePixelsAndFollowsTheTexture) {
   back->Release();
   target->Release();
   tex->Release();
+}
+
+// The copy made ready for the alpha blend gives the plain blend's pixels:
+// widths around the groups of eight, draws narrower than the texels (clipped
+// on the right) and from a later row, texels wholly transparent, wholly
+// opaque and in between, over targets of every channel value.
+TEST(TintedCopy, ReadyTexelsBlendAsThePlainAlphaBlend) {
+  struct Case {
+    int width, height, firstRow, n, rows;
+  };
+  const Case cases[] = {{1, 1, 0, 1, 1},   {7, 3, 0, 7, 3},   {8, 2, 1, 8, 1},    {13, 5, 2, 9, 3},
+                        {32, 32, 0, 32, 32}, {33, 4, 0, 33, 4}, {64, 6, 3, 64, 3}, {70, 3, 0, 17, 3}};
+  raster::BlendSetup alpha;
+  alpha.kind = raster::BlendKind::Alpha;
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> texels(static_cast<size_t>(c.width * c.height));
+    for (size_t i = 0; i < texels.size(); ++i) {
+      const uint32_t r = next();
+      // Whole rows of clear texels, some opaque ones, the rest at any alpha.
+      const uint32_t a = (i / c.width) % 3 == 1 ? 0 : (r >> 8) % 4 == 0 ? 255 : r >> 24;
+      texels[i] = a << 24 | (next() >> 8);
+    }
+    std::vector<uint32_t> target(static_cast<size_t>((c.n + 3) * c.rows));
+    for (uint32_t& p : target) p = next();
+    const int pitch = c.n + 3;
+    std::vector<uint32_t> want = target;
+    raster::SetSimdLevel(0);
+    for (int r = 0; r < c.rows; ++r)
+      raster::BlendSpan(want.data() + r * pitch, texels.data() + (c.firstRow + r) * c.width, c.n, raster::SourceMod(),
+                        alpha);
+    raster::AlphaReady ready;
+    EXPECT_FALSE(raster::PrepareAlphaReady(texels.data(), c.width, c.height, c.width, ready));
+    EXPECT_FALSE(raster::BlendAlphaReadyRows(target.data(), pitch, ready, c.firstRow, c.n, c.rows));
+    raster::SetSimdLevel(2);
+    if (raster::GetSimdLevel() < 2) continue;  // no vector code here
+    ASSERT_TRUE(raster::PrepareAlphaReady(texels.data(), c.width, c.height, c.width, ready));
+    ASSERT_TRUE(raster::BlendAlphaReadyRows(target.data(), pitch, ready, c.firstRow, c.n, c.rows));
+    for (size_t i = 0; i < want.size(); ++i)
+      ASSERT_EQ(target[i], want[i]) << c.width << " x " << c.height << ": pixel " << i % pitch << ", " << i / pitch;
+    // Rows past the texels' are refused, nothing drawn.
+    EXPECT_FALSE(raster::BlendAlphaReadyRows(target.data(), pitch, ready, c.height - c.rows + 1, c.n, c.rows));
+  }
 }
 
 }  // namespace
