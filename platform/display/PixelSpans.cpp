@@ -903,6 +903,14 @@ __attribute__((target("avx2"), always_inline)) inline ClampedLanes MakeClampedLa
           tex.width >= 2};
 }
 
+// A segment's steps in lanes: one step a lane and eight a group.
+__attribute__((target("avx2"), always_inline)) inline void SetLaneSteps(ClampedLanes& c, int64_t du, int64_t dv) {
+  c.stepU = LaneSteps(du);
+  c.stepV = LaneSteps(dv);
+  c.step8U = _mm256_set1_epi32(static_cast<int>(du * 8));
+  c.step8V = _mm256_set1_epi32(static_cast<int>(dv * 8));
+}
+
 // The coordinates of eight samples from (u, v) on, in 32 bits (wrapping where
 // they do not fit: only lanes that do are used).
 __attribute__((target("avx2"), always_inline)) inline __m256i LanesFrom(int64_t start, __m256i steps) {
@@ -1219,17 +1227,11 @@ __attribute__((target("avx2"))) void SampleBlendRowsAvx2(const TexelSource& tex,
     const SpanRow& row = rows[r];
     if (row.first.du != steps[0][0] || row.first.dv != steps[0][1]) {
       steps[0][0] = row.first.du, steps[0][1] = row.first.dv;
-      ca.stepU = LaneSteps(row.first.du);
-      ca.stepV = LaneSteps(row.first.dv);
-      ca.step8U = _mm256_set1_epi32(static_cast<int>(row.first.du * 8));
-      ca.step8V = _mm256_set1_epi32(static_cast<int>(row.first.dv * 8));
+      SetLaneSteps(ca, row.first.du, row.first.dv);
     }
     if (row.second.n > 0 && (row.second.du != steps[1][0] || row.second.dv != steps[1][1])) {
       steps[1][0] = row.second.du, steps[1][1] = row.second.dv;
-      cb.stepU = LaneSteps(row.second.du);
-      cb.stepV = LaneSteps(row.second.dv);
-      cb.step8U = _mm256_set1_epi32(static_cast<int>(row.second.du * 8));
-      cb.step8V = _mm256_set1_epi32(static_cast<int>(row.second.dv * 8));
+      SetLaneSteps(cb, row.second.du, row.second.dv);
     }
     SampleBlendRow<kLinear, kKind, kMod, kAdd>(ca, cb, lanes, pairLanes, row.first, row.second, row.dst);
   }

@@ -324,11 +324,7 @@ void Rasterizer::DrawTriangleStrip(const DrawSetup& setup, const RasterVertex* v
   if (triangles <= 0) return;
   Prepare(setup, v, triangles + 2);
   UseTintedCopy();
-  // An axis-aligned quad has its first edge along a row or a column once
-  // snapped: a quad whose first two corners lie further apart than that both
-  // ways (or are not numbers) is turned, and AxisQuad need not look.
-  const bool maybeAxis = triangles == 2 && (std::fabs(v[0].y - v[1].y) < 1.0 / 128 || std::fabs(v[0].x - v[1].x) < 1.0 / 128);
-  if (maybeAxis && setup.fastPaths && AxisQuad(v)) return;
+  if (triangles == 2 && setup.fastPaths && AxisQuad(v)) return;
   if (triangles == 2 && setup.fastPaths && _program->kind == Program::TexMod && QuadPair(v)) return;
   for (int i = 0; i < triangles; ++i) {
     if (i & 1) {
@@ -747,7 +743,7 @@ void Rasterizer::FixedPair(const Fixed* first, const Fixed* second) {
         // One row: the spans side by side or a single one (then l is the
         // triangle that has it). The second segment is worked out either
         // way and kept only when it is there: no branch on the row's shape.
-        if (!both && !has[0] && !has[1]) continue;
+        if (!has[0] && !has[1]) continue;
         const int l = has[0] && (!has[1] || x1[0] + 1 == x0[1]) ? 0 : 1;
         SpanRow& r = *out++;
         r.dst = row + x0[l];
